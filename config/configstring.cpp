@@ -1,0 +1,124 @@
+#include "configstring.h"
+
+#include <algorithm>
+
+namespace {
+
+QByteArray padLeft(QByteArray text, qsizetype width, char fill)
+{
+    if (text.size() < width)
+        text.prepend(width - text.size(), fill);
+    return text;
+}
+
+QByteArray decimal(int value, qsizetype width = 1)
+{
+    return padLeft(QByteArray::number(value), width, '0');
+}
+
+// Only a to z: the bytes of a non-ASCII character must pass untouched.
+QByteArray asciiUpper(QByteArray text)
+{
+    for (char &c : text) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
+    }
+    return text;
+}
+
+bool isBlankOrControl(char c)
+{
+    return static_cast<unsigned char>(c) <= 32;
+}
+
+QByteArrayView trimmedBlanksAndControls(QByteArrayView text)
+{
+    while (!text.isEmpty() && isBlankOrControl(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlankOrControl(text.back()))
+        text.chop(1);
+    return text;
+}
+
+// Characters first to last (1-based) of s, as far as s reaches.
+QByteArrayView campo(QByteArrayView s, qsizetype first, qsizetype last)
+{
+    const qsizetype start = first - 1;
+    if (start >= s.size())
+        return {};
+    return s.sliced(start, std::min(last, s.size()) - start);
+}
+
+char flag(bool on)
+{
+    return on ? '1' : '0';
+}
+
+bool flagAt(QByteArrayView s, qsizetype position)
+{
+    return s.size() >= position && s[position - 1] == '1';
+}
+
+} // namespace
+
+int converterInteiro(QByteArrayView text)
+{
+    QByteArrayView digits = text;
+    const bool negative = !digits.isEmpty() && digits.front() == '-';
+    if (!digits.isEmpty() && (digits.front() == '-' || digits.front() == '+'))
+        digits = digits.sliced(1);
+
+    // Fields are at most four bytes wide, but the function takes any text:
+    // nine digits always fit an int.
+    const bool valid = !digits.isEmpty() && digits.size() <= 9
+        && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!valid) {
+        const QString message = QLatin1Char('"') + QString::fromUtf8(text) + QLatin1Char('"')
+            + QLatin1String(" is an invalid integer");
+        throw ConversionError(message.toStdString());
+    }
+
+    int value = 0;
+    for (char c : digits)
+        value = value * 10 + (c - '0');
+    return negative ? -value : value;
+}
+
+QByteArray montarStringConfig(const ConfigPlaca &c)
+{
+    QByteArray s;
+    s.reserve(TamanhoStringConfig);
+    s += asciiUpper(c.indicativo.toUtf8()).leftJustified(10, ' ');
+    s += decimal(c.beaconIntervalo, 2);
+    s += decimal(c.beep, 2);
+    s += decimal(c.cosRx);
+    s += decimal(c.cosLink);
+    s += decimal(c.tempoMaxTx);
+    s += padLeft(c.tolerancia.toUtf8(), 4, '0');
+    s += decimal(c.cooler, 3);
+    s += c.senha.toUtf8();
+    s += flag(c.beepNoLink);
+    s += flag(c.beepRotativo);
+    s += flag(c.desabilitado);
+    s += flag(c.beacon);
+    return s;
+}
+
+ConfigPlaca decodificarStringConfig(QByteArrayView s)
+{
+    ConfigPlaca c;
+    c.indicativo = QString::fromUtf8(trimmedBlanksAndControls(campo(s, 1, 10)));
+    c.beaconIntervalo = converterInteiro(campo(s, 11, 12));
+    c.beep = converterInteiro(campo(s, 13, 14));
+    c.cosRx = converterInteiro(campo(s, 15, 15));
+    c.cosLink = converterInteiro(campo(s, 16, 16));
+    c.tempoMaxTx = converterInteiro(campo(s, 17, 17));
+    c.tolerancia = QString::number(converterInteiro(campo(s, 18, 21)));
+    c.cooler = converterInteiro(campo(s, 22, 24));
+    c.senha = QString::fromUtf8(campo(s, 25, 28));
+    c.beepNoLink = flagAt(s, 29);
+    c.beepRotativo = flagAt(s, 30);
+    c.desabilitado = flagAt(s, 31);
+    c.beacon = flagAt(s, 32);
+    return c;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "configplaca.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <stdexcept>
+
+// The configuration string: the thirteen settings as fixed-width fields with no
+// separator, terminator or checksum. The board sends it as its dump, takes it
+// as the write command, and a configuration file holds it.
+inline constexpr qsizetype TamanhoStringConfig = 32;
+
+// A numeric field that does not hold an optionally signed run of decimal
+// digits. what() is UTF-8, e.g. "05x0" is an invalid integer.
+class ConversionError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Builds the string. Padding never cuts, so a password that does not have four
+// characters, or a callsign that needs more than ten bytes, gives a string whose
+// length is not TamanhoStringConfig: the callers decide what to do with it.
+QByteArray montarStringConfig(const ConfigPlaca &config);
+
+// Decodes a string of any length; only its first 32 bytes count. Throws
+// ConversionError for the first numeric field that does not convert.
+ConfigPlaca decodificarStringConfig(QByteArrayView s);
+
+// The strict integer conversion of the numeric fields.
+int converterInteiro(QByteArrayView campo);
