@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+
+#include <stdexcept>
+
+class QSerialPort;
+
+// Raised by TLazSerial::open() when the device cannot be opened; the port then
+// stays closed. what() is UTF-8.
+class SerialPortError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The board's serial line: one device at 9600 baud, 8 data bits, no parity,
+// 1 stop bit, no flow control, received bytes handed over raw. It is the only
+// code that touches the port. Everything runs on the thread that owns it.
+class TLazSerial : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Why status() was emitted; the window only looks at isActive().
+    enum class StatusReason {
+        HR_SerialClose,
+        HR_Connect,
+        HR_CanRead,
+        HR_CanWrite,
+        HR_ReadCount,
+        HR_WriteCount,
+        HR_Wait,
+    };
+    Q_ENUM(StatusReason)
+
+    explicit TLazSerial(QObject *parent = nullptr);
+    // Closes the port if open, without status(): its receivers may be half
+    // destroyed by then, as the window that holds it is.
+    ~TLazSerial() override;
+
+    QString device() const;
+    void setDevice(const QString &device);
+
+    // True exactly while the port is open; during open() it turns true only
+    // after status(HR_Connect) has been emitted.
+    bool isActive() const;
+
+    // Received data is never gathered into lines.
+    bool rcvLineCRLF() const { return false; }
+
+    // Opens device() with the fixed line settings and raises DTR and RTS (a
+    // device that refuses the control lines, such as a pseudo-terminal, still
+    // opens). Does nothing when already open. Throws SerialPortError.
+    void open();
+
+    // Closes the port and stops rxData(); emits status(HR_SerialClose).
+    // Does nothing when the port is not open.
+    void close();
+
+    // Every byte received and not yet read, possibly none. Empty when closed.
+    QByteArray readAll();
+
+    // Sends exactly these bytes, no line ending added, and pushes them to the
+    // line at once where the line can take them; what it cannot take yet goes
+    // out from the event loop. Returns how many the serial layer took, or -1
+    // when the port is closed or the write failed (which closes it).
+    qint64 write(const QByteArray &data);
+
+Q_SIGNALS:
+    // Received bytes wait to be read.
+    void rxData();
+    // The port opened, closed or moved data. A read, write or resource error
+    // while open (an unplugged adapter) closes the port once and emits
+    // status(HR_SerialClose) with the error's text as value.
+    void status(TLazSerial::StatusReason reason, const QString &value);
+
+private:
+    void closePort(const QString &why);
+    void onPortError(int error);
+    void pushPendingWrites();
+
+    QSerialPort *m_port = nullptr;
+    QString m_device = QStringLiteral("/dev/ttyUSB1");
+    bool m_active = false;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringDecoder>
+
+#include <optional>
+
+// The line logic of the serial debug log, kept apart from the widget that
+// shows it. A CR, an LF and a CR LF each end one line, also when the CR ends
+// one received piece and the LF begins the next. An empty last line does not
+// count as a line.
+class SerialLog
+{
+public:
+    // Takes one received piece and returns the text to append to the shown
+    // log: line breaks as '\n', invalid UTF-8 as U+FFFD, and control bytes
+    // (NUL included) as visible symbols so that they hide nothing after them.
+    // The cost is that of the piece, whatever the size of the log.
+    QString append(QByteArrayView piece);
+
+    // Lines the log holds now.
+    qsizetype lineCount() const;
+
+    // The raw bytes of the line at index 2, once it holds at least 32 bytes:
+    // the board's configuration dump. Passed whole, however long it is.
+    std::optional<QByteArray> dumpLine() const;
+
+private:
+    // Only what the line logic needs is kept, never the text itself: the log
+    // grows for the whole run while appending must stay cheap.
+    qsizetype m_lineBreaks = 0;
+    qsizetype m_lastLineBytes = 0;
+    bool m_breakEndedInCr = false; // an LF right after it belongs to the same break
+    bool m_shownEndedInCr = false; // the same, for the decoded text
+    QByteArray m_thirdLine;
+    // The start of a multi-byte character that the piece cut off, at most 3
+    // bytes. Kept here rather than in the decoder's own state: Qt's decoder
+    // drops the byte that follows a cut-off sequence it finds invalid, and
+    // that byte can be a line break.
+    QByteArray m_undecoded;
+    // A BOM is shown, not swallowed: the log holds every received byte.
+    QStringDecoder m_decoder{QStringDecoder::Utf8,
+                             QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom};
+};

@@ -1,0 +1,439 @@
+// TLazSerial through the real QSerialPort, against a simulated board on a
+// pseudo-terminal.
+#include "boardcommands.h"
+#include "boardsimulator.h"
+#include "lazserial.h"
+#include "seriallog.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+
+using Reason = TLazSerial::StatusReason;
+using Placement = BoardSimulator::DumpPlacement;
+
+Q_DECLARE_METATYPE(BoardSimulator::Options)
+
+namespace {
+
+const QByteArray kConfigString = QByteArrayLiteral("PY2ABC    30202190075000" "1234" "1100");
+
+struct Status
+{
+    Reason reason;
+    bool activeWhenEmitted;
+    QString value;
+};
+
+// The tool's side of the line, wired as the main window wires it: every
+// rxData() is answered with readAll() into the log, and every status() is
+// recorded with what isActive() said at that moment.
+class Tool
+{
+public:
+    Tool()
+    {
+        QObject::connect(&serial, &TLazSerial::rxData, &serial, [this] {
+            ++rxEvents;
+            const QByteArray piece = serial.readAll();
+            rx += piece;
+            log.append(piece);
+        });
+        QObject::connect(&serial, &TLazSerial::status, &serial,
+                         [this](Reason reason, const QString &value) {
+                             statuses.append({reason, serial.isActive(), value});
+                         });
+    }
+
+    bool waitForRx(qsizetype bytes, int timeoutMs = 2000)
+    {
+        return QTest::qWaitFor([&] { return rx.size() >= bytes; }, timeoutMs);
+    }
+
+    qsizetype countOf(Reason reason) const
+    {
+        return std::count_if(statuses.cbegin(), statuses.cend(),
+                             [reason](const Status &s) { return s.reason == reason; });
+    }
+
+    TLazSerial serial;
+    QByteArray rx;
+    SerialLog log;
+    int rxEvents = 0;
+    QList<Status> statuses;
+};
+
+// Counts the activations of every socket notifier in the process: a hung-up
+// line that keeps firing shows up here by the thousand within a fraction of a
+// second, an idle one not at all.
+class NotifierActivity : public QObject
+{
+public:
+    NotifierActivity() { QCoreApplication::instance()->installEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::SockAct)
+            ++count;
+        return false;
+    }
+};
+
+double processCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+QByteArray allByteValues()
+{
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b)
+        bytes.append(char(b));
+    return bytes;
+}
+
+std::unique_ptr<BoardSimulator> makeBoard(const BoardSimulator::Options &options = {})
+{
+    auto board = std::make_unique<BoardSimulator>(options);
+    if (!board->isValid())
+        qFatal("no pseudo-terminal: %s", qPrintable(board->errorString()));
+    return board;
+}
+
+// Opens the tool on the board; false (with a warning) when open() throws.
+bool openOn(Tool &tool, const BoardSimulator &board)
+{
+    tool.serial.setDevice(board.portPath());
+    try {
+        tool.serial.open();
+    } catch (const SerialPortError &e) {
+        qWarning("open failed: %s", e.what());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestLazSerial : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void opensWithConnectBeforeActive();
+    void receivesTheGreeting_data();
+    void receivesTheGreeting();
+    void passesEveryByteUnchanged();
+    void writesExactlyTheGivenBytes();
+    void writeReachesTheLineWithoutTheEventLoop();
+    void writeFailsWhenClosed();
+    void openFailure_data();
+    void openFailure();
+    void openWhileOpenDoesNothing();
+    void closeEmitsSerialCloseOnce();
+    void opensAgainAfterClose();
+    void hangUpClosesOnceAndGoesIdle();
+    void opensANewBoardAfterHangUp();
+    void destructorClosesThePort();
+};
+
+void TestLazSerial::opensWithConnectBeforeActive()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(!tool.serial.isActive());
+
+    QVERIFY(openOn(tool, *board));
+
+    QVERIFY(tool.serial.isActive());
+    QCOMPARE(tool.serial.device(), board->portPath());
+    QCOMPARE(tool.statuses.size(), 1);
+    QCOMPARE(tool.statuses.first().reason, Reason::HR_Connect);
+    QVERIFY(!tool.statuses.first().activeWhenEmitted);
+    QVERIFY(board->waitForOpenCount(1));
+    QVERIFY(board->isToolConnected());
+}
+
+void TestLazSerial::receivesTheGreeting_data()
+{
+    QTest::addColumn<BoardSimulator::Options>("options");
+    QTest::addColumn<int>("minRxEvents");
+
+    auto with = [](auto change) {
+        BoardSimulator::Options o;
+        change(o);
+        return o;
+    };
+
+    QTest::newRow("dump as third line") << BoardSimulator::Options{} << 1;
+    QTest::newRow("LF line ends") << with([](auto &o) { o.lineEnd = "\n"; }) << 1;
+    QTest::newRow("late") << with([](auto &o) { o.greetingDelayMs = 300; }) << 1;
+    QTest::newRow("in pieces of 5")
+        << with([](auto &o) { o.pieceSize = 5; o.pieceDelayMs = 10; }) << 4;
+    QTest::newRow("byte by byte") << with([](auto &o) { o.pieceSize = 1; o.pieceDelayMs = 2; }) << 4;
+    QTest::newRow("no dump") << with([](auto &o) { o.placement = Placement::None; }) << 1;
+    QTest::newRow("dump as second line")
+        << with([](auto &o) { o.placement = Placement::SecondLine; }) << 1;
+    QTest::newRow("dump as fourth line")
+        << with([](auto &o) { o.placement = Placement::FourthLine; }) << 1;
+    QTest::newRow("40-byte dump") << with([](auto &o) { o.dump += "ABCDEFGH"; }) << 1;
+}
+
+// What the board sends reaches the log through rxData() and readAll() whole
+// and in order, however it is cut, and only a third line is taken.
+void TestLazSerial::receivesTheGreeting()
+{
+    QFETCH(BoardSimulator::Options, options);
+    QFETCH(int, minRxEvents);
+
+    const auto board = makeBoard(options);
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(board->waitForGreetingsSent(1, 3000));
+
+    QVERIFY(tool.waitForRx(board->greeting().size()));
+    QCOMPARE(tool.rx, board->greeting());
+    QVERIFY2(tool.rxEvents >= minRxEvents, QByteArray::number(tool.rxEvents).constData());
+    const bool dumpExpected = options.placement == Placement::ThirdLine;
+    QCOMPARE(tool.log.dumpLine().has_value(), dumpExpected);
+    if (dumpExpected)
+        QCOMPARE(*tool.log.dumpLine(), options.dump);
+}
+
+// The line must be raw both ways: no CR/LF translation, no echo, no XON/XOFF
+// bytes swallowed, no NUL dropped.
+void TestLazSerial::passesEveryByteUnchanged()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(board->waitForGreetingsSent(1));
+    QVERIFY(tool.waitForRx(board->greeting().size()));
+
+    const QByteArray bytes = allByteValues();
+    board->send(bytes);
+    QVERIFY(tool.waitForRx(board->greeting().size() + bytes.size()));
+    QCOMPARE(tool.rx, board->greeting() + bytes);
+
+    QCOMPARE(tool.serial.write(bytes), qint64(bytes.size()));
+    QVERIFY(board->waitForReceived(bytes.size()));
+    QCOMPARE(board->received(), bytes);
+    QCOMPARE(tool.rx, board->greeting() + bytes); // nothing echoed back
+}
+
+void TestLazSerial::writesExactlyTheGivenBytes()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(board->waitForOpenCount(1));
+
+    QCOMPARE(tool.serial.write(kConfigString), qint64(32));
+    QCOMPARE(tool.serial.write(comandoTocarBeep(7)), qint64(11));
+    QCOMPARE(tool.serial.write(comandoTocarBeep(7)), qint64(11));
+
+    const QByteArray expected = kConfigString + "tocarbeep07" "tocarbeep07";
+    QVERIFY(board->waitForReceived(expected.size()));
+    QCOMPARE(board->received(), expected);
+    QVERIFY(!board->waitForReceived(expected.size() + 1, 100)); // and nothing after them
+}
+
+// The window shows its confirmation right after write() returns: the bytes
+// must already be on their way then, not waiting for the event loop.
+void TestLazSerial::writeReachesTheLineWithoutTheEventLoop()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+
+    QCOMPARE(tool.serial.write(kConfigString), qint64(32));
+    QVERIFY(board->waitForReceivedBlocking(32, 2000));
+    QCOMPARE(board->received(), kConfigString);
+}
+
+void TestLazSerial::writeFailsWhenClosed()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    tool.serial.setDevice(board->portPath());
+    QCOMPARE(tool.serial.write(kConfigString), qint64(-1));
+    QVERIFY(tool.serial.readAll().isEmpty());
+
+    QVERIFY(openOn(tool, *board));
+    tool.serial.close();
+    QCOMPARE(tool.serial.write(kConfigString), qint64(-1));
+    QVERIFY(!board->waitForReceived(1, 100));
+}
+
+void TestLazSerial::openFailure_data()
+{
+    QTest::addColumn<QString>("device"); // empty: the board's port, held by another tool
+
+    QTest::newRow("missing device") << QStringLiteral("/dev/zunro-no-such-port");
+    QTest::newRow("not a serial device") << QStringLiteral("/dev/null");
+    QTest::newRow("port in use") << QString();
+}
+
+// A failed opening throws, leaves the port closed, emits no status, and does
+// not stand in the way of the next opening.
+void TestLazSerial::openFailure()
+{
+    QFETCH(QString, device);
+
+    const auto board = makeBoard();
+    Tool holder;
+    if (device.isEmpty()) {
+        QVERIFY(openOn(holder, *board));
+        device = board->portPath();
+    }
+
+    Tool tool;
+    tool.serial.setDevice(device);
+    QVERIFY_THROWS_EXCEPTION(SerialPortError, tool.serial.open());
+    QVERIFY(!tool.serial.isActive());
+    QVERIFY(tool.statuses.isEmpty());
+    QCOMPARE(tool.serial.write(kConfigString), qint64(-1));
+    QVERIFY(tool.serial.readAll().isEmpty());
+
+    holder.serial.close();
+    QVERIFY(board->waitForToolClosed());
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(tool.serial.isActive());
+    QCOMPARE(tool.countOf(Reason::HR_Connect), 1);
+}
+
+void TestLazSerial::openWhileOpenDoesNothing()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(tool.waitForRx(board->greeting().size()));
+
+    tool.serial.setDevice(QStringLiteral("/dev/zunro-no-such-port"));
+    tool.serial.open(); // must not throw: the open port stays as it is
+
+    QVERIFY(tool.serial.isActive());
+    QCOMPARE(tool.statuses.size(), 1);
+    QCOMPARE(tool.serial.write("x"), qint64(1));
+    QVERIFY(board->waitForReceived(1));
+    QCOMPARE(board->openCount(), 1);
+}
+
+void TestLazSerial::closeEmitsSerialCloseOnce()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    tool.statuses.clear();
+
+    tool.serial.close();
+    tool.serial.close(); // already closed: nothing
+
+    QVERIFY(!tool.serial.isActive());
+    QCOMPARE(tool.statuses.size(), 1);
+    QCOMPARE(tool.statuses.first().reason, Reason::HR_SerialClose);
+    QVERIFY(!tool.statuses.first().activeWhenEmitted);
+    QVERIFY(board->waitForToolClosed());
+    QVERIFY(tool.serial.readAll().isEmpty());
+}
+
+// A board greets on every opening, and the second greeting reaches the log
+// after the first.
+void TestLazSerial::opensAgainAfterClose()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(tool.waitForRx(board->greeting().size()));
+    tool.serial.close();
+    QVERIFY(board->waitForToolClosed());
+
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(board->waitForOpenCount(2));
+    QVERIFY(tool.waitForRx(2 * board->greeting().size()));
+    QCOMPARE(tool.rx, board->greeting() + board->greeting());
+    QCOMPARE(tool.countOf(Reason::HR_Connect), 2);
+    QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
+}
+
+// A hung-up tty stays readable for ever with nothing to read: unless the
+// port is closed, its notifier fires in a busy loop that eats a core.
+void TestLazSerial::hangUpClosesOnceAndGoesIdle()
+{
+    const auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(tool.waitForRx(board->greeting().size()));
+    tool.statuses.clear();
+
+    QSignalSpy statusSpy(&tool.serial, &TLazSerial::status);
+    board->hangUp();
+    QTRY_VERIFY(!tool.serial.isActive());
+
+    NotifierActivity activity;
+    const double cpuBefore = processCpuMs();
+    QVERIFY(!statusSpy.wait(500)); // no second close
+    const double cpuUsed = processCpuMs() - cpuBefore;
+
+    QCOMPARE(tool.statuses.size(), 1);
+    QCOMPARE(tool.statuses.first().reason, Reason::HR_SerialClose);
+    QVERIFY(!tool.statuses.first().activeWhenEmitted);
+    QVERIFY2(activity.count < 50, qPrintable(QStringLiteral("%1 notifier activations after the "
+                                                            "hang-up").arg(activity.count)));
+    QVERIFY2(cpuUsed < 200.0, qPrintable(QStringLiteral("%1 ms of CPU in 500 ms after the "
+                                                        "hang-up").arg(cpuUsed)));
+    QCOMPARE(tool.serial.write(comandoTocarBeep(7)), qint64(-1));
+    QVERIFY(tool.serial.readAll().isEmpty());
+    tool.serial.close(); // already closed: nothing
+    QCOMPARE(tool.statuses.size(), 1);
+}
+
+// The adapter plugged in again: the same component opens the new line.
+void TestLazSerial::opensANewBoardAfterHangUp()
+{
+    auto board = makeBoard();
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(tool.waitForRx(board->greeting().size()));
+    board->hangUp();
+    QTRY_VERIFY(!tool.serial.isActive());
+
+    board = makeBoard();
+    tool.rx.clear();
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(tool.serial.isActive());
+    QVERIFY(tool.waitForRx(board->greeting().size()));
+    QCOMPARE(tool.rx, board->greeting());
+    QCOMPARE(tool.serial.write(comandoTocarBeep(20)), qint64(11));
+    QVERIFY(board->waitForReceived(11));
+    QCOMPARE(board->received(), QByteArray("tocarbeep20"));
+}
+
+// The window goes away with its serial component: the port closes, and no
+// status reaches receivers that are being destroyed.
+void TestLazSerial::destructorClosesThePort()
+{
+    const auto board = makeBoard();
+    int statuses = 0;
+    {
+        QObject receiver;
+        auto serial = std::make_unique<TLazSerial>();
+        serial->setDevice(board->portPath());
+        serial->open();
+        QObject::connect(serial.get(), &TLazSerial::status, &receiver, [&] { ++statuses; });
+        QVERIFY(board->waitForOpenCount(1));
+    }
+    QVERIFY(board->waitForToolClosed());
+    QCOMPARE(statuses, 0);
+}
+
+QTEST_GUILESS_MAIN(TestLazSerial)
+
+#include "tst_lazserial.moc"

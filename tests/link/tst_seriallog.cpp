@@ -1,0 +1,189 @@
+#include "seriallog.h"
+
+#include <QTest>
+
+namespace {
+
+const QByteArray kDump = QByteArrayLiteral("N0CALL    10010030500030" "8351" "0001");
+const QByteArray kTwoLines = QByteArrayLiteral("NORVEK\r\nv1.0\r\n");
+
+QByteArray bytes(qsizetype count, char fill = 'X')
+{
+    return QByteArray(count, fill);
+}
+
+// Lines of the shown text as a window counts them: the empty last line left
+// by a final break does not count.
+qsizetype shownLines(const QString &shown)
+{
+    if (shown.isEmpty())
+        return 0;
+    return shown.count(QLatin1Char('\n')) + (shown.endsWith(QLatin1Char('\n')) ? 0 : 1);
+}
+
+} // namespace
+
+class TestSerialLog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void lines_data();
+    void lines();
+    void shownText_data();
+    void shownText();
+    void dumpTakenOnlyOnceComplete_data();
+    void dumpTakenOnlyOnceComplete();
+};
+
+void TestSerialLog::lines_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<qsizetype>("lineCount");
+    QTest::addColumn<QByteArray>("dump"); // empty: none
+
+    const QByteArray none;
+    QTest::newRow("empty log") << QByteArrayList{} << qsizetype(0) << none;
+    QTest::newRow("empty pieces") << QByteArrayList{"", ""} << qsizetype(0) << none;
+    QTest::newRow("unended line counts") << QByteArrayList{"a"} << qsizetype(1) << none;
+    QTest::newRow("LF ends a line") << QByteArrayList{"a\nb\n"} << qsizetype(2) << none;
+    QTest::newRow("CR ends a line") << QByteArrayList{"a\rb\r"} << qsizetype(2) << none;
+    QTest::newRow("CR LF is one break") << QByteArrayList{"a\r\nb\r\n"} << qsizetype(2) << none;
+    QTest::newRow("LF CR is two breaks") << QByteArrayList{"a\n\rb"} << qsizetype(3) << none;
+    QTest::newRow("CR CR is two breaks") << QByteArrayList{"a\r\rb"} << qsizetype(3) << none;
+    QTest::newRow("CR LF split across pieces is one break")
+        << QByteArrayList{"a\r", "\nb\r", "\nc"} << qsizetype(3) << none;
+    QTest::newRow("a lone break is one empty line") << QByteArrayList{"\r\n"} << qsizetype(1) << none;
+    QTest::newRow("empty lines inside count") << QByteArrayList{"\r\n\r\nc"} << qsizetype(3) << none;
+    QTest::newRow("empty last line does not count")
+        << QByteArrayList{"a\r\nb\r\n", "c\r\n"} << qsizetype(3) << none;
+    QTest::newRow("NUL ends no line") << QByteArrayList{QByteArray("a\0b\r\nc", 6)} << qsizetype(2)
+                                      << none;
+
+    QTest::newRow("dump as third line") << QByteArrayList{kTwoLines + kDump + "\r\n"} << qsizetype(3)
+                                        << kDump;
+    QTest::newRow("dump as third line, not yet ended") << QByteArrayList{kTwoLines + kDump}
+                                                       << qsizetype(3) << kDump;
+    QTest::newRow("dump with LF line ends") << QByteArrayList{"A\nB\n" + kDump + "\n"} << qsizetype(3)
+                                            << kDump;
+    QTest::newRow("dump with CR line ends") << QByteArrayList{"A\rB\r" + kDump + "\r"} << qsizetype(3)
+                                            << kDump;
+    QTest::newRow("dump after CR LF split across pieces")
+        << QByteArrayList{"A\r", "\nB\r", "\n" + kDump} << qsizetype(3) << kDump;
+    QTest::newRow("dump in pieces") << QByteArrayList{kTwoLines, kDump.left(5), kDump.mid(5, 26),
+                                                      kDump.mid(31) + "\r"}
+                                    << qsizetype(3) << kDump;
+    QTest::newRow("lines after the dump leave it alone")
+        << QByteArrayList{kTwoLines + kDump + "\r\nD\r\n", "E"} << qsizetype(5) << kDump;
+    QTest::newRow("third line of 31 bytes is never taken")
+        << QByteArrayList{kTwoLines + bytes(31) + "\r\n" + kDump + "\r\n"} << qsizetype(4) << none;
+    QTest::newRow("third line of 32 bytes") << QByteArrayList{kTwoLines + bytes(32) + "\r\n"}
+                                            << qsizetype(3) << bytes(32);
+    QTest::newRow("third line of 40 bytes passed whole")
+        << QByteArrayList{kTwoLines + kDump + "ABCDEFGH\r\n"} << qsizetype(3) << kDump + "ABCDEFGH";
+    QTest::newRow("third line of 5000 bytes passed whole")
+        << QByteArrayList{kTwoLines + bytes(2500), bytes(2500, 'Y') + "\r\nD"} << qsizetype(4)
+        << bytes(2500) + bytes(2500, 'Y');
+    QTest::newRow("dump as first line") << QByteArrayList{kDump + "\r\nA\r\nB\r\n"} << qsizetype(3)
+                                        << none;
+    QTest::newRow("dump as second line") << QByteArrayList{"A\r\n" + kDump + "\r\nB\r\n"}
+                                         << qsizetype(3) << none;
+    QTest::newRow("dump as fourth line") << QByteArrayList{kTwoLines + "C\r\n" + kDump + "\r\n"}
+                                         << qsizetype(4) << none;
+    QTest::newRow("an empty first line moves the dump to the fourth line")
+        << QByteArrayList{"\r\n" + kTwoLines + kDump + "\r\n"} << qsizetype(4) << none;
+    QTest::newRow("NUL and invalid UTF-8 are raw bytes of the dump")
+        << QByteArrayList{kTwoLines + QByteArray("N0CALL\0   ", 10) + kDump.mid(10, 21) + "\xff"}
+        << qsizetype(3) << QByteArray("N0CALL\0   ", 10) + kDump.mid(10, 21) + "\xff";
+    QTest::newRow("UTF-8 callsign counts in bytes")
+        << QByteArrayList{kTwoLines + "PY2\xc3\xa7" "ABCDE" + kDump.mid(10)} << qsizetype(3)
+        << "PY2\xc3\xa7" "ABCDE" + kDump.mid(10);
+}
+
+void TestSerialLog::lines()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(qsizetype, lineCount);
+    QFETCH(QByteArray, dump);
+
+    SerialLog log;
+    for (const QByteArray &piece : pieces)
+        log.append(piece);
+
+    QCOMPARE(log.lineCount(), lineCount);
+    QCOMPARE(log.dumpLine().has_value(), !dump.isEmpty());
+    QCOMPARE(log.dumpLine().value_or(QByteArray()), dump);
+}
+
+void TestSerialLog::shownText_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("plain text") << QByteArrayList{"NORVEK"} << QStringLiteral("NORVEK");
+    QTest::newRow("CR, LF and CR LF each one newline")
+        << QByteArrayList{"a\rb\nc\r\nd"} << QStringLiteral("a\nb\nc\nd");
+    QTest::newRow("LF CR is two newlines") << QByteArrayList{"a\n\rb"} << QStringLiteral("a\n\nb");
+    QTest::newRow("CR LF split across pieces is one newline")
+        << QByteArrayList{"a\r", "\nb"} << QStringLiteral("a\nb");
+    QTest::newRow("NUL is shown and hides nothing")
+        << QByteArrayList{QByteArray("a\0b", 3)} << QStringLiteral("a\u2400b");
+    QTest::newRow("other controls are shown") << QByteArrayList{"\x01\x1b\x7f"}
+                                              << QStringLiteral("\u2401\u241b\u2421");
+    QTest::newRow("TAB is kept") << QByteArrayList{"a\tb"} << QStringLiteral("a\tb");
+    QTest::newRow("invalid byte") << QByteArrayList{"a\xff" "b"} << QStringLiteral("a\ufffdb");
+    QTest::newRow("cut sequence before a line break")
+        << QByteArrayList{"a\xc3\r\nb"} << QStringLiteral("a\ufffd\nb");
+    QTest::newRow("cut sequence at a piece's end before a line break")
+        << QByteArrayList{"a\xc3", "\r\nb"} << QStringLiteral("a\ufffd\nb");
+    QTest::newRow("cut sequence at a piece's end before a lone CR")
+        << QByteArrayList{"a\xe2\x82", "\rc"} << QStringLiteral("a\ufffd\ufffd\nc");
+    QTest::newRow("two-byte character split across pieces")
+        << QByteArrayList{"Configura\xc3", "\xa7\xc3\xa3o"} << QStringLiteral("Configuração");
+    QTest::newRow("three-byte character in three pieces")
+        << QByteArrayList{"\xe2", "\x82", "\xac"} << QStringLiteral("€");
+    QTest::newRow("a leading byte order mark is shown")
+        << QByteArrayList{"\xef\xbb\xbf" "a"} << QStringLiteral("\ufeffa");
+}
+
+void TestSerialLog::shownText()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QString, shown);
+
+    SerialLog log;
+    QString all;
+    for (const QByteArray &piece : pieces)
+        all += log.append(piece);
+
+    QCOMPARE(all, shown);
+    // The shown text and the line logic must agree on where lines end.
+    QCOMPARE(log.lineCount(), shownLines(shown));
+}
+
+void TestSerialLog::dumpTakenOnlyOnceComplete_data()
+{
+    QTest::addColumn<int>("pieceSize");
+
+    QTest::newRow("byte by byte") << 1;
+    QTest::newRow("pieces of 7") << 7;
+    QTest::newRow("31 then the rest") << 31;
+}
+
+void TestSerialLog::dumpTakenOnlyOnceComplete()
+{
+    QFETCH(int, pieceSize);
+
+    SerialLog log;
+    log.append(kTwoLines);
+    for (qsizetype at = 0; at < kDump.size(); at += pieceSize) {
+        QVERIFY2(!log.dumpLine(), log.dumpLine().value_or(QByteArray()).constData());
+        log.append(kDump.mid(at, pieceSize));
+    }
+    QCOMPARE(log.dumpLine().value_or(QByteArray()), kDump);
+    QCOMPARE(log.lineCount(), qsizetype(3));
+}
+
+QTEST_APPLESS_MAIN(TestSerialLog)
+
+#include "tst_seriallog.moc"

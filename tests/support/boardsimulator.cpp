@@ -1,0 +1,449 @@
+#include "boardsimulator.h"
+
+#include <QList>
+#include <QTest>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the board looks whether the tool has opened the port. While no
+// one has the other side open the master reports a hang-up on every poll, so
+// there is nothing to block on and it has to look again, as serial tools do.
+constexpr int kOpenCheckMs = 5;
+
+const QByteArray kShortLines[] = {
+    QByteArrayLiteral("NORVEK"),
+    QByteArrayLiteral("Controladora de Repetidora"),
+    QByteArrayLiteral("Pronto"),
+};
+
+QString systemError(const char *what)
+{
+    return QString::fromLocal8Bit(what) + QStringLiteral(": ")
+        + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+bool setFlags(int fd)
+{
+    return ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0
+        && ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+} // namespace
+
+struct BoardSimulator::Board
+{
+    struct Step
+    {
+        QByteArray bytes;
+        int delayMs = 0; // before this step
+    };
+
+    enum class Line { Unplugged, Open, HungUp };
+
+    Options options;
+    QByteArray greeting;
+    QList<Step> steps;
+    QString path;
+    QString error;
+    int master = -1;
+    int wake[2] = {-1, -1};
+    std::thread thread;
+
+    mutable std::mutex mutex;
+    mutable std::condition_variable receivedGrew;
+    QByteArray received;
+    QByteArray toSend;
+    bool hangUpRequested = false;
+    bool stopRequested = false;
+
+    std::atomic<int> opens{0};
+    std::atomic<int> greetingsSent{0};
+    std::atomic<bool> connected{false};
+
+    // Owned by the board's thread.
+    Line line = Line::Unplugged;
+    QByteArray outbound;
+    qsizetype nextStep = 0;
+    Clock::time_point nextDue;
+    bool greetingOnItsWay = false;
+
+    void buildGreeting();
+    bool start();
+    void run();
+    void wakeUp();
+    void drainWake();
+    void lookForOpen();
+    void readFromTool();
+    void runGreeting();
+    void writeOutbound();
+    void toolWentAway();
+    int pollTimeoutMs() const;
+};
+
+void BoardSimulator::Board::buildGreeting()
+{
+    QList<QByteArray> lines;
+    switch (options.placement) {
+    case DumpPlacement::None:
+        lines = {kShortLines[0], kShortLines[1]};
+        break;
+    case DumpPlacement::SecondLine:
+        lines = {kShortLines[0], options.dump, kShortLines[1]};
+        break;
+    case DumpPlacement::ThirdLine:
+        lines = {kShortLines[0], kShortLines[1], options.dump};
+        break;
+    case DumpPlacement::FourthLine:
+        lines = {kShortLines[0], kShortLines[1], kShortLines[2], options.dump};
+        break;
+    }
+
+    QList<QByteArray> pieces;
+    for (const QByteArray &l : lines) {
+        greeting += l + options.lineEnd;
+        if (options.pieceSize <= 0)
+            pieces.append(l + options.lineEnd);
+    }
+    if (options.pieceSize > 0) {
+        for (qsizetype at = 0; at < greeting.size(); at += options.pieceSize)
+            pieces.append(greeting.mid(at, options.pieceSize));
+    }
+    for (const QByteArray &p : pieces)
+        steps.append({p, steps.isEmpty() ? options.greetingDelayMs : options.pieceDelayMs});
+}
+
+bool BoardSimulator::Board::start()
+{
+    int slave = -1;
+    if (::openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+        error = systemError("openpty");
+        master = -1;
+        return false;
+    }
+    // Raw, so that bytes pass unchanged until the tool sets the line up; the
+    // control characters keep their usual values, so a tool that turned on
+    // XON/XOFF by mistake would lose ^Q and ^S as a real line does.
+    termios raw{};
+    if (::tcgetattr(slave, &raw) == 0) {
+        ::cfmakeraw(&raw);
+        ::cfsetispeed(&raw, B9600);
+        ::cfsetospeed(&raw, B9600);
+        ::tcsetattr(slave, TCSANOW, &raw);
+    }
+    if (const char *name = ::ttyname(slave))
+        path = QString::fromLocal8Bit(name);
+    // The board holds only the master: with the slave closed here, the master
+    // reports a hang-up until the tool opens the port.
+    ::close(slave);
+    if (path.isEmpty()) {
+        error = QStringLiteral("the pseudo-terminal has no name");
+        return false;
+    }
+    if (!setFlags(master) || ::pipe(wake) != 0 || !setFlags(wake[0]) || !setFlags(wake[1])) {
+        error = systemError("pipe/fcntl");
+        return false;
+    }
+    thread = std::thread([this] { run(); });
+    return true;
+}
+
+void BoardSimulator::Board::wakeUp()
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto ignored = ::write(wake[1], &byte, 1); // full pipe: awake anyway
+}
+
+void BoardSimulator::Board::drainWake()
+{
+    char buf[64];
+    while (::read(wake[0], buf, sizeof buf) > 0) {
+    }
+}
+
+void BoardSimulator::Board::run()
+{
+    for (;;) {
+        drainWake();
+        {
+            std::lock_guard lock(mutex);
+            if (stopRequested)
+                return;
+            outbound += toSend;
+            toSend.clear();
+            if (hangUpRequested && line != Line::HungUp) {
+                ::close(master);
+                master = -1;
+                line = Line::HungUp;
+                connected = false;
+                outbound.clear();
+            }
+        }
+
+        if (line == Line::Unplugged)
+            lookForOpen();
+        if (line == Line::Open) {
+            runGreeting();
+            writeOutbound();
+        }
+
+        pollfd fds[2] = {{wake[0], POLLIN, 0}, {-1, 0, 0}};
+        nfds_t count = 1;
+        if (line == Line::Open) {
+            fds[1] = {master, short(POLLIN | (outbound.isEmpty() ? 0 : POLLOUT)), 0};
+            count = 2;
+        }
+        if (::poll(fds, count, pollTimeoutMs()) < 0 && errno != EINTR)
+            return;
+        if (line == Line::Open && fds[1].revents != 0) {
+            readFromTool();
+            if (line == Line::Open && (fds[1].revents & (POLLHUP | POLLERR)))
+                toolWentAway();
+        }
+    }
+}
+
+int BoardSimulator::Board::pollTimeoutMs() const
+{
+    switch (line) {
+    case Line::Unplugged:
+        return kOpenCheckMs;
+    case Line::HungUp:
+        return -1;
+    case Line::Open:
+        break;
+    }
+    if (nextStep >= steps.size())
+        return -1;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(nextDue - Clock::now());
+    return int(std::max<std::chrono::milliseconds::rep>(0, left.count()));
+}
+
+void BoardSimulator::Board::lookForOpen()
+{
+    pollfd master_{master, POLLIN, 0};
+    if (::poll(&master_, 1, 0) < 0 || (master_.revents & POLLHUP))
+        return;
+    line = Line::Open;
+    connected = true;
+    ++opens;
+    nextStep = 0;
+    greetingOnItsWay = false;
+    if (!steps.isEmpty())
+        nextDue = Clock::now() + std::chrono::milliseconds(steps.first().delayMs);
+}
+
+void BoardSimulator::Board::readFromTool()
+{
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(master, buf, sizeof buf);
+        if (n > 0) {
+            {
+                std::lock_guard lock(mutex);
+                received.append(buf, n);
+            }
+            receivedGrew.notify_all();
+            continue;
+        }
+        if (n < 0 && (errno == EAGAIN || errno == EINTR))
+            return;
+        toolWentAway(); // EIO: the tool closed its side
+        return;
+    }
+}
+
+void BoardSimulator::Board::runGreeting()
+{
+    const auto now = Clock::now();
+    while (nextStep < steps.size() && now >= nextDue) {
+        outbound += steps[nextStep].bytes;
+        ++nextStep;
+        if (nextStep < steps.size())
+            nextDue = now + std::chrono::milliseconds(steps[nextStep].delayMs);
+        else
+            greetingOnItsWay = true;
+    }
+}
+
+void BoardSimulator::Board::writeOutbound()
+{
+    while (!outbound.isEmpty()) {
+        const ssize_t n = ::write(master, outbound.constData(), size_t(outbound.size()));
+        if (n <= 0)
+            break; // the tool is not reading: POLLOUT tells when to go on
+        outbound.remove(0, n);
+    }
+    if (outbound.isEmpty() && greetingOnItsWay) {
+        greetingOnItsWay = false;
+        ++greetingsSent;
+    }
+}
+
+void BoardSimulator::Board::toolWentAway()
+{
+    // A board that loses its host starts over: the next opening gets a new
+    // greeting, and what had not gone out yet is lost with the line.
+    line = Line::Unplugged;
+    connected = false;
+    nextStep = steps.size();
+    greetingOnItsWay = false;
+    outbound.clear();
+}
+
+QByteArray BoardSimulator::defaultDump()
+{
+    return QByteArrayLiteral("N0CALL    10010030500030" "8351" "0001");
+}
+
+const char *BoardSimulator::placementName(DumpPlacement placement)
+{
+    switch (placement) {
+    case DumpPlacement::None:
+        return "none";
+    case DumpPlacement::SecondLine:
+        return "second line";
+    case DumpPlacement::ThirdLine:
+        return "third line";
+    case DumpPlacement::FourthLine:
+        return "fourth line";
+    }
+    return "?";
+}
+
+BoardSimulator::BoardSimulator()
+    : BoardSimulator(Options{})
+{
+}
+
+BoardSimulator::BoardSimulator(const Options &options)
+    : d(std::make_unique<Board>())
+{
+    d->options = options;
+    d->buildGreeting();
+    d->nextStep = d->steps.size();
+    d->start();
+}
+
+BoardSimulator::~BoardSimulator()
+{
+    if (d->thread.joinable()) {
+        {
+            std::lock_guard lock(d->mutex);
+            d->stopRequested = true;
+        }
+        d->wakeUp();
+        d->thread.join();
+    }
+    for (int fd : {d->master, d->wake[0], d->wake[1]}) {
+        if (fd >= 0)
+            ::close(fd);
+    }
+}
+
+bool BoardSimulator::isValid() const
+{
+    return d->thread.joinable();
+}
+
+QString BoardSimulator::errorString() const
+{
+    return d->error;
+}
+
+QString BoardSimulator::portPath() const
+{
+    return d->path;
+}
+
+QByteArray BoardSimulator::greeting() const
+{
+    return d->greeting;
+}
+
+void BoardSimulator::send(const QByteArray &bytes)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->toSend += bytes;
+    }
+    d->wakeUp();
+}
+
+void BoardSimulator::hangUp()
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->hangUpRequested = true;
+    }
+    d->wakeUp();
+}
+
+QByteArray BoardSimulator::received() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->received;
+}
+
+void BoardSimulator::clearReceived()
+{
+    std::lock_guard lock(d->mutex);
+    d->received.clear();
+}
+
+int BoardSimulator::openCount() const
+{
+    return d->opens;
+}
+
+bool BoardSimulator::isToolConnected() const
+{
+    return d->connected;
+}
+
+int BoardSimulator::greetingsSent() const
+{
+    return d->greetingsSent;
+}
+
+bool BoardSimulator::waitForReceived(qsizetype bytes, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return received().size() >= bytes; }, timeoutMs);
+}
+
+bool BoardSimulator::waitForOpenCount(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return openCount() >= count; }, timeoutMs);
+}
+
+bool BoardSimulator::waitForToolClosed(int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return !isToolConnected(); }, timeoutMs);
+}
+
+bool BoardSimulator::waitForGreetingsSent(int count, int timeoutMs) const
+{
+    return QTest::qWaitFor([&] { return greetingsSent() >= count; }, timeoutMs);
+}
+
+bool BoardSimulator::waitForReceivedBlocking(qsizetype bytes, int timeoutMs) const
+{
+    std::unique_lock lock(d->mutex);
+    return d->receivedGrew.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                    [&] { return d->received.size() >= bytes; });
+}

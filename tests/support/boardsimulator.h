@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+// A NORVEK board at the far end of a pseudo-terminal. The tool opens
+// portPath() through QSerialPort as it would open a USB adapter. Each time the
+// tool opens the port the board greets it with two short lines and its
+// 32-character configuration dump, and it records every byte the tool writes.
+// The board runs on a thread of its own; every member may be called from the
+// test's thread at any time.
+class BoardSimulator
+{
+public:
+    enum class DumpPlacement {
+        None,       // two short lines and no dump
+        SecondLine, // short, dump, short
+        ThirdLine,  // short, short, dump: what the board does
+        FourthLine, // short, short, short, dump
+    };
+
+    struct Options
+    {
+        QByteArray dump = defaultDump();
+        DumpPlacement placement = DumpPlacement::ThirdLine;
+        QByteArray lineEnd = QByteArrayLiteral("\r\n");
+        int greetingDelayMs = 0; // after the port opens, as a board that boots first
+        qsizetype pieceSize = 0; // greeting in pieces of this many bytes; 0: line by line
+        int pieceDelayMs = 0;    // between two pieces (or lines) of the greeting
+    };
+
+    static QByteArray defaultDump();
+    static const char *placementName(DumpPlacement placement);
+
+    BoardSimulator();
+    explicit BoardSimulator(const Options &options);
+    ~BoardSimulator();
+    BoardSimulator(const BoardSimulator &) = delete;
+    BoardSimulator &operator=(const BoardSimulator &) = delete;
+
+    // False when no pseudo-terminal could be made; errorString() tells why.
+    bool isValid() const;
+    QString errorString() const;
+    QString portPath() const;
+
+    // What the board sends each time the port is opened, all pieces together.
+    QByteArray greeting() const;
+
+    // Sends these bytes unchanged: at once while the tool has the port open,
+    // otherwise as soon as it opens it, ahead of the greeting.
+    void send(const QByteArray &bytes);
+
+    // Pulls the plug: the board's side of the line goes away for good, and
+    // the tool's side sees a hang-up.
+    void hangUp();
+
+    // Every byte the tool has written so far, in order.
+    QByteArray received() const;
+    void clearReceived();
+
+    // How many times the tool has opened the port, and whether it has it now.
+    int openCount() const;
+    bool isToolConnected() const;
+    // The greetings sent to the end.
+    int greetingsSent() const;
+
+    // These run the Qt event loop while they wait, so the tool's own events
+    // (its writes included) go on. They return whether the condition came.
+    bool waitForReceived(qsizetype bytes, int timeoutMs = 2000) const;
+    bool waitForOpenCount(int count, int timeoutMs = 2000) const;
+    bool waitForToolClosed(int timeoutMs = 2000) const;
+    bool waitForGreetingsSent(int count, int timeoutMs = 2000) const;
+
+    // Waits without running the event loop: for checking that bytes reached
+    // the line without any help from it.
+    bool waitForReceivedBlocking(qsizetype bytes, int timeoutMs = 2000) const;
+
+private:
+    struct Board;
+    std::unique_ptr<Board> d;
+};
