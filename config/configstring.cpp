@@ -4,16 +4,18 @@
 
 namespace {
 
-QByteArray padLeft(QByteArray text, qsizetype width, char fill)
+// Zeros go after a minus sign ("-05", not "0-5"), so that a negative value
+// that a string brought in still decodes once built again.
+QByteArray zeroPadded(QByteArray text, qsizetype width)
 {
     if (text.size() < width)
-        text.prepend(width - text.size(), fill);
+        text.insert(text.startsWith('-') ? 1 : 0, QByteArray(width - text.size(), '0'));
     return text;
 }
 
 QByteArray decimal(int value, qsizetype width = 1)
 {
-    return padLeft(QByteArray::number(value), width, '0');
+    return zeroPadded(QByteArray::number(value), width);
 }
 
 // Only a to z: the bytes of a non-ASCII character must pass untouched.
@@ -73,8 +75,14 @@ int converterInteiro(QByteArrayView text)
     const bool valid = !digits.isEmpty() && digits.size() <= 9
         && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!valid) {
-        const QString message = QLatin1Char('"') + QString::fromUtf8(text) + QLatin1Char('"')
-            + QLatin1String(" is an invalid integer");
+        // Control bytes are shown as their symbols: a NUL would end the
+        // message's text.
+        QString field = QString::fromUtf8(text);
+        for (QChar &c : field) {
+            if (c.unicode() < 0x20)
+                c = QChar(char16_t(0x2400 + c.unicode()));
+        }
+        const QString message = QLatin1Char('"') + field + QLatin1String("\" is an invalid integer");
         throw ConversionError(message.toStdString());
     }
 
@@ -94,7 +102,7 @@ QByteArray montarStringConfig(const ConfigPlaca &c)
     s += decimal(c.cosRx);
     s += decimal(c.cosLink);
     s += decimal(c.tempoMaxTx);
-    s += padLeft(c.tolerancia.toUtf8(), 4, '0');
+    s += zeroPadded(c.tolerancia.toUtf8(), 4);
     s += decimal(c.cooler, 3);
     s += c.senha.toUtf8();
     s += flag(c.beepNoLink);

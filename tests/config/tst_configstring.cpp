@@ -91,6 +91,9 @@ void TestConfigString::build_data()
     QTest::newRow("out-of-range values go out as they are")
         << with([](ConfigPlaca &c) { c.beaconIntervalo = 45; c.cosRx = 7; c.cooler = 999; })
         << QByteArray("N0CALL    45017030500999" "8351" "0001");
+    QTest::newRow("zeros go after a minus sign")
+        << with([](ConfigPlaca &c) { c.cooler = -5; c.tolerancia = QStringLiteral("-5"); })
+        << QByteArray("N0CALL    1001003-005-05" "8351" "0001");
     QTest::newRow("each flag in its own position")
         << with([](ConfigPlaca &c) { c.beepNoLink = true; c.desabilitado = true; c.beacon = false; })
         << QByteArray("N0CALL    10010030500030" "8351" "1010");
@@ -178,6 +181,9 @@ void TestConfigString::decodeFailure_data()
         << QByteArray("N0CALL    10010-30500030" "8351" "0001") << QStringLiteral("\"-\" is an invalid integer");
     QTest::newRow("hexadecimal prefix in the cooler")
         << QByteArray("N0CALL    100100305000x1" "8351" "0001") << QStringLiteral("\"0x1\" is an invalid integer");
+    QTest::newRow("control bytes show as their symbols")
+        << QByteArray("N0CALL    1\0" "010030500030" "8351" "0001", 32)
+        << QStringLiteral("\"1\u2400\" is an invalid integer");
     QTest::newRow("half of an accented letter in the maximum TX time")
         << QByteArray("N0CALL    100100\xc3\xa9" "0500030" "8351" "0001")
         << QStringLiteral("\"\uFFFD\" is an invalid integer");
@@ -234,6 +240,7 @@ void TestConfigString::roundTrip_data()
     QTest::newRow("every field at its other end") << QByteArray("ABCDEFGHIJ03001129999999" "0000" "1111");
     QTest::newRow("inner blanks in the callsign") << QByteArray("A B C     10010030500030" "8351" "0001");
     QTest::newRow("no beep selected") << QByteArray("N0CALL    10-10030500030" "8351" "0001");
+    QTest::newRow("negative values") << QByteArray("N0CALL    10-1003-005-05" "8351" "0001");
 }
 
 // Decoding then building gives the same string back wherever the string is

@@ -1,0 +1,412 @@
+#include "configfile.h"
+#include "configstring.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+#include <optional>
+
+namespace {
+
+// The four digits of the default password stand in the middle of the string.
+const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY2(file.open(QIODevice::WriteOnly), qPrintable(file.errorString()));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return "<unreadable: " + file.errorString().toUtf8() + '>';
+    return file.readAll();
+}
+
+// Root, or a process with the capability to bypass them, passes every
+// permission check; the cases that rely on them cannot fail there.
+bool permissionsBite(const QString &folder)
+{
+    const QString probe = folder + QLatin1String("/permission-probe");
+    {
+        QFile file(probe);
+        if (!file.open(QIODevice::WriteOnly))
+            return true;
+    }
+    QFile::setPermissions(probe, {});
+    const bool opened = QFile(probe).open(QIODevice::ReadOnly);
+    QFile::setPermissions(probe, QFile::ReadOwner | QFile::WriteOwner);
+    QFile::remove(probe);
+    return !opened;
+}
+
+// Bytes that read() calls of this process have returned so far.
+std::optional<qint64> bytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QList<QByteArray> lines = io.readAll().split('\n');
+    for (const QByteArray &line : lines) {
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    }
+    return std::nullopt;
+}
+
+// What open() with mode 0666 gives under the current umask.
+QFile::Permissions permissionsForNewFiles()
+{
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    const int mode = 0666 & ~mask;
+    // QFile's owner, group and other bits are the Unix ones, spread out.
+    return QFile::Permissions::fromInt(((mode & 0700) << 6) | ((mode & 070) << 1) | (mode & 07));
+}
+
+constexpr QFile::Permissions kOwnerBits = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+constexpr QFile::Permissions kUnixBits = kOwnerBits
+    | QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup
+    | QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+
+QFile::Permissions unixPermissions(const QString &path)
+{
+    return QFileInfo(path).permissions() & kUnixBits;
+}
+
+// What decoding makes of the text: the record, built again for comparison,
+// or the error's message.
+QString decodingOf(QByteArrayView text)
+{
+    try {
+        return QString::fromLatin1(montarStringConfig(decodificarStringConfig(text)).toHex());
+    } catch (const ConversionError &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+// Everything in the folder, so that a left-over temporary file shows.
+QStringList entriesOf(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+}
+
+} // namespace
+
+class TestConfigFile : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void saveDefaults();
+    void roundTrip();
+    void read_data();
+    void read();
+    void readOnlyTheStart();
+    void readFailure_data();
+    void readFailure();
+    void write_data();
+    void write();
+    void writeFailure_data();
+    void writeFailure();
+
+private:
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    bool m_permissionsBite = true;
+    std::optional<QTemporaryDir> m_dir;
+};
+
+void TestConfigFile::initTestCase()
+{
+    QTemporaryDir probeDir;
+    QVERIFY(probeDir.isValid());
+    m_permissionsBite = permissionsBite(probeDir.path());
+}
+
+void TestConfigFile::init()
+{
+    m_dir.emplace();
+    QVERIFY(m_dir->isValid());
+}
+
+// Restores the owner's rights so that QTemporaryDir can remove what a test
+// made read-only or unreadable.
+void TestConfigFile::cleanup()
+{
+    QFile::setPermissions(m_dir->path(), kOwnerBits);
+    const QStringList names = entriesOf(m_dir->path());
+    for (const QString &name : names)
+        QFile::setPermissions(path(name), kOwnerBits);
+    m_dir.reset();
+}
+
+void TestConfigFile::saveDefaults()
+{
+    const QString file = path(QStringLiteral("padrao.ro"));
+    gravarArquivoConfig(file, montarStringConfig(ConfigPlaca{}));
+
+    const QByteArray written = contentOf(file);
+    QCOMPARE(written, kDefaultString);
+    QCOMPARE(written.size(), 32);
+}
+
+void TestConfigFile::roundTrip()
+{
+    ConfigPlaca config;
+    config.indicativo = QStringLiteral("py2xyz");
+    config.beacon = false;
+    config.beaconIntervalo = 30;
+    config.beep = 20;
+    config.cosRx = 2;
+    config.cosLink = 1;
+    config.tempoMaxTx = 9;
+    config.tolerancia = QStringLiteral("75");
+    config.cooler = 0;
+    config.senha = QStringLiteral("0042");
+    config.beepRotativo = true;
+    const QByteArray string = montarStringConfig(config);
+    QCOMPARE(string.size(), TamanhoStringConfig);
+
+    const QString file = path(QStringLiteral("repetidora.ro"));
+    gravarArquivoConfig(file, string);
+    const QByteArray read = lerArquivoConfig(file);
+    QCOMPARE(read, string);
+    QCOMPARE(montarStringConfig(decodificarStringConfig(read)), string);
+}
+
+void TestConfigFile::read_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("bare string") << kDefaultString << kDefaultString;
+    QTest::newRow("string and CR LF") << kDefaultString + "\r\n" << kDefaultString;
+    QTest::newRow("40 bytes") << kDefaultString + "11101234" << kDefaultString;
+    QTest::newRow("more lines after the string")
+        << kDefaultString + "\nTEST      30202190075000" "8351" "1100\n" << kDefaultString;
+    QTest::newRow("31 bytes from a 3-digit password")
+        << QByteArray("N0CALL    10010030500030" "835" "0001") << QByteArray("N0CALL    10010030500030" "835" "0001");
+    QTest::newRow("byte-order mark is kept and shifts the fields")
+        << "\xef\xbb\xbf" + kDefaultString << "\xef\xbb\xbf" + kDefaultString.left(29);
+    QTest::newRow("line break inside the first 32 bytes is kept")
+        << QByteArray("N0CALL\r\n  10010030500030" "8351" "0001") << QByteArray("N0CALL\r\n  10010030500030" "8351" "0001");
+    QTest::newRow("NUL and invalid UTF-8 are kept raw")
+        << QByteArray("\0N0CALL\xff\xfe  10010030500030" "8351" "0001", 32)
+        << QByteArray("\0N0CALL\xff\xfe  10010030500030" "8351" "0001", 32);
+    QTest::newRow("empty file") << QByteArray() << QByteArray();
+}
+
+// Reading stops at 32 bytes; decoding what was read must give what decoding
+// the whole content gives, including the same error.
+void TestConfigFile::read()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, expected);
+    const QString file = path(QStringLiteral("config.ro"));
+    writeBytes(file, content);
+
+    const QByteArray read = lerArquivoConfig(file);
+    QCOMPARE(read, expected);
+
+    QCOMPARE(decodingOf(read), decodingOf(content));
+}
+
+// A large file chosen by mistake: only the start is read from the disk.
+void TestConfigFile::readOnlyTheStart()
+{
+    const QString file = path(QStringLiteral("grande.ro"));
+    writeBytes(file, kDefaultString + "\r\n");
+    constexpr qint64 size = 100 * 1024 * 1024;
+    QVERIFY(QFile::resize(file, size)); // sparse: costs no disk space
+    QCOMPARE(QFileInfo(file).size(), size);
+
+    const std::optional<qint64> before = bytesReadByProcess();
+    const QByteArray read = lerArquivoConfig(file);
+    const std::optional<qint64> after = bytesReadByProcess();
+
+    QCOMPARE(read, kDefaultString);
+    if (!before || !after)
+        QSKIP("/proc/self/io is not available: the amount read cannot be checked");
+    QVERIFY2(*after - *before < 64 * 1024,
+             qPrintable(QStringLiteral("%1 bytes were read").arg(*after - *before)));
+}
+
+enum class ReadFault { Missing, Folder, NoPermission, FailsAfterOpening };
+
+void TestConfigFile::readFailure_data()
+{
+    QTest::addColumn<ReadFault>("fault");
+    QTest::addColumn<QString>("expectedStart");
+
+    const QString notOpened = QStringLiteral("Não foi possível abrir o arquivo \"");
+    QTest::newRow("missing file") << ReadFault::Missing << notOpened;
+    QTest::newRow("a folder") << ReadFault::Folder << notOpened;
+    QTest::newRow("no read permission") << ReadFault::NoPermission << notOpened;
+    QTest::newRow("read fails after opening")
+        << ReadFault::FailsAfterOpening << QStringLiteral("Não foi possível ler o arquivo \"");
+}
+
+void TestConfigFile::readFailure()
+{
+    QFETCH(ReadFault, fault);
+    QFETCH(QString, expectedStart);
+
+    QString file = path(QStringLiteral("config.ro"));
+    switch (fault) {
+    case ReadFault::Missing:
+        break;
+    case ReadFault::Folder:
+        QVERIFY(QDir().mkdir(file));
+        break;
+    case ReadFault::NoPermission:
+        if (!m_permissionsBite)
+            QSKIP("this process bypasses file permissions (root): an unreadable file cannot be made");
+        writeBytes(file, kDefaultString);
+        QVERIFY(QFile::setPermissions(file, {}));
+        break;
+    case ReadFault::FailsAfterOpening:
+        // Opens for everyone, root included; reading at offset 0 fails because
+        // that address is never mapped.
+        file = QStringLiteral("/proc/self/mem");
+        if (!QFileInfo::exists(file))
+            QSKIP("no /proc/self/mem here");
+        break;
+    }
+
+    try {
+        const QByteArray read = lerArquivoConfig(file);
+        QFAIL(qPrintable(QStringLiteral("read %1 bytes without error").arg(read.size())));
+    } catch (const FileError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.startsWith(expectedStart + QDir::toNativeSeparators(file) + QLatin1String("\": ")),
+                 qPrintable(message));
+        // The system's reason follows the path.
+        QVERIFY2(message.size() > expectedStart.size() + file.size() + 3, qPrintable(message));
+    }
+}
+
+void TestConfigFile::write_data()
+{
+    QTest::addColumn<std::optional<QByteArray>>("oldContent");
+    QTest::addColumn<QFile::Permissions>("oldPermissions");
+    QTest::addColumn<QByteArray>("bytes");
+
+    const QFile::Permissions ownerGroup = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup;
+    const std::optional<QByteArray> none;
+    QTest::newRow("new file") << none << QFile::Permissions{} << kDefaultString;
+    QTest::newRow("replaces a longer file") << std::optional(kDefaultString + "\r\nmais uma linha\r\n")
+                                            << ownerGroup << kDefaultString;
+    QTest::newRow("replaces a shorter file") << std::optional(QByteArray("N0CALL")) << ownerGroup << kDefaultString;
+    QTest::newRow("33 bytes of an accented callsign are written as they are")
+        << none << QFile::Permissions{} << QByteArray("PY2\xc3\xa7" "ABCDEF10010030500030" "8351" "0001");
+    QTest::newRow("empty content empties the file") << std::optional(kDefaultString) << ownerGroup << QByteArray();
+}
+
+void TestConfigFile::write()
+{
+    QFETCH(std::optional<QByteArray>, oldContent);
+    QFETCH(QFile::Permissions, oldPermissions);
+    QFETCH(QByteArray, bytes);
+
+    const QString file = path(QStringLiteral("config.ro"));
+    if (oldContent) {
+        writeBytes(file, *oldContent);
+        QVERIFY(QFile::setPermissions(file, oldPermissions));
+    }
+
+    gravarArquivoConfig(file, bytes);
+
+    QCOMPARE(contentOf(file), bytes);
+    // A replaced file keeps its permissions; a new one gets the usual ones.
+    QCOMPARE(unixPermissions(file), oldContent ? oldPermissions : permissionsForNewFiles());
+    // Nothing is left behind next to it.
+    QCOMPARE(entriesOf(m_dir->path()),
+             QStringList{QStringLiteral("config.ro")});
+}
+
+enum class WriteFault { ReadOnlyFile, MissingFolder, ParentIsAFile, UnwritableFolder, TargetIsAFolder, EmptyName, NameTooLong };
+
+void TestConfigFile::writeFailure_data()
+{
+    QTest::addColumn<WriteFault>("fault");
+
+    QTest::newRow("read-only file") << WriteFault::ReadOnlyFile;
+    QTest::newRow("missing folder") << WriteFault::MissingFolder;
+    QTest::newRow("the folder in the path is a file") << WriteFault::ParentIsAFile;
+    QTest::newRow("folder without write permission") << WriteFault::UnwritableFolder;
+    QTest::newRow("the name is a folder") << WriteFault::TargetIsAFolder;
+    QTest::newRow("empty name") << WriteFault::EmptyName;
+    QTest::newRow("name too long") << WriteFault::NameTooLong;
+}
+
+// Every failure throws and leaves what stood there exactly as it was.
+void TestConfigFile::writeFailure()
+{
+    QFETCH(WriteFault, fault);
+
+    const QByteArray oldContent = "TEST      30202190075000" "8351" "1100";
+    const QString oldFile = path(QStringLiteral("config.ro"));
+    writeBytes(oldFile, oldContent);
+    QString file = oldFile;
+
+    switch (fault) {
+    case WriteFault::ReadOnlyFile:
+        QVERIFY(QFile::setPermissions(oldFile, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        break;
+    case WriteFault::MissingFolder:
+        file = path(QStringLiteral("falta/config.ro"));
+        break;
+    case WriteFault::ParentIsAFile:
+        file = oldFile + QLatin1String("/config.ro");
+        break;
+    case WriteFault::UnwritableFolder:
+        if (!m_permissionsBite)
+            QSKIP("this process bypasses file permissions (root): an unwritable folder cannot be made");
+        QVERIFY(QFile::setPermissions(m_dir->path(), QFile::ReadOwner | QFile::ExeOwner));
+        break;
+    case WriteFault::TargetIsAFolder:
+        file = path(QStringLiteral("pasta.ro"));
+        QVERIFY(QDir().mkdir(file));
+        break;
+    case WriteFault::EmptyName:
+        file.clear();
+        break;
+    case WriteFault::NameTooLong:
+        file = path(QString(300, QLatin1Char('x')) + QLatin1String(".ro"));
+        break;
+    }
+    const QFile::Permissions permissionsBefore = unixPermissions(oldFile);
+    const QStringList entriesBefore = entriesOf(m_dir->path());
+
+    try {
+        gravarArquivoConfig(file, kDefaultString);
+        QFAIL("written without error");
+    } catch (const FileError &e) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")
+                                    + QDir::toNativeSeparators(file) + QLatin1String("\": ")),
+                 qPrintable(message));
+    }
+
+    QFile::setPermissions(m_dir->path(), kOwnerBits);
+    QCOMPARE(contentOf(oldFile), oldContent);
+    QCOMPARE(unixPermissions(oldFile), permissionsBefore);
+    QCOMPARE(entriesOf(m_dir->path()),
+             entriesBefore);
+}
+
+QTEST_GUILESS_MAIN(TestConfigFile)
+#include "tst_configfile.moc"
