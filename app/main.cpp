@@ -1,11 +1,16 @@
+#include "janelas.h"
+#include "programa.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QStringLiteral("ZUNRO Programmer - Repeater Controller"));
-    w.show();
+    QApplication::setApplicationName(Programa::titulo());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
+
+    // Closing the main window ends the program: the other two are hidden.
+    Janelas janelas;
+    janelas.frmPrincipal.show();
     return app.exec();
 }

@@ -1,0 +1,7 @@
+#pragma once
+
+class QWidget;
+
+// Places a dialog over the centre of its parent window, wherever that window
+// has been moved since the dialog was last shown.
+void centrarSobreJanelaPrincipal(QWidget *dialogo);

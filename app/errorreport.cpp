@@ -1,0 +1,45 @@
+#include "errorreport.h"
+
+#include "programa.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdlib>
+#include <exception>
+
+namespace ErrorReport {
+
+void run(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const std::exception &e) {
+        show(QString::fromUtf8(e.what()));
+    } catch (...) {
+        show(QStringLiteral("Erro desconhecido."));
+    }
+}
+
+void show(const QString &message)
+{
+    QMessageBox box(QMessageBox::Critical, Programa::titulo(), message, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("errorReport"));
+    box.setTextFormat(Qt::PlainText);
+    box.setInformativeText(QStringLiteral("Clique em OK para continuar ou em Encerrar para fechar o programa."));
+    QPushButton *goOn = box.addButton(QMessageBox::Ok);
+    QPushButton *end = box.addButton(QStringLiteral("Encerrar"), QMessageBox::DestructiveRole);
+    end->setObjectName(QStringLiteral("encerrar"));
+    box.setDefaultButton(goOn);
+    box.setEscapeButton(goOn);
+    box.exec();
+    if (box.clickedButton() == end) {
+        // At once: no handler may run after this. The system closes the
+        // serial port with the process.
+        std::_Exit(EXIT_FAILURE);
+    }
+}
+
+} // namespace ErrorReport

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+
+#include <memory>
+
+class QComboBox;
+namespace Ui {
+class TForm1;
+}
+
+// The port chooser, shown when the system lists more than one serial port.
+// Its title-bar close button is the way out without choosing.
+class TForm1 : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit TForm1(QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    QComboBox *portas() const;
+
+    // "OK": hands on the selected port, if any, then closes the chooser.
+    void Button1Click();
+
+Q_SIGNALS:
+    void portaEscolhida(const QString &porta);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    std::unique_ptr<Ui::TForm1> ui;
+};

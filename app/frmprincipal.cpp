@@ -1,0 +1,387 @@
+#include "frmprincipal.h"
+
+#include "ui_frmprincipal.h"
+
+#include "boardcommands.h"
+#include "configfile.h"
+#include "configstring.h"
+#include "errorreport.h"
+#include "form1.h"
+#include "frmsobre.h"
+#include "mensagem.h"
+#include "programa.h"
+
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLayout>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QUrl>
+
+namespace {
+
+// A list ignores an index it does not have; -1 clears its selection.
+void escreverIndice(QComboBox *lista, int indice)
+{
+    if (indice < -1 || indice >= lista->count())
+        return;
+    lista->setCurrentIndex(indice);
+}
+
+QString trimmedBlanksAndControls(const QString &text)
+{
+    qsizetype first = 0;
+    qsizetype last = text.size();
+    while (first < last && text.at(first).unicode() <= 32)
+        ++first;
+    while (last > first && text.at(last - 1).unicode() <= 32)
+        --last;
+    return text.mid(first, last - first);
+}
+
+QFileDialog *criarDialogo(QWidget *parent, const QString &titulo, const QString &filtro,
+                          QFileDialog::AcceptMode modo)
+{
+    // Qt's own dialog: the same behaviour on every system, and one that tests
+    // can drive as a user does.
+    auto *dialogo = new QFileDialog(parent, titulo, QString(), filtro);
+    dialogo->setOption(QFileDialog::DontUseNativeDialog);
+    dialogo->setAcceptMode(modo);
+    return dialogo;
+}
+
+} // namespace
+
+TfrmPrincipal::TfrmPrincipal(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::TfrmPrincipal>())
+{
+    Q_INIT_RESOURCE(resources);
+    ui->setupUi(this);
+    // The window takes the size of its design and keeps it.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    // A fixed single border with minimise and close but no maximise; the
+    // fixed size itself comes from the central widget's design.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    ui->Label8->setText(QUrl(Programa::siteFabricante()).host().toUpper());
+    ui->Label8->setAccessibleName(ui->Label8->text());
+
+    Timer1.setInterval(1000);
+
+    using ErrorReport::guarded;
+    connect(ui->Button1, &QPushButton::clicked, this, guarded(this, &TfrmPrincipal::Button1Click));
+    connect(ui->Button2, &QPushButton::clicked, this, guarded(this, &TfrmPrincipal::Button2Click));
+    connect(ui->Button3, &QPushButton::clicked, this, guarded(this, &TfrmPrincipal::Button3Click));
+    connect(ui->MenuItem6, &QAction::triggered, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
+    connect(ui->Image1, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
+    connect(ui->MenuItem5, &QAction::triggered, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
+    connect(ui->Image2, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
+    connect(ui->MenuItem1, &QAction::triggered, this, guarded(this, &TfrmPrincipal::MenuItem1Click));
+    connect(ui->Label8, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::Label8Click));
+    connect(&Timer1, &QTimer::timeout, this, guarded(this, &TfrmPrincipal::Timer1Timer));
+    connect(&LazSerial1, &TLazSerial::rxData, this, guarded(this, &TfrmPrincipal::LazSerial1RxData));
+    connect(&LazSerial1, &TLazSerial::status, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
+
+    FormCreate();
+}
+
+TfrmPrincipal::~TfrmPrincipal() = default;
+
+void TfrmPrincipal::setJanelas(TForm1 *form1, TfrmSobre *frmSobre)
+{
+    m_form1 = form1;
+    m_frmSobre = frmSobre;
+    connect(m_form1, &TForm1::portaEscolhida, this,
+            [this](const QString &porta) { ErrorReport::run([&] { AbrirPortaEscolhida(porta); }); });
+}
+
+// The file dialogs are made on first use, not at start-up, as each brings a
+// file system model and its threads; once made they are kept, and each
+// offers the last name chosen in it.
+QFileDialog *TfrmPrincipal::openDialog()
+{
+    if (!OpenDialog1) {
+        OpenDialog1 = criarDialogo(this, QStringLiteral("Selecione um arquivo de configuração existente"),
+                                   QStringLiteral("Arquivos de Configs (*.ro)"), QFileDialog::AcceptOpen);
+        OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+        // A typed name of a missing file is accepted; CarregarArquivo then
+        // does nothing.
+        OpenDialog1->setFileMode(QFileDialog::AnyFile);
+        OpenDialog1->selectFile(QStringLiteral("Controladora de Repetidora"));
+    }
+    return OpenDialog1;
+}
+
+QFileDialog *TfrmPrincipal::saveDialog()
+{
+    if (!SaveDialog1) {
+        SaveDialog1 = criarDialogo(this, QStringLiteral("Salvar arquivo de configuração"),
+                                   QStringLiteral("Arquivo de Config (*.ro)"), QFileDialog::AcceptSave);
+        SaveDialog1->setObjectName(QStringLiteral("SaveDialog1"));
+        SaveDialog1->setDefaultSuffix(QStringLiteral("ro"));
+        SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
+    }
+    return SaveDialog1;
+}
+
+void TfrmPrincipal::FormCreate()
+{
+    move(100, 30);
+    ui->Memo1->clear();
+}
+
+// ---- Settings ----------------------------------------------------------
+
+ConfigPlaca TfrmPrincipal::lerControles()
+{
+    ConfigPlaca c;
+    c.indicativo = ui->edtIndicativo->text();
+    c.beaconIntervalo = ui->UpDown1->readPosition();
+    c.beep = ui->beep->currentIndex();
+    c.cosRx = ui->cmbCOSRX->currentIndex();
+    c.cosLink = ui->cmbCOSLINK->currentIndex();
+    c.tempoMaxTx = ui->UpDown2->readPosition();
+    c.tolerancia = ui->edtTolerancia->text();
+    c.cooler = ui->UpDown4->readPosition();
+    c.senha = ui->senha->text();
+    c.beepNoLink = ui->beepnolink->isChecked();
+    c.beepRotativo = ui->beepRotativo->isChecked();
+    c.desabilitado = ui->desabilitado->isChecked();
+    c.beacon = ui->chkBeacon->isChecked();
+    return c;
+}
+
+void TfrmPrincipal::escreverControles(const ConfigPlaca &c)
+{
+    ui->edtIndicativo->setText(c.indicativo);
+    ui->UpDown1->writePosition(c.beaconIntervalo);
+    escreverIndice(ui->beep, c.beep);
+    escreverIndice(ui->cmbCOSRX, c.cosRx);
+    escreverIndice(ui->cmbCOSLINK, c.cosLink);
+    ui->UpDown2->writePosition(c.tempoMaxTx);
+    ui->edtTolerancia->setText(c.tolerancia);
+    ui->UpDown4->writePosition(c.cooler);
+    ui->senha->setText(c.senha);
+    ui->beepnolink->setChecked(c.beepNoLink);
+    ui->beepRotativo->setChecked(c.beepRotativo);
+    ui->desabilitado->setChecked(c.desabilitado);
+    ui->chkBeacon->setChecked(c.beacon);
+}
+
+QByteArray TfrmPrincipal::MontarStringConfig()
+{
+    return montarStringConfig(lerControles());
+}
+
+void TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
+{
+    escreverControles(decodificarStringConfig(s));
+}
+
+// ---- Board connection --------------------------------------------------
+
+void TfrmPrincipal::Button1Click()
+{
+    QComboBox *portas = m_form1->portas();
+    portas->clear();
+    const QString listagem = trimmedBlanksAndControls(m_portListing());
+    if (!listagem.contains(QLatin1Char(','))) {
+        if (!listagem.isEmpty())
+            portas->addItem(listagem);
+    } else {
+        portas->addItems(listagem.split(QLatin1Char(',')));
+    }
+    portas->setCurrentIndex(-1);
+
+    if (portas->count() == 0) {
+        ShowMessage(QStringLiteral("Não foi detectada comunicação com a placa controladora.\n"
+                                   "Cheque as conexões, veja se a placa está ligada e se os drivers estão "
+                                   "devidamente instalados!"));
+    } else if (portas->count() > 1) {
+        m_form1->exec();
+    } else {
+        abrirPorta(portas->itemText(0));
+    }
+}
+
+void TfrmPrincipal::AbrirPortaEscolhida(const QString &porta)
+{
+    abrirPorta(porta);
+}
+
+// The wait for the dump begins only once the port is open: a port that
+// cannot be opened leaves the window idle.
+void TfrmPrincipal::abrirPorta(const QString &porta)
+{
+    LazSerial1.setDevice(porta);
+    try {
+        LazSerial1.open();
+    } catch (const SerialPortError &) {
+        ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+    }
+    if (LazSerial1.isActive())
+        iniciarEspera();
+}
+
+void TfrmPrincipal::iniciarEspera()
+{
+    // QTimer::start() would restart the rhythm of a running wait.
+    if (!Timer1.isActive())
+        Timer1.start();
+    ui->Button1->setEnabled(false);
+    ui->Label12->show();
+}
+
+void TfrmPrincipal::Timer1Timer()
+{
+    const bool esperando = !ui->Label12->isHidden();
+    if (esperando && ++contadorEspera > 10) {
+        ui->Button1->setEnabled(true);
+        ui->Button3->setEnabled(false);
+        contadorEspera = 0;
+        LazSerial1.close();
+        ui->Label12->hide();
+        Timer1.stop();
+        ShowMessage(QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
+                                   "Verifique as conexões usb/serial, verifique se ela está ligada e verifique "
+                                   "se a porta de conexão é a correta.\n"
+                                   "Porta: ")
+                    + LazSerial1.device());
+    }
+
+    if (!LazSerial1.isActive()) {
+        ui->Button1->setEnabled(true);
+        ui->Button3->setEnabled(false);
+        return;
+    }
+
+    if (ui->Label12->isHidden())
+        return;
+    if (const std::optional<QByteArray> dump = m_log.dumpLine()) {
+        Timer1.stop();
+        ui->Label12->hide();
+        ui->Button3->setEnabled(true);
+        contadorEspera = 0;
+        AplicarStringConfig(*dump);
+    }
+}
+
+void TfrmPrincipal::LazSerial1RxData()
+{
+    acrescentarAoLog(LazSerial1.readAll());
+}
+
+void TfrmPrincipal::acrescentarAoLog(QByteArrayView recebido)
+{
+    const QString texto = m_log.append(recebido);
+    if (texto.isEmpty())
+        return;
+    // Follow the newest text only when the user has not scrolled back.
+    QScrollBar *barra = ui->Memo1->verticalScrollBar();
+    const bool noFim = barra->value() == barra->maximum();
+    QTextCursor cursor(ui->Memo1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(texto);
+    if (noFim)
+        barra->setValue(barra->maximum());
+}
+
+// Also reached when the port closes by itself (an unplugged adapter): the
+// window goes back to idle, keeping the log, and can connect again.
+void TfrmPrincipal::LazSerial1Status()
+{
+    if (LazSerial1.isActive())
+        return;
+    ui->Button1->setEnabled(true);
+    ui->Button3->setEnabled(false);
+    ui->Label12->hide();
+    Timer1.stop();
+    contadorEspera = 0;
+}
+
+// ---- Board commands ----------------------------------------------------
+
+// The board takes exactly four password bytes.
+bool TfrmPrincipal::senhaValida()
+{
+    if (ui->senha->text().toUtf8().size() == 4)
+        return true;
+    ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
+    return false;
+}
+
+std::optional<QByteArray> TfrmPrincipal::stringConfigValida()
+{
+    const QByteArray config = MontarStringConfig();
+    if (config.size() == TamanhoStringConfig)
+        return config;
+    ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + QString::fromUtf8(config));
+    return std::nullopt;
+}
+
+void TfrmPrincipal::Button3Click()
+{
+    if (!senhaValida() || !LazSerial1.isActive())
+        return;
+    const std::optional<QByteArray> config = stringConfigValida();
+    if (!config)
+        return;
+    if (LazSerial1.write(*config) == config->size())
+        ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
+    else
+        ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+}
+
+void TfrmPrincipal::Button2Click()
+{
+    if (LazSerial1.isActive())
+        LazSerial1.write(comandoTocarBeep(ui->beep->currentIndex()));
+}
+
+// ---- Files -------------------------------------------------------------
+
+void TfrmPrincipal::CarregarArquivo()
+{
+    QFileDialog *dialogo = openDialog();
+    if (dialogo->exec() != QDialog::Accepted)
+        return;
+    const QString caminho = dialogo->selectedFiles().value(0);
+    dialogo->selectFile(caminho);
+    if (!QFileInfo(caminho).isFile())
+        return;
+    AplicarStringConfig(lerArquivoConfig(caminho));
+    ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
+}
+
+// A file must load back as it was saved, so the rules for writing to the
+// board hold for files too; they are checked before a name is asked for.
+void TfrmPrincipal::SalvarArquivo()
+{
+    if (!senhaValida())
+        return;
+    const std::optional<QByteArray> config = stringConfigValida();
+    if (!config)
+        return;
+    QFileDialog *dialogo = saveDialog();
+    if (dialogo->exec() != QDialog::Accepted)
+        return;
+    const QString caminho = dialogo->selectedFiles().value(0);
+    dialogo->selectFile(caminho);
+    gravarArquivoConfig(caminho, *config);
+    ShowMessage(QStringLiteral("Configuraçoes Salvas em Arquivo!\n") + caminho);
+}
+
+// ---- About and web link ------------------------------------------------
+
+void TfrmPrincipal::MenuItem1Click()
+{
+    m_frmSobre->exec();
+}
+
+void TfrmPrincipal::Label8Click()
+{
+    // Whether a browser opens is the system's business; nothing is shown.
+    QDesktopServices::openUrl(QUrl(Programa::siteFabricante()));
+}

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "configplaca.h"
+#include "lazserial.h"
+#include "portlisting.h"
+#include "seriallog.h"
+
+#include <QByteArray>
+#include <QMainWindow>
+#include <QTimer>
+
+#include <memory>
+#include <optional>
+
+class QFileDialog;
+class TForm1;
+class TfrmSobre;
+namespace Ui {
+class TfrmPrincipal;
+}
+
+// The main window. It owns every piece of state: the settings live in its
+// controls and nowhere else, the connection in LazSerial1, Timer1 and
+// contadorEspera, the received traffic in Memo1.
+class TfrmPrincipal : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    explicit TfrmPrincipal(QWidget *parent = nullptr);
+    ~TfrmPrincipal() override;
+
+    // The port chooser and the About window are created after the main
+    // window and handed to it.
+    void setJanelas(TForm1 *form1, TfrmSobre *frmSobre);
+
+    // Tests stand a pseudo-terminal where the system listing would find none.
+    void setPortListing(PortListing listing) { m_portListing = std::move(listing); }
+
+    // The settings as the controls hold them, read with the read rules (spin
+    // positions are brought into range and shown so).
+    ConfigPlaca lerControles();
+    // Writes the settings with the write rules.
+    void escreverControles(const ConfigPlaca &config);
+
+    QByteArray MontarStringConfig();
+    // All or nothing: throws ConversionError before any control changes.
+    void AplicarStringConfig(QByteArrayView s);
+
+    void CarregarArquivo();
+    void SalvarArquivo();
+
+    // Handlers, public so that tests can run them as the events would.
+    void FormCreate();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void MenuItem1Click();
+    void Label8Click();
+    void Timer1Timer();
+    void LazSerial1RxData();
+    void LazSerial1Status();
+    void AbrirPortaEscolhida(const QString &porta);
+
+    TLazSerial LazSerial1;
+    QTimer Timer1;
+    int contadorEspera = 0;
+    QFileDialog *OpenDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
+
+private:
+    QFileDialog *openDialog();
+    QFileDialog *saveDialog();
+    void iniciarEspera();
+    void abrirPorta(const QString &porta);
+    void acrescentarAoLog(QByteArrayView recebido);
+    bool senhaValida();
+    std::optional<QByteArray> stringConfigValida();
+
+    std::unique_ptr<Ui::TfrmPrincipal> ui;
+    TForm1 *m_form1 = nullptr;
+    TfrmSobre *m_frmSobre = nullptr;
+    PortListing m_portListing = systemPortListing;
+    SerialLog m_log;
+};

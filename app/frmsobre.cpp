@@ -1,0 +1,45 @@
+#include "frmsobre.h"
+
+#include "ui_frmsobre.h"
+
+#include "centrar.h"
+#include "programa.h"
+
+#include <QStringList>
+#include <QUrl>
+
+TfrmSobre::TfrmSobre(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::TfrmSobre>())
+{
+    ui->setupUi(this);
+    // Tool-window border of fixed size: a narrow title bar with close only.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    ui->Label2->setText(creditos());
+}
+
+TfrmSobre::~TfrmSobre() = default;
+
+QString TfrmSobre::creditos()
+{
+    using namespace Programa;
+    const QString site = QUrl(siteFabricante()).host().toUpper();
+    return QStringList{
+        QStringLiteral("Placa Controladora Modelo ") + modeloPlaca(),
+        QStringLiteral("desenvolvida por ") + projetista(),
+        QStringLiteral("de ") + cidadeProjetista() + QStringLiteral(", indicativo radioamador"),
+        indicativoProjetista() + QStringLiteral(". Para mais informações ou contato"),
+        QStringLiteral("acesse o website ") + site,
+        QString(),
+        emailProjetista().toUpper(),
+        telefoneProjetista(),
+        QString(),
+        QStringLiteral("DEUS SEJA LOUVADO!"),
+    }.join(QLatin1Char('\n'));
+}
+
+void TfrmSobre::showEvent(QShowEvent *event)
+{
+    centrarSobreJanelaPrincipal(this);
+    QDialog::showEvent(event);
+}

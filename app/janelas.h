@@ -1,0 +1,20 @@
+#pragma once
+
+#include "form1.h"
+#include "frmprincipal.h"
+#include "frmsobre.h"
+
+// The program's three windows, created in this order at start-up and kept
+// until the end: the main window, then the port chooser and the About
+// window, both hidden.
+struct Janelas
+{
+    Janelas()
+    {
+        frmPrincipal.setJanelas(&Form1, &frmSobre);
+    }
+
+    TfrmPrincipal frmPrincipal;
+    TForm1 Form1{&frmPrincipal};
+    TfrmSobre frmSobre{&frmPrincipal};
+};

@@ -1,0 +1,14 @@
+#include "mensagem.h"
+
+#include "programa.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+void ShowMessage(const QString &text)
+{
+    QMessageBox box(QMessageBox::NoIcon, Programa::titulo(), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
+}

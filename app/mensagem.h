@@ -1,0 +1,8 @@
+#pragma once
+
+class QString;
+
+// The program's message box: modal, titled with the program's title, no icon,
+// one OK button; a line break starts a new line. The text is shown as plain
+// text, since it may carry what a file or the board sent.
+void ShowMessage(const QString &text);

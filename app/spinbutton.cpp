@@ -1,0 +1,143 @@
+#include "spinbutton.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+bool isBlankOrControl(QChar c)
+{
+    return c.unicode() <= 32;
+}
+
+QStringView trimmedBlanksAndControls(QStringView text)
+{
+    while (!text.isEmpty() && isBlankOrControl(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isBlankOrControl(text.back()))
+        text.chop(1);
+    return text;
+}
+
+bool isDecimalDigits(QStringView text)
+{
+    return !text.isEmpty()
+        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+// Value of a run of digits clamped into [low, high], however many digits.
+int clampedValue(QStringView digits, int low, int high)
+{
+    qint64 value = 0;
+    for (QChar c : digits) {
+        value = value * 10 + (c.unicode() - u'0');
+        if (value > high)
+            return high;
+    }
+    return int(std::clamp<qint64>(value, low, high));
+}
+
+QToolButton *arrowButton(QWidget *parent, Qt::ArrowType arrow)
+{
+    auto *button = new QToolButton(parent);
+    button->setArrowType(arrow);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+SpinButton::SpinButton(QWidget *parent)
+    : QWidget(parent)
+    , m_up(arrowButton(this, Qt::UpArrow))
+    , m_down(arrowButton(this, Qt::DownArrow))
+{
+    m_up->setAccessibleName(tr("Aumentar"));
+    m_down->setAccessibleName(tr("Diminuir"));
+    connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
+    connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
+}
+
+void SpinButton::setAssociateName(const QString &name)
+{
+    m_associateName = name;
+    m_associate.clear();
+}
+
+QLineEdit *SpinButton::associate()
+{
+    if (!m_associate && parentWidget() && !m_associateName.isEmpty()) {
+        m_associate = parentWidget()->findChild<QLineEdit *>(m_associateName, Qt::FindDirectChildrenOnly);
+        if (m_associate)
+            m_associate->installEventFilter(this);
+    }
+    return m_associate;
+}
+
+int SpinButton::readPosition()
+{
+    QLineEdit *edit = associate();
+    if (!edit)
+        return m_position;
+    const QStringView text = trimmedBlanksAndControls(edit->text());
+    if (!isDecimalDigits(text))
+        return m_position;
+    const int value = clampedValue(text, m_minimum, m_maximum);
+    if (value != m_position) {
+        m_position = value;
+        display(value);
+    }
+    return m_position;
+}
+
+void SpinButton::writePosition(int value)
+{
+    if (value == m_position)
+        return;
+    m_position = value;
+    display(value);
+}
+
+void SpinButton::stepBy(int steps)
+{
+    const qint64 wanted = qint64(readPosition()) + steps;
+    writePosition(int(std::clamp<qint64>(wanted, m_minimum, m_maximum)));
+}
+
+void SpinButton::display(int value)
+{
+    if (QLineEdit *edit = associate())
+        edit->setText(QString::number(value));
+}
+
+bool SpinButton::event(QEvent *event)
+{
+    // Bind before the user can reach the edit with the keyboard.
+    if (event->type() == QEvent::Polish)
+        associate();
+    return QWidget::event(event);
+}
+
+bool SpinButton::eventFilter(QObject *watched, QEvent *event)
+{
+    // The type first: the edit may be mid-destruction when other events come.
+    if (event->type() == QEvent::KeyPress && watched == m_associate) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down) {
+            stepBy(key == Qt::Key_Up ? 1 : -1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void SpinButton::resizeEvent(QResizeEvent *)
+{
+    const int upper = height() / 2;
+    m_up->setGeometry(0, 0, width(), upper);
+    m_down->setGeometry(0, upper, width(), height() - upper);
+}

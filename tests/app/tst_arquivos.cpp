@@ -1,0 +1,300 @@
+#include "boardsimulator.h"
+#include "configstring.h"
+#include "errorreport.h"
+#include "modalcatcher.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace {
+
+const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
+const QByteArray kOther = "PY2ABC    20072119999045" "4321" "1011";
+const QString kLoaded = QStringLiteral("Arquivo carregado com sucesso!");
+const QString kSavedPrefix = QStringLiteral("Configuraçoes Salvas em Arquivo!\n");
+
+QByteArray contentOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+} // namespace
+
+class TestArquivos : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup() { f.reset(); }
+
+    void saveDefaultsWritesTheWorkedExample();
+    void loadRestoresEverySetting();
+    void roundTripThroughAFile();
+    void load_data();
+    void load();
+    void loadMissingTypedName();
+    void loadFromTheFolderPicture();
+    void saveRefusals_data();
+    void saveRefusals();
+    void saveOntoReadOnlyFileKeepsIt();
+    void cancelChangesNothing();
+    void nameWithoutExtensionGetsRo();
+    void dialogsRememberTheLastName();
+    void filesNeverTouchTheBoard();
+
+private:
+    // Runs the handler; the file dialog that comes is answered with typed
+    // (empty: cancelled), message boxes with OK. Returns the texts shown.
+    QStringList run(void (TfrmPrincipal::*handler)(), const QString &typed);
+    QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
+
+    std::unique_ptr<WindowFixture> f;
+    QTemporaryDir m_dir;
+    QStringList m_dialogs;
+};
+
+void TestArquivos::init()
+{
+    QVERIFY(m_dir.isValid());
+    f = std::make_unique<WindowFixture>();
+    f->frm().show();
+    m_dialogs.clear();
+}
+
+QStringList TestArquivos::run(void (TfrmPrincipal::*handler)(), const QString &typed)
+{
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        m_dialogs << dialog->objectName() + QLatin1Char('|') + dialog->windowTitle() + QLatin1Char('|')
+                + dialog->nameFilters().join(QLatin1Char(';')) + QLatin1Char('|')
+                + dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->text();
+        if (typed.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(typed);
+        QMetaObject::invokeMethod(dialog, "accept");
+        // A dialog that refused the name would stay open.
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ErrorReport::run([&] { (f->frm().*handler)(); });
+    QStringList shown;
+    for (int i = 0; i < catcher.windows().size(); ++i) {
+        if (catcher.windows().at(i) == QLatin1String("errorReport"))
+            shown << QStringLiteral("error");
+    }
+    return catcher.texts() + shown;
+}
+
+void TestArquivos::saveDefaultsWritesTheWorkedExample()
+{
+    const QStringList shown = run(&TfrmPrincipal::SalvarArquivo, path("padrao.ro"));
+    QCOMPARE(contentOf(path("padrao.ro")), kDefaultString);
+    QCOMPARE(shown, QStringList{kSavedPrefix + path("padrao.ro")});
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("SaveDialog1|Salvar arquivo de configuração|Arquivo de Config (*.ro)|")});
+}
+
+void TestArquivos::loadRestoresEverySetting()
+{
+    writeFile(path("padrao.ro"), kDefaultString);
+    f->frm().AplicarStringConfig(kOther);
+    const QStringList shown = run(&TfrmPrincipal::CarregarArquivo, path("padrao.ro"));
+    QCOMPARE(shown, QStringList{kLoaded});
+    QCOMPARE(f->frm().lerControles(), ConfigPlaca{});
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("OpenDialog1|Selecione um arquivo de configuração existente|"
+                                                   "Arquivos de Configs (*.ro)|Controladora de Repetidora")});
+}
+
+void TestArquivos::roundTripThroughAFile()
+{
+    f->frm().AplicarStringConfig(kOther);
+    run(&TfrmPrincipal::SalvarArquivo, path("outra.ro"));
+    QCOMPARE(contentOf(path("outra.ro")), kOther);
+    f->frm().AplicarStringConfig(kDefaultString);
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("outra.ro")), QStringList{kLoaded});
+    QCOMPARE(f->frm().MontarStringConfig(), kOther);
+}
+
+void TestArquivos::load_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("after"); // the window's string after loading
+    QTest::addColumn<QStringList>("shown");
+
+    const QStringList loaded{kLoaded};
+    QTest::newRow("32 bytes and CR LF") << kOther + "\r\n" << kOther << loaded;
+    QTest::newRow("40 bytes") << kOther + "12345678" << kOther << loaded;
+    QTest::newRow("31 bytes from a 3-digit password")
+        << QByteArray("N0CALL    10010030500030" "835" "1101")
+        << QByteArray("N0CALL    10010030500030" "8351" "1010") << loaded;
+    QTest::newRow("empty file") << QByteArray() << kOther
+        << QStringList{QStringLiteral("\"\" is an invalid integer"), QStringLiteral("error")};
+    QTest::newRow("byte-order mark shifts the fields") << "\xEF\xBB\xBF" + kDefaultString << kOther
+        << QStringList{QStringLiteral("\"  \" is an invalid integer"), QStringLiteral("error")};
+    QTest::newRow("other text") << QByteArray("hello, world") << kOther
+        << QStringList{QStringLiteral("\"ld\" is an invalid integer"), QStringLiteral("error")};
+}
+
+void TestArquivos::load()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, after);
+    QFETCH(QStringList, shown);
+    writeFile(path("caso.ro"), content);
+    f->frm().AplicarStringConfig(kOther);
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("caso.ro")), shown);
+    QCOMPARE(f->frm().MontarStringConfig(), after);
+}
+
+void TestArquivos::loadMissingTypedName()
+{
+    f->frm().AplicarStringConfig(kOther);
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("nao-existe.ro")), QStringList());
+    // A folder is not a configuration file either.
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, m_dir.path() + QStringLiteral("/..")), QStringList());
+    QCOMPARE(f->frm().MontarStringConfig(), kOther);
+
+    // An existing file that cannot be read goes to the error report.
+    if (!QFile::exists(QStringLiteral("/proc/self/mem")))
+        QSKIP("no /proc/self/mem here for an unreadable file");
+    const QStringList shown = run(&TfrmPrincipal::CarregarArquivo, QStringLiteral("/proc/self/mem"));
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.at(0).contains(QLatin1String("/proc/self/mem")), qPrintable(shown.at(0)));
+    QCOMPARE(shown.at(1), QStringLiteral("error"));
+    QCOMPARE(f->frm().MontarStringConfig(), kOther);
+}
+
+void TestArquivos::loadFromTheFolderPicture()
+{
+    writeFile(path("padrao.ro"), kDefaultString);
+    f->frm().AplicarStringConfig(kOther);
+    ModalCatcher catcher([&](QWidget *modal) {
+        if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
+            dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(path("padrao.ro"));
+            QMetaObject::invokeMethod(dialog, "accept");
+        } else {
+            ModalCatcher::answer(modal);
+        }
+    });
+    QTest::mouseClick(f->find("Image1"), Qt::LeftButton);
+    QCOMPARE(catcher.texts(), QStringList{kLoaded});
+    QCOMPARE(f->frm().lerControles(), ConfigPlaca{});
+
+    QTest::mouseClick(f->find("Image2"), Qt::LeftButton);
+    QCOMPARE(catcher.texts().last(), kSavedPrefix + path("padrao.ro"));
+    QCOMPARE(catcher.windows().filter(QStringLiteral("Dialog1")),
+             QStringList({QStringLiteral("OpenDialog1"), QStringLiteral("SaveDialog1")}));
+}
+
+void TestArquivos::saveRefusals_data()
+{
+    QTest::addColumn<QString>("senha");
+    QTest::addColumn<QString>("indicativo");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("3-digit password") << "835" << "N0CALL" << "A senha DTMF deve ser de 4 números!";
+    QTest::newRow("empty password") << "" << "N0CALL" << "A senha DTMF deve ser de 4 números!";
+    QTest::newRow("accented callsign")
+        << "8351" << "PY2ÇÃOABCD"
+        << "Erro na formulação da String de Configuração:\nPY2ÇÃOABCD10010030500030" "8351" "0001";
+}
+
+void TestArquivos::saveRefusals()
+{
+    QFETCH(QString, senha);
+    QFETCH(QString, indicativo);
+    QFETCH(QString, message);
+    writeFile(path("existente.ro"), kOther);
+    f->find<QLineEdit>("senha")->setText(senha);
+    f->find<QLineEdit>("edtIndicativo")->setText(indicativo);
+    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("existente.ro")), QStringList{message});
+    QCOMPARE(m_dialogs, QStringList());
+    QCOMPARE(contentOf(path("existente.ro")), kOther);
+}
+
+void TestArquivos::saveOntoReadOnlyFileKeepsIt()
+{
+    writeFile(path("protegido.ro"), kOther);
+    QVERIFY(QFile::setPermissions(path("protegido.ro"), QFile::ReadOwner | QFile::ReadUser));
+    const QStringList shown = run(&TfrmPrincipal::SalvarArquivo, path("protegido.ro"));
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.at(0).contains(path("protegido.ro")), qPrintable(shown.at(0)));
+    QCOMPARE(shown.at(1), QStringLiteral("error"));
+    QCOMPARE(contentOf(path("protegido.ro")), kOther);
+
+    // Replacing a writable file asks nothing.
+    writeFile(path("livre.ro"), kOther);
+    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("livre.ro")), QStringList{kSavedPrefix + path("livre.ro")});
+    QCOMPARE(contentOf(path("livre.ro")), kDefaultString);
+}
+
+void TestArquivos::cancelChangesNothing()
+{
+    writeFile(path("a.ro"), kOther);
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("a.ro")), QStringList{kLoaded});
+    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("b.ro")).size(), 1);
+    f->frm().AplicarStringConfig(kDefaultString);
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, QString()), QStringList());
+    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, QString()), QStringList());
+    QCOMPARE(f->frm().MontarStringConfig(), kDefaultString);
+    QCOMPARE(contentOf(path("b.ro")), kOther);
+    QCOMPARE(m_dialogs.size(), 4);
+}
+
+void TestArquivos::nameWithoutExtensionGetsRo()
+{
+    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("sem-extensao")), QStringList{kSavedPrefix + path("sem-extensao.ro")});
+    QCOMPARE(contentOf(path("sem-extensao.ro")), kDefaultString);
+    QVERIFY(!QFile::exists(path("sem-extensao")));
+}
+
+void TestArquivos::dialogsRememberTheLastName()
+{
+    writeFile(path("primeiro.ro"), kDefaultString);
+    run(&TfrmPrincipal::CarregarArquivo, path("primeiro.ro"));
+    run(&TfrmPrincipal::CarregarArquivo, QString());
+    run(&TfrmPrincipal::SalvarArquivo, path("salvo.ro"));
+    run(&TfrmPrincipal::SalvarArquivo, QString());
+    QCOMPARE(m_dialogs.size(), 4);
+    QVERIFY2(m_dialogs.at(1).endsWith(QLatin1String("|primeiro.ro")), qPrintable(m_dialogs.at(1)));
+    QVERIFY2(m_dialogs.at(3).endsWith(QLatin1String("|salvo.ro")), qPrintable(m_dialogs.at(3)));
+    QCOMPARE(f->frm().OpenDialog1->directory().absolutePath(), QDir(m_dir.path()).absolutePath());
+}
+
+void TestArquivos::filesNeverTouchTheBoard()
+{
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    f->frm().setPortListing([&] { return board.portPath(); });
+    f->frm().Timer1.setInterval(24 * 3600 * 1000);
+    f->frm().Button1Click();
+    QVERIFY(board.waitForGreetingsSent(1));
+    run(&TfrmPrincipal::SalvarArquivo, path("placa.ro"));
+    run(&TfrmPrincipal::CarregarArquivo, path("placa.ro"));
+    QVERIFY(!board.waitForReceived(1, 200));
+    QVERIFY(f->frm().LazSerial1.isActive());
+}
+
+QTEST_MAIN(TestArquivos)
+#include "tst_arquivos.moc"

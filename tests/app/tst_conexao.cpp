@@ -1,0 +1,442 @@
+#include "boardsimulator.h"
+#include "configstring.h"
+#include "form1.h"
+#include "modalcatcher.h"
+#include "windowfixture.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QString kNoBoard = QStringLiteral(
+    "Não foi detectada comunicação com a placa controladora.\n"
+    "Cheque as conexões, veja se a placa está ligada e se os drivers estão devidamente instalados!");
+const QString kPortError = QStringLiteral("Erro: Porta Serial não acessível!");
+const QString kMissingPort = QStringLiteral("/dev/zunro-no-such-port");
+
+QString timeOutMessage(const QString &device)
+{
+    return QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
+                          "Verifique as conexões usb/serial, verifique se ela está ligada e verifique se a "
+                          "porta de conexão é a correta.\nPorta: ")
+        + device;
+}
+
+// A dump whose every field differs from the defaults, so that taking it shows.
+const QByteArray kBoardDump = "PY2ABC    20072119999045" "4321" "1011";
+
+// What the chooser does when it appears.
+enum class Choice { NotShown, OkWithoutSelection, CloseByTitleBar, First, Second };
+
+// The state of the connection as the window shows it.
+struct Estado
+{
+    bool portOpen;
+    bool waiting; // "Lendo dados ..." shown
+    bool timer;
+    bool button1;
+    bool button3;
+
+    friend bool operator==(const Estado &, const Estado &) = default;
+};
+
+const Estado kIdle{false, false, false, true, false};
+const Estado kWaiting{true, true, true, false, false};
+const Estado kConnected{true, false, false, false, true};
+
+char *describe(const Estado &e)
+{
+    return qstrdup(qPrintable(QStringLiteral("port %1, waiting %2, timer %3, Button1 %4, Button3 %5")
+                                  .arg(e.portOpen).arg(e.waiting).arg(e.timer).arg(e.button1).arg(e.button3)));
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Choice)
+Q_DECLARE_METATYPE(Estado)
+
+namespace QTest {
+template <>
+char *toString(const Estado &e)
+{
+    return describe(e);
+}
+} // namespace QTest
+
+class TestConexao : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void connect_data();
+    void connect();
+    void chooserIsRefilledNotDoubled();
+    void tick_data();
+    void tick();
+    void dumpArrivingInPiecesIsTakenWhenWhole();
+    void statusEventsWhileOpenChangeNothing();
+    void logShowsEveryByteAsPlainText();
+    void endToEnd();
+    void hangUpReturnsToIdleAndConnectsAgain();
+    void closingTheWindowClosesThePort();
+
+private:
+    Estado estado();
+    // Connects to the simulator through the one-port path and waits until
+    // its greeting is in the log. The real timer is slowed so that only the
+    // ticks the test runs count.
+    void connectTo(BoardSimulator &board, int greetingLines = 3);
+    void tickTimes(int n);
+
+    template <typename T = QWidget>
+    T *find(const char *name) { return f->find<T>(name); }
+
+    std::unique_ptr<WindowFixture> f;
+    QString m_listing;
+};
+
+void TestConexao::init()
+{
+    f = std::make_unique<WindowFixture>();
+    f->frm().setPortListing([this] { return m_listing; });
+    f->frm().Timer1.setInterval(24 * 3600 * 1000);
+    f->frm().show();
+}
+
+void TestConexao::cleanup()
+{
+    f.reset();
+}
+
+Estado TestConexao::estado()
+{
+    return {f->frm().LazSerial1.isActive(), !find("Label12")->isHidden(), f->frm().Timer1.isActive(),
+            find("Button1")->isEnabled(), find("Button3")->isEnabled()};
+}
+
+void TestConexao::connectTo(BoardSimulator &board, int greetingLines)
+{
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    m_listing = board.portPath();
+    ModalCatcher catcher;
+    f->frm().Button1Click();
+    QCOMPARE(catcher.texts(), QStringList());
+    QVERIFY(board.waitForGreetingsSent(1));
+    auto *log = find<QPlainTextEdit>("Memo1");
+    QTRY_VERIFY(log->toPlainText().count(QLatin1Char('\n')) >= greetingLines);
+}
+
+void TestConexao::tickTimes(int n)
+{
+    for (int i = 0; i < n; ++i)
+        f->frm().Timer1Timer();
+}
+
+void TestConexao::connect_data()
+{
+    QTest::addColumn<QString>("listing"); // %1 stands for the simulator's port
+    QTest::addColumn<Choice>("choice");
+    QTest::addColumn<QStringList>("chooserItems");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<Estado>("after");
+    QTest::addColumn<bool>("boardOpened");
+
+    const QString missing = kMissingPort;
+    QTest::newRow("no port") << "" << Choice::NotShown << QStringList() << QStringList{kNoBoard} << kIdle << false;
+    QTest::newRow("only blanks") << " \t\r\n" << Choice::NotShown << QStringList() << QStringList{kNoBoard} << kIdle << false;
+    QTest::newRow("one port, blanks around it") << " \t%1 \r\n" << Choice::NotShown << QStringList() << QStringList() << kWaiting << true;
+    QTest::newRow("one port that cannot be opened") << missing << Choice::NotShown << QStringList() << QStringList{kPortError} << kIdle << false;
+    QTest::newRow("several ports, the second chosen") << missing + QStringLiteral(",%1") << Choice::Second
+        << QStringList{missing, QStringLiteral("%1")} << QStringList() << kWaiting << true;
+    QTest::newRow("several ports, OK without a choice") << QStringLiteral("%1,") + missing << Choice::OkWithoutSelection
+        << QStringList{QStringLiteral("%1"), missing} << QStringList() << kIdle << false;
+    QTest::newRow("several ports, chooser closed") << QStringLiteral("%1,") + missing << Choice::CloseByTitleBar
+        << QStringList{QStringLiteral("%1"), missing} << QStringList() << kIdle << false;
+    QTest::newRow("several ports, chosen one cannot be opened") << missing + QStringLiteral(",%1") << Choice::First
+        << QStringList{missing, QStringLiteral("%1")} << QStringList{kPortError} << kIdle << false;
+}
+
+void TestConexao::connect()
+{
+    QFETCH(QString, listing);
+    QFETCH(Choice, choice);
+    QFETCH(QStringList, chooserItems);
+    QFETCH(QStringList, messages);
+    QFETCH(Estado, after);
+    QFETCH(bool, boardOpened);
+
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    m_listing = QString(listing).replace(QLatin1String("%1"), board.portPath());
+    for (QString &item : chooserItems)
+        item.replace(QLatin1String("%1"), board.portPath());
+
+    TForm1 &chooser = f->janelas->Form1;
+    QStringList shownItems;
+    int shownSelection = -2;
+    QPoint chooserOffset;
+    ModalCatcher catcher([&](QWidget *modal) {
+        if (modal != &chooser) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        for (int i = 0; i < chooser.portas()->count(); ++i)
+            shownItems << chooser.portas()->itemText(i);
+        shownSelection = chooser.portas()->currentIndex();
+        chooserOffset = chooser.frameGeometry().center() - f->frm().frameGeometry().center();
+        switch (choice) {
+        case Choice::CloseByTitleBar:
+            chooser.close();
+            return;
+        case Choice::First:
+        case Choice::Second:
+            chooser.portas()->setCurrentIndex(choice == Choice::First ? 0 : 1);
+            break;
+        default:
+            break;
+        }
+        QTest::mouseClick(chooser.findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+
+    QCOMPARE(catcher.texts(), messages);
+    if (choice == Choice::NotShown) {
+        QVERIFY(!catcher.windows().contains(QStringLiteral("TForm1")));
+    } else {
+        QCOMPARE(shownItems, chooserItems);
+        QCOMPARE(shownSelection, -1);
+        QVERIFY(chooserOffset.manhattanLength() <= 2);
+        QVERIFY(chooser.isHidden());
+    }
+    QCOMPARE(estado(), after);
+    QCOMPARE(board.waitForOpenCount(1, boardOpened ? 2000 : 100), boardOpened);
+    if (boardOpened)
+        QCOMPARE(f->frm().LazSerial1.device(), board.portPath());
+}
+
+void TestConexao::chooserIsRefilledNotDoubled()
+{
+    m_listing = QStringLiteral("/dev/zunro-a,/dev/zunro-b,/dev/zunro-c");
+    QList<int> counts;
+    ModalCatcher catcher([&](QWidget *modal) {
+        counts << f->janelas->Form1.portas()->count();
+        ModalCatcher::answer(modal);
+    });
+    f->frm().Button1Click();
+    m_listing = QStringLiteral("/dev/zunro-a,/dev/zunro-b");
+    f->frm().Button1Click();
+    QCOMPARE(counts, QList<int>({3, 2}));
+    QCOMPARE(estado(), kIdle);
+}
+
+void TestConexao::tick_data()
+{
+    QTest::addColumn<BoardSimulator::DumpPlacement>("placement");
+    QTest::addColumn<QByteArray>("dump");
+    QTest::addColumn<int>("ticksBeforeDump"); // -1: the greeting brings it
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<bool>("taken");
+
+    using P = BoardSimulator::DumpPlacement;
+    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << true;
+    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << true;
+    QTest::newRow("third line of 31 bytes is never taken") << P::ThirdLine << kBoardDump.left(31) << -1 << 11 << false;
+    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 11 << false;
+    QTest::newRow("fourth line is never taken") << P::FourthLine << kBoardDump << -1 << 11 << false;
+    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 11 << false;
+    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << true;
+    QTest::newRow("dump between the tenth and eleventh tick") << P::None << kBoardDump << 10 << 11 << false;
+}
+
+void TestConexao::tick()
+{
+    QFETCH(BoardSimulator::DumpPlacement, placement);
+    QFETCH(QByteArray, dump);
+    QFETCH(int, ticksBeforeDump);
+    QFETCH(int, ticks);
+    QFETCH(bool, taken);
+
+    BoardSimulator::Options options;
+    options.placement = placement;
+    options.dump = dump;
+    BoardSimulator board(options);
+    const int greetingLines = placement == BoardSimulator::DumpPlacement::None ? 2 : 3;
+    connectTo(board, placement == BoardSimulator::DumpPlacement::FourthLine ? 4 : greetingLines);
+    QCOMPARE(estado(), kWaiting);
+
+    ModalCatcher catcher;
+    if (ticksBeforeDump >= 0) {
+        tickTimes(ticksBeforeDump);
+        board.send(dump + "\r\n");
+        QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
+        tickTimes(ticks - ticksBeforeDump);
+    } else {
+        tickTimes(ticks);
+    }
+
+    if (taken) {
+        QCOMPARE(estado(), kConnected);
+        QCOMPARE(catcher.texts(), QStringList());
+        QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+        QCOMPARE(f->frm().contadorEspera, 0);
+    } else {
+        QCOMPARE(estado(), kIdle);
+        QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
+        QCOMPARE(f->frm().MontarStringConfig(), montarStringConfig(ConfigPlaca{}));
+        QCOMPARE(f->frm().contadorEspera, 0);
+        QVERIFY(board.waitForToolClosed());
+        // Everything received stays in the log.
+        if (placement != BoardSimulator::DumpPlacement::None || ticksBeforeDump >= 0)
+            QVERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump.left(31))));
+    }
+    // The tick after the end changes nothing.
+    const Estado settled = estado();
+    tickTimes(1);
+    QCOMPARE(estado(), settled);
+}
+
+void TestConexao::dumpArrivingInPiecesIsTakenWhenWhole()
+{
+    BoardSimulator::Options options;
+    options.placement = BoardSimulator::DumpPlacement::None;
+    BoardSimulator board(options);
+    connectTo(board, 2);
+    board.send(kBoardDump.left(20));
+    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(20))));
+    tickTimes(1);
+    board.send(kBoardDump.mid(20, 11));
+    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(31))));
+    tickTimes(1);
+    QCOMPARE(estado(), kWaiting);
+    board.send(kBoardDump.mid(31));
+    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump)));
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+}
+
+void TestConexao::statusEventsWhileOpenChangeNothing()
+{
+    BoardSimulator::Options options;
+    options.placement = BoardSimulator::DumpPlacement::None;
+    BoardSimulator board(options);
+    connectTo(board, 2);
+    using R = TLazSerial::StatusReason;
+    const QList<R> reasons = {R::HR_Connect, R::HR_CanRead, R::HR_CanWrite, R::HR_ReadCount,
+                              R::HR_WriteCount, R::HR_Wait, R::HR_SerialClose};
+    for (R reason : reasons)
+        Q_EMIT f->frm().LazSerial1.status(reason, QStringLiteral("x"));
+    QCOMPARE(estado(), kWaiting);
+    board.send(kBoardDump + "\r\n");
+    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    tickTimes(1);
+    for (R reason : reasons)
+        Q_EMIT f->frm().LazSerial1.status(reason, QString());
+    QCOMPARE(estado(), kConnected);
+}
+
+void TestConexao::logShowsEveryByteAsPlainText()
+{
+    BoardSimulator::Options options;
+    options.placement = BoardSimulator::DumpPlacement::None;
+    options.lineEnd = "\n";
+    BoardSimulator board(options);
+    connectTo(board, 2);
+    auto *log = find<QPlainTextEdit>("Memo1");
+    const QString before = log->toPlainText();
+    board.send(QByteArray("<b>no markup</b>\rA\0B\r\n\xff" "end", 26));
+    QTRY_VERIFY2(log->toPlainText().endsWith(QStringLiteral("end")), qPrintable(log->toPlainText()));
+    QCOMPARE(log->toPlainText().mid(before.size()),
+             QStringLiteral("<b>no markup</b>\nA\u2400B\n\uFFFDend"));
+}
+
+void TestConexao::endToEnd()
+{
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    options.pieceSize = 5;
+    options.pieceDelayMs = 5;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    m_listing = board.portPath();
+    f->frm().Timer1.setInterval(100);
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(estado(), kConnected, 5000);
+    QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+    QCOMPARE(find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("PY2ABC"));
+    QCOMPARE(catcher.texts(), QStringList());
+
+    // Edit, then write: exactly the 32 bytes go out, and nothing else.
+    find<QComboBox>("beep")->setCurrentIndex(7);
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    const QByteArray written = "PY2ABC    20072119999045" "4321" "1011";
+    QByteArray expected = written;
+    expected.replace(12, 2, "07");
+    QVERIFY(board.waitForReceived(32));
+    QCOMPARE(board.received(), expected);
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Configuração enviada com sucesso para a placa controladora!")});
+
+    // The beep preview.
+    board.clearReceived();
+    QTest::mouseClick(find("Button2"), Qt::LeftButton);
+    QVERIFY(board.waitForReceived(11));
+    QCOMPARE(board.received(), QByteArray("tocarbeep07"));
+
+    // Refusals write nothing.
+    board.clearReceived();
+    find<QLineEdit>("senha")->setText(QStringLiteral("123"));
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    find<QLineEdit>("senha")->setText(QStringLiteral("4321"));
+    find<QLineEdit>("edtIndicativo")->setText(QStringLiteral("PY2ÇÃOABCD"));
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QCOMPARE(catcher.texts().mid(1),
+             QStringList({QStringLiteral("A senha DTMF deve ser de 4 números!"),
+                          QStringLiteral("Erro na formulação da String de Configuração:\n")
+                              + QString::fromUtf8(f->frm().MontarStringConfig())}));
+    QVERIFY(!board.waitForReceived(1, 200));
+    QCOMPARE(estado(), kConnected);
+}
+
+void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
+{
+    {
+        BoardSimulator board;
+        connectTo(board);
+        tickTimes(1);
+        QCOMPARE(estado(), kConnected);
+        const QString logBefore = find<QPlainTextEdit>("Memo1")->toPlainText();
+        board.hangUp();
+        QTRY_COMPARE(estado(), kIdle);
+        QCOMPARE(find<QPlainTextEdit>("Memo1")->toPlainText(), logBefore);
+        // "tocar" on the closed port writes nothing and shows nothing.
+        ModalCatcher catcher;
+        f->frm().Button2Click();
+        QTest::qWait(50);
+        QCOMPARE(catcher.count(), 0);
+    }
+    BoardSimulator again;
+    connectTo(again, 6);
+    QCOMPARE(estado(), kWaiting);
+}
+
+void TestConexao::closingTheWindowClosesThePort()
+{
+    BoardSimulator board;
+    connectTo(board);
+    QVERIFY(board.isToolConnected());
+    f.reset();
+    QVERIFY(board.waitForToolClosed());
+}
+
+QTEST_MAIN(TestConexao)
+#include "tst_conexao.moc"

@@ -1,0 +1,491 @@
+#include "configstring.h"
+#include "errorreport.h"
+#include "modalcatcher.h"
+#include "programa.h"
+#include "spinbutton.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
+const QByteArray kSecondExample = "TEST      30202190075000" "8351" "1100";
+
+// Receives the addresses that the window asks the system to open.
+class UrlSink : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl &url) { urls << url; }
+};
+
+} // namespace
+
+class TestFrmPrincipal : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { f = std::make_unique<WindowFixture>(); }
+    void cleanup() { f.reset(); }
+
+    void stateAtStart();
+    void frame();
+    void menu();
+    void tabOrderOfTheSettings();
+    void labelsNameTheirControls();
+    void spinRules_data();
+    void spinRules();
+    void listRules_data();
+    void listRules();
+    void typingLimits_data();
+    void typingLimits();
+    void buildReadsTheControls();
+    void applyThenBuildRoundTrip_data();
+    void applyThenBuildRoundTrip();
+    void failingApplyChangesNothing();
+    void errorReportLetsTheProgramGoOn();
+    void aboutIsModalAndCentred();
+    void webLinkOpensTheMakersSite();
+    void closingTheMainWindowEndsTheProgram();
+
+private:
+    QString text(const char *edit) { return f->find<QLineEdit>(edit)->text(); }
+    std::unique_ptr<WindowFixture> f;
+};
+
+void TestFrmPrincipal::stateAtStart()
+{
+    f->frm().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f->frm()));
+
+    QCOMPARE(f->frm().pos(), QPoint(100, 30));
+    QCOMPARE(f->frm().windowTitle(), QStringLiteral("Controladora de Repetidora Modelo NORVEK - ZUNRO"));
+    QCOMPARE(f->find<QPlainTextEdit>("Memo1")->toPlainText(), QString());
+    QVERIFY(f->find<QPushButton>("Button1")->isEnabled());
+    QVERIFY(!f->find<QPushButton>("Button3")->isEnabled());
+    QVERIFY(f->find<QLabel>("Label12")->isHidden());
+    QVERIFY(f->find<QWidget>("Memo2")->isHidden());
+    QVERIFY(!f->frm().Timer1.isActive());
+    QCOMPARE(f->frm().Timer1.interval(), 1000);
+    QVERIFY(!f->frm().LazSerial1.isActive());
+    QVERIFY(f->janelas->Form1.isHidden());
+    QVERIFY(f->janelas->frmSobre.isHidden());
+
+    // Every setting at the board's default, as the controls show it.
+    QCOMPARE(text("edtIndicativo"), QStringLiteral("N0CALL"));
+    QVERIFY(f->find<QCheckBox>("chkBeacon")->isChecked());
+    QCOMPARE(text("edtBeaconIntervalo"), QStringLiteral("10"));
+    QCOMPARE(f->find<QComboBox>("beep")->currentText(), QStringLiteral("Beep 1"));
+    QCOMPARE(f->find<QComboBox>("cmbCOSRX")->currentText(), QStringLiteral("LOW (0) quando ativo (padrão)"));
+    QCOMPARE(f->find<QComboBox>("cmbCOSLINK")->currentText(), QStringLiteral("LOW (0) quando ativo (padrão)"));
+    QCOMPARE(text("edtTempoMaxTX"), QStringLiteral("3"));
+    QCOMPARE(text("edtTolerancia"), QStringLiteral("500"));
+    QCOMPARE(text("edtCooler"), QStringLiteral("30"));
+    QCOMPARE(text("senha"), QStringLiteral("8351"));
+    QVERIFY(!f->find<QCheckBox>("beepnolink")->isChecked());
+    QVERIFY(!f->find<QCheckBox>("beepRotativo")->isChecked());
+    QVERIFY(!f->find<QCheckBox>("desabilitado")->isChecked());
+    QCOMPARE(f->frm().lerControles(), ConfigPlaca{});
+
+    // The lists hold their items in index order.
+    QComboBox *beep = f->find<QComboBox>("beep");
+    QCOMPARE(beep->count(), 21);
+    QCOMPARE(beep->itemText(0), QStringLiteral("Sem Beep"));
+    for (int n = 1; n <= 20; ++n)
+        QCOMPARE(beep->itemText(n), QStringLiteral("Beep %1").arg(n));
+    QCOMPARE(f->find<QComboBox>("cmbCOSRX")->itemText(2), QStringLiteral("VOX - Detecção de Áudio"));
+    QCOMPARE(f->find<QComboBox>("cmbCOSLINK")->itemText(2), QStringLiteral("DESATIVADO"));
+    QVERIFY(!beep->isEditable());
+
+    // Captions.
+    QCOMPARE(f->find<QPushButton>("Button1")->text(), QStringLiteral("1. Conectar"));
+    QCOMPARE(f->find<QPushButton>("Button3")->text(), QStringLiteral("6. Gravar Novas Configs Na Placa"));
+    QCOMPARE(f->find<QPushButton>("Button2")->text(), QStringLiteral("tocar"));
+    QCOMPARE(f->find<QLabel>("Label12")->text(), QStringLiteral("Lendo dados ..."));
+    QCOMPARE(f->find<QLabel>("Label8")->text(), QStringLiteral("WWW.ZUNRO.EXAMPLE"));
+}
+
+void TestFrmPrincipal::frame()
+{
+    TfrmPrincipal &w = f->frm();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.minimumSize() == w.maximumSize());
+    QCOMPARE(w.centralWidget()->size(), QSize(780, 566));
+    const Qt::WindowFlags flags = w.windowFlags();
+    QVERIFY(flags & Qt::WindowMinimizeButtonHint);
+    QVERIFY(flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+
+    // Every visible control lies inside the window and, but for the status
+    // label over the debug heading, overlaps no other control of its parent.
+    const auto parents = QList<QWidget *>{w.centralWidget(), f->find("GroupBox1"), f->find("GroupBox2"),
+                                         f->find("GroupBox3"), f->find("GroupBox4")};
+    for (QWidget *parent : parents) {
+        QList<QWidget *> shown;
+        for (QWidget *child : parent->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (child->isHidden() || child->inherits("QMenuBar"))
+                continue;
+            QVERIFY2(parent->rect().contains(child->geometry()), qPrintable(child->objectName()));
+            for (QWidget *other : std::as_const(shown))
+                QVERIFY2(!child->geometry().intersects(other->geometry()),
+                         qPrintable(child->objectName() + QLatin1String(" over ") + other->objectName()));
+            shown << child;
+        }
+    }
+    const QRect label11 = f->find("Label11")->geometry();
+    QVERIFY(label11.intersects(f->find("Label12")->geometry()));
+}
+
+void TestFrmPrincipal::menu()
+{
+    QMenuBar *bar = f->frm().menuBar();
+    QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
+    const QList<QAction *> top = bar->actions();
+    QCOMPARE(top.size(), 2);
+    QCOMPARE(top.at(0)->text(), QStringLiteral("Configurações da Placa"));
+    QCOMPARE(top.at(1)->text(), QStringLiteral("Sobre"));
+    const QList<QAction *> sub = top.at(0)->menu()->actions();
+    QCOMPARE(sub.size(), 2);
+    QCOMPARE(sub.at(0)->text(), QStringLiteral("Carregar de Arquivo"));
+    QCOMPARE(sub.at(1)->text(), QStringLiteral("Salvar em Arquivo"));
+    for (QAction *action : sub + top)
+        QVERIFY(action->shortcut().isEmpty());
+}
+
+void TestFrmPrincipal::tabOrderOfTheSettings()
+{
+    f->frm().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f->frm()));
+    const QStringList expected = {
+        QStringLiteral("Button1"), QStringLiteral("chkBeacon"), QStringLiteral("edtIndicativo"),
+        QStringLiteral("edtBeaconIntervalo"), QStringLiteral("beep"), QStringLiteral("Button2"),
+        QStringLiteral("senha"), QStringLiteral("cmbCOSRX"), QStringLiteral("cmbCOSLINK"),
+        QStringLiteral("edtTempoMaxTX"), QStringLiteral("edtTolerancia"), QStringLiteral("edtCooler"),
+        QStringLiteral("beepnolink"), QStringLiteral("beepRotativo"), QStringLiteral("desabilitado"),
+    };
+    // Button3 starts disabled, so Tab skips it.
+    QWidget *widget = f->find("Button1");
+    widget->setFocus();
+    QStringList visited;
+    for (int i = 0; i < expected.size(); ++i) {
+        visited << QApplication::focusWidget()->objectName();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(visited, expected);
+}
+
+void TestFrmPrincipal::labelsNameTheirControls()
+{
+    const QList<std::pair<const char *, const char *>> buddies = {
+        {"edtIndicativoLabel", "edtIndicativo"}, {"edtBeaconIntervaloLabel", "edtBeaconIntervalo"},
+        {"Label2", "cmbCOSRX"}, {"Label3", "cmbCOSLINK"}, {"Label4", "edtTempoMaxTX"},
+        {"Label6", "edtTolerancia"}, {"Label9", "edtCooler"}, {"Label14", "senha"},
+    };
+    for (const auto &[label, control] : buddies)
+        QCOMPARE(f->find<QLabel>(label)->buddy(), f->find(control));
+    QCOMPARE(f->find<QLabel>("edtIndicativoLabel")->text(), QStringLiteral("Indicativo"));
+    QCOMPARE(f->find<QLabel>("Label6")->text(), QStringLiteral("Tolerância p/ Beep (ms)"));
+    QVERIFY(!f->find("beep")->accessibleName().isEmpty());
+}
+
+void TestFrmPrincipal::spinRules_data()
+{
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("write");      // written first, unless -1000
+    QTest::addColumn<QString>("setText"); // then set as the edit's text, unless null
+    QTest::addColumn<int>("steps");      // Up (+) or Down (-) keys in the edit
+    QTest::addColumn<bool>("arrows");    // steps by the arrows instead of the keys
+    QTest::addColumn<QString>("shown");  // before the read
+    QTest::addColumn<int>("read");
+    QTest::addColumn<QString>("shownAfterRead");
+
+    const int none = -1000;
+    const QString same;
+    QTest::newRow("interval stops at 30") << "UpDown1" << "edtBeaconIntervalo" << 29 << same << 3 << false << "30" << 30 << "30";
+    QTest::newRow("interval stops at 3") << "UpDown1" << "edtBeaconIntervalo" << 4 << same << -3 << true << "3" << 3 << "3";
+    QTest::newRow("max TX stops at 9") << "UpDown2" << "edtTempoMaxTX" << 8 << same << 4 << true << "9" << 9 << "9";
+    QTest::newRow("max TX stops at 1") << "UpDown2" << "edtTempoMaxTX" << 2 << same << -2 << false << "1" << 1 << "1";
+    QTest::newRow("cooler stops at 999") << "UpDown4" << "edtCooler" << 998 << same << 2 << false << "999" << 999 << "999";
+    QTest::newRow("cooler stops at 0") << "UpDown4" << "edtCooler" << 1 << same << -5 << true << "0" << 0 << "0";
+    QTest::newRow("write 45 shows 45, reading gives 30") << "UpDown1" << "edtBeaconIntervalo" << 45 << same << 0 << false << "45" << 30 << "30";
+    QTest::newRow("write -5 shows and reads -5") << "UpDown4" << "edtCooler" << -5 << same << 0 << false << "-5" << -5 << "-5";
+    QTest::newRow("a step from 45 starts at the clamped 30") << "UpDown1" << "edtBeaconIntervalo" << 45 << same << -1 << false << "29" << 29 << "29";
+    QTest::newRow("blank-padded digits are read") << "UpDown2" << "edtTempoMaxTX" << none << " 7\t" << 0 << false << " 7\t" << 7 << "7";
+    QTest::newRow("digits above the maximum are clamped") << "UpDown4" << "edtCooler" << none << "123456789012" << 0 << false << "123456789012" << 999 << "999";
+    QTest::newRow("other text keeps the position") << "UpDown1" << "edtBeaconIntervalo" << none << "1a" << 0 << false << "1a" << 10 << "1a";
+    QTest::newRow("empty text keeps the position") << "UpDown4" << "edtCooler" << none << "" << 0 << false << "" << 30 << "";
+}
+
+void TestFrmPrincipal::spinRules()
+{
+    QFETCH(QString, spin);
+    QFETCH(QString, edit);
+    QFETCH(int, write);
+    QFETCH(QString, setText);
+    QFETCH(int, steps);
+    QFETCH(bool, arrows);
+    QFETCH(QString, shown);
+    QFETCH(int, read);
+    QFETCH(QString, shownAfterRead);
+
+    f->frm().show();
+    auto *button = f->find<SpinButton>(qPrintable(spin));
+    auto *line = f->find<QLineEdit>(qPrintable(edit));
+    if (write != -1000)
+        button->writePosition(write);
+    if (!setText.isNull())
+        line->setText(setText);
+    const QList<QToolButton *> arrowButtons = button->findChildren<QToolButton *>();
+    QCOMPARE(arrowButtons.size(), 2);
+    for (int i = 0; i < std::abs(steps); ++i) {
+        if (arrows) {
+            QToolButton *arrow = arrowButtons.at(steps > 0 ? 0 : 1);
+            QCOMPARE(arrow->arrowType(), steps > 0 ? Qt::UpArrow : Qt::DownArrow);
+            QTest::mouseClick(arrow, Qt::LeftButton);
+        } else {
+            QTest::keyClick(line, steps > 0 ? Qt::Key_Up : Qt::Key_Down);
+        }
+    }
+    QCOMPARE(line->text(), shown);
+    QCOMPARE(button->readPosition(), read);
+    QCOMPARE(line->text(), shownAfterRead);
+}
+
+void TestFrmPrincipal::listRules_data()
+{
+    QTest::addColumn<QByteArray>("config");
+    QTest::addColumn<int>("beep");
+    QTest::addColumn<int>("cosRx");
+    QTest::addColumn<QString>("beepText");
+
+    // The lists start from a configuration with Beep 5 and VOX.
+    QTest::newRow("in range") << QByteArray("N0CALL    10201030500030" "8351" "0001") << 20 << 1 << "Beep 20";
+    QTest::newRow("21 and 3 are ignored") << QByteArray("N0CALL    10213030500030" "8351" "0001") << 5 << 2 << "Beep 5";
+    QTest::newRow("-2 is ignored") << QByteArray("N0CALL    10-20030500030" "8351" "0001") << 5 << 0 << "Beep 5";
+    QTest::newRow("-1 clears the selection") << QByteArray("N0CALL    10-10030500030" "8351" "0001") << -1 << 0 << "";
+}
+
+void TestFrmPrincipal::listRules()
+{
+    QFETCH(QByteArray, config);
+    QFETCH(int, beep);
+    QFETCH(int, cosRx);
+    QFETCH(QString, beepText);
+
+    f->frm().AplicarStringConfig("N0CALL    10052030500030" "8351" "0001");
+    f->frm().AplicarStringConfig(config);
+    QCOMPARE(f->find<QComboBox>("beep")->currentText(), beepText);
+    const ConfigPlaca read = f->frm().lerControles();
+    QCOMPARE(read.beep, beep);
+    QCOMPARE(read.cosRx, cosRx);
+    if (beep == -1)
+        QCOMPARE(f->frm().MontarStringConfig(), QByteArray("N0CALL    10-10030500030" "8351" "0001"));
+}
+
+void TestFrmPrincipal::typingLimits_data()
+{
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("setByCode");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("callsign stops at 10, any characters") << "edtIndicativo" << "" << "py2-abc/pq12" << "py2-abc/pq";
+    QTest::newRow("password takes four digits only") << "senha" << "" << "1a2 3.456" << "1234";
+    QTest::newRow("tolerance takes four digits only") << "edtTolerancia" << "" << "-75x0012" << "7500";
+    QTest::newRow("code sets any text") << "senha" << "ab12" << "" << "ab12";
+    QTest::newRow("back within the limits, they hold again") << "senha" << "ab12" << "\b\b\b\b1x234567" << "1234";
+    QTest::newRow("deleting is allowed beyond the limits") << "edtTolerancia" << "12345" << "\b" << "1234";
+}
+
+void TestFrmPrincipal::typingLimits()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, setByCode);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+
+    f->frm().show();
+    auto *line = f->find<QLineEdit>(qPrintable(edit));
+    line->setText(setByCode);
+    line->setFocus();
+    line->end(false);
+    for (QChar c : typed) {
+        if (c == u'\b')
+            QTest::keyClick(line, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(line, QString(c));
+    }
+    QCOMPARE(line->text(), expected);
+}
+
+void TestFrmPrincipal::buildReadsTheControls()
+{
+    f->frm().show();
+    auto *callsign = f->find<QLineEdit>("edtIndicativo");
+    callsign->clear();
+    QTest::keyClicks(callsign, QStringLiteral("test"));
+    f->find<QCheckBox>("chkBeacon")->setChecked(false);
+    for (int i = 0; i < 25; ++i)
+        QTest::keyClick(f->find("edtBeaconIntervalo"), Qt::Key_Up);
+    f->find<QComboBox>("beep")->setCurrentIndex(20);
+    f->find<QComboBox>("cmbCOSRX")->setCurrentIndex(2);
+    f->find<QComboBox>("cmbCOSLINK")->setCurrentIndex(1);
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClick(f->find("edtTempoMaxTX"), Qt::Key_Up);
+    auto *tolerance = f->find<QLineEdit>("edtTolerancia");
+    tolerance->selectAll();
+    QTest::keyClicks(tolerance, QStringLiteral("75"));
+    f->find<SpinButton>("UpDown4")->writePosition(0);
+    f->find<QCheckBox>("beepnolink")->setChecked(true);
+    f->find<QCheckBox>("beepRotativo")->setChecked(true);
+
+    QCOMPARE(f->frm().MontarStringConfig(), kSecondExample);
+    // Only the string is in capitals.
+    QCOMPARE(callsign->text(), QStringLiteral("test"));
+}
+
+void TestFrmPrincipal::applyThenBuildRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("applied");
+    QTest::addColumn<QByteArray>("built");
+
+    QTest::newRow("second example") << kSecondExample << kSecondExample;
+    QTest::newRow("defaults over changed settings") << kDefaultString << kDefaultString;
+    QTest::newRow("blanks around the callsign go") << QByteArray(" n0call   10010030500030" "8351" "0001")
+                                                  << QByteArray("N0CALL    10010030500030" "8351" "0001");
+    QTest::newRow("tolerance 0050 comes back as 50") << QByteArray("N0CALL    10010030050030" "8351" "0001")
+                                                    << QByteArray("N0CALL    10010030050030" "8351" "0001");
+    QTest::newRow("interval 45 goes out as 30") << QByteArray("N0CALL    45010030500030" "8351" "0001")
+                                               << QByteArray("N0CALL    30010030500030" "8351" "0001");
+    QTest::newRow("COR RX 7 keeps the list") << QByteArray("N0CALL    10017030500030" "8351" "0001")
+                                            << QByteArray("N0CALL    10011030500030" "8351" "0001");
+    QTest::newRow("password letters are carried") << QByteArray("N0CALL    10010030500030" "12ab" "0001")
+                                                  << QByteArray("N0CALL    10010030500030" "12ab" "0001");
+    QTest::newRow("40 bytes") << kSecondExample + "99999999" << kSecondExample;
+}
+
+void TestFrmPrincipal::applyThenBuildRoundTrip()
+{
+    QFETCH(QByteArray, applied);
+    QFETCH(QByteArray, built);
+    // Start away from the defaults, with COR RX on HIGH.
+    f->frm().AplicarStringConfig("XYZ       05151120999111" "0000" "1110");
+    f->frm().AplicarStringConfig(applied);
+    QCOMPARE(f->frm().MontarStringConfig(), built);
+}
+
+void TestFrmPrincipal::failingApplyChangesNothing()
+{
+    f->frm().AplicarStringConfig(kSecondExample);
+    const ConfigPlaca before = f->frm().lerControles();
+    const QList<QByteArray> broken = {
+        QByteArray(),
+        QByteArray("N0CALL    1001003" "05x0" "030" "8351" "0001"),
+        kDefaultString.left(21),
+    };
+    for (const QByteArray &s : broken) {
+        QVERIFY_THROWS_EXCEPTION(ConversionError, f->frm().AplicarStringConfig(s));
+        QCOMPARE(f->frm().lerControles(), before);
+        QCOMPARE(f->find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("test").toUpper());
+    }
+}
+
+void TestFrmPrincipal::errorReportLetsTheProgramGoOn()
+{
+    f->frm().show();
+    f->frm().AplicarStringConfig(kSecondExample);
+    ModalCatcher catcher;
+    bool returned = false;
+    ErrorReport::run([&] {
+        f->frm().AplicarStringConfig("N0CALL    1001003" "05x0" "030" "8351" "0001");
+        returned = true;
+    });
+    QVERIFY(!returned);
+    QCOMPARE(catcher.windows(), QStringList{QStringLiteral("errorReport")});
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("\"05x0\" is an invalid integer")});
+    // Back in the event loop, with the window as it was.
+    QCOMPARE(f->frm().MontarStringConfig(), kSecondExample);
+    QVERIFY(f->frm().isVisible());
+}
+
+void TestFrmPrincipal::aboutIsModalAndCentred()
+{
+    TfrmPrincipal &w = f->frm();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    w.move(300, 200);
+    QAction *sobre = w.findChild<QAction *>(QStringLiteral("MenuItem1"));
+    QVERIFY(sobre);
+
+    // What each showing looked like: its credits and how far its centre lay
+    // from the main window's.
+    QStringList seen;
+    QList<QPoint> offsets;
+    QList<bool> modal;
+    ModalCatcher catcher([&](QWidget *shown) {
+        auto *about = qobject_cast<TfrmSobre *>(shown);
+        if (about) {
+            seen << about->findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            offsets << about->frameGeometry().center() - w.frameGeometry().center();
+            modal << (about->windowModality() != Qt::NonModal);
+        }
+        ModalCatcher::answer(shown);
+    });
+    sobre->trigger();
+    w.move(120, 60);
+    sobre->trigger();
+    QCOMPARE(catcher.count(), 2);
+    QCOMPARE(seen.size(), 2);
+    QCOMPARE(modal, QList<bool>({true, true}));
+    for (const QPoint &offset : std::as_const(offsets))
+        QVERIFY2(offset.manhattanLength() <= 2, qPrintable(QStringLiteral("%1,%2").arg(offset.x()).arg(offset.y())));
+    QCOMPARE(seen.at(0), seen.at(1));
+    const QStringList lines = seen.at(0).split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 10);
+    QCOMPARE(lines.at(0), QStringLiteral("Placa Controladora Modelo NORVEK"));
+    QCOMPARE(lines.at(4), QStringLiteral("acesse o website WWW.ZUNRO.EXAMPLE"));
+    QCOMPARE(lines.at(5), QString());
+    QCOMPARE(lines.at(9), QStringLiteral("DEUS SEJA LOUVADO!"));
+    QVERIFY(f->janelas->frmSobre.isHidden());
+}
+
+void TestFrmPrincipal::webLinkOpensTheMakersSite()
+{
+    f->frm().show();
+    UrlSink sink;
+    QDesktopServices::setUrlHandler(QStringLiteral("http"), &sink, "open");
+    QTest::mouseClick(f->find("Label8"), Qt::LeftButton);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+    QCOMPARE(sink.urls, QList<QUrl>{QUrl(Programa::siteFabricante())});
+    QCOMPARE(f->frm().MontarStringConfig(), kDefaultString);
+}
+
+void TestFrmPrincipal::closingTheMainWindowEndsTheProgram()
+{
+    f->frm().show();
+    QVERIFY(QTest::qWaitForWindowExposed(&f->frm()));
+    QTimer::singleShot(0, &f->frm(), [this] { f->frm().close(); });
+    // Should the event loop go on, this ends it with another code.
+    QTimer::singleShot(5000, qApp, [] { QCoreApplication::exit(1); });
+    QCOMPARE(QCoreApplication::exec(), 0);
+}
+
+QTEST_MAIN(TestFrmPrincipal)
+#include "tst_frmprincipal.moc"
