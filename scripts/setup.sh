@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs (only those missing), then
-# configures and builds into ./build (or $BUILD_DIR).
+# Installs the Debian packages the build and the tests need (only those
+# missing), then configures and builds into ./build (or $BUILD_DIR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
-          libgl-dev qt6-qpa-plugins fonts-dejavu-core)
+          libgl-dev qt6-qpa-plugins fonts-dejavu-core
+          # fuzzing: clang with libFuzzer and the sanitizer runtimes, and
+          # llvm-symbolizer for readable reports
+          clang libclang-rt-14-dev llvm)
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,6 +24,5 @@ if ((${#missing[@]})); then
     "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-build_dir=${BUILD_DIR:-build}
-cmake -S . -B "$build_dir" -G Ninja ${CMAKE_ARGS:-}
-cmake --build "$build_dir" -j"$(nproc)"
+# shellcheck disable=SC2086 # CMAKE_ARGS holds several words on purpose
+scripts/build.sh "${BUILD_DIR:-build}" ${CMAKE_ARGS:-}

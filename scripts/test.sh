@@ -1,7 +1,29 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test headless.
+# Builds everything and runs every test headless, three ways:
+#   1. the test suite in ./build ($BUILD_DIR);
+#   2. the libFuzzer targets, built with clang in ./build-fuzz ($FUZZ_BUILD_DIR),
+#      each run for $FUZZ_SECONDS (60) on a copy of its corpus;
+#   3. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+#      in ./build-asan ($ASAN_BUILD_DIR).
+# Stops at the first part that fails, with a non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+
+build_dir=${BUILD_DIR:-build}
+fuzz_dir=${FUZZ_BUILD_DIR:-build-fuzz}
+asan_dir=${ASAN_BUILD_DIR:-build-asan}
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure -j"$(nproc)"
+
+echo "== Test suite ($build_dir)"
+scripts/setup.sh
+ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+
+echo "== Fuzzing ($fuzz_dir, ${FUZZ_SECONDS:-60} s per target)"
+scripts/fuzz.sh "$fuzz_dir" "${FUZZ_SECONDS:-60}"
+
+echo "== Test suite under the sanitizers ($asan_dir)"
+scripts/build.sh "$asan_dir" -DZUNRO_SANITIZE=ON
+(
+    source scripts/sanitizers.sh
+    ctest --test-dir "$asan_dir" --output-on-failure -j"$(nproc)"
+)

@@ -1,0 +1,78 @@
+// The configuration string decoder takes whatever a file or the board hands
+// it. It may only return a record or throw ConversionError, and a record it
+// returns must survive being built and decoded again.
+#include "configstring.h"
+#include "fuzzcheck.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace {
+
+struct Decoded
+{
+    std::optional<ConfigPlaca> config;
+    std::string error;
+};
+
+Decoded decode(QByteArrayView text)
+{
+    try {
+        return {decodificarStringConfig(text), {}};
+    } catch (const ConversionError &e) {
+        const QByteArrayView message(e.what());
+        FUZZ_CHECK(message.startsWith("\""), "conversion error without the field in quotes");
+        FUZZ_CHECK(message.endsWith("\" is an invalid integer"), "conversion error without its closing words");
+        FUZZ_CHECK(message.isValidUtf8(), "conversion error that is not UTF-8");
+        return {std::nullopt, e.what()};
+    } catch (...) {
+        FUZZ_CHECK(false, "decoding threw something other than ConversionError");
+    }
+    return {};
+}
+
+// Building capitalises the callsign and decoding keeps what it is given, so a
+// lower-case callsign comes back in capitals: a difference the format makes
+// on purpose.
+ConfigPlaca asBuilt(ConfigPlaca config)
+{
+    for (QChar &c : config.indicativo) {
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - u'a' + u'A');
+    }
+    return config;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const QByteArrayView input(reinterpret_cast<const char *>(data), qsizetype(size));
+    const Decoded decoded = decode(input);
+
+    if (input.size() > TamanhoStringConfig) {
+        const Decoded head = decode(input.first(TamanhoStringConfig));
+        FUZZ_CHECK(head.config == decoded.config && head.error == decoded.error,
+                   "bytes after the first 32 changed the result");
+    }
+    if (!decoded.config)
+        return 0;
+
+    // Only a string that leaves the tool must read back: writing to the board
+    // and saving refuse a password without four characters, and with it a
+    // 32-byte string where a long callsign makes up for a short password.
+    const QByteArray built = montarStringConfig(*decoded.config);
+    if (built.size() != TamanhoStringConfig || decoded.config->senha.toUtf8().size() != 4)
+        return 0;
+
+    const Decoded again = decode(built);
+    FUZZ_CHECK(again.config, "a built string of 32 bytes does not decode");
+    FUZZ_CHECK(*again.config == asBuilt(*decoded.config), "decoding the built string gave another record");
+    FUZZ_CHECK(montarStringConfig(*again.config) == built, "building is not stable");
+    return 0;
+}
