@@ -10,6 +10,7 @@
 #include "frmsobre.h"
 #include "mensagem.h"
 #include "programa.h"
+#include "textrules.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -27,17 +28,6 @@ void escreverIndice(QComboBox *lista, int indice)
     if (indice < -1 || indice >= lista->count())
         return;
     lista->setCurrentIndex(indice);
-}
-
-QString trimmedBlanksAndControls(const QString &text)
-{
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first).unicode() <= 32)
-        ++first;
-    while (last > first && text.at(last - 1).unicode() <= 32)
-        --last;
-    return text.mid(first, last - first);
 }
 
 QFileDialog *criarDialogo(QWidget *parent, const QString &titulo, const QString &filtro,
@@ -186,7 +176,8 @@ void TfrmPrincipal::Button1Click()
 {
     QComboBox *portas = m_form1->portas();
     portas->clear();
-    const QString listagem = trimmedBlanksAndControls(m_portListing());
+    const QString listagemCompleta = m_portListing();
+    const QString listagem = TextRules::trimmedBlanksAndControls(QStringView(listagemCompleta)).toString();
     if (!listagem.contains(QLatin1Char(','))) {
         if (!listagem.isEmpty())
             portas->addItem(listagem);

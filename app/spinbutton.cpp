@@ -1,5 +1,7 @@
 #include "spinbutton.h"
 
+#include "textrules.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
@@ -7,26 +9,6 @@
 #include <algorithm>
 
 namespace {
-
-bool isBlankOrControl(QChar c)
-{
-    return c.unicode() <= 32;
-}
-
-QStringView trimmedBlanksAndControls(QStringView text)
-{
-    while (!text.isEmpty() && isBlankOrControl(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlankOrControl(text.back()))
-        text.chop(1);
-    return text;
-}
-
-bool isDecimalDigits(QStringView text)
-{
-    return !text.isEmpty()
-        && std::all_of(text.begin(), text.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-}
 
 // Value of a run of digits clamped into [low, high], however many digits.
 int clampedValue(QStringView digits, int low, int high)
@@ -83,8 +65,9 @@ int SpinButton::readPosition()
     QLineEdit *edit = associate();
     if (!edit)
         return m_position;
-    const QStringView text = trimmedBlanksAndControls(edit->text());
-    if (!isDecimalDigits(text))
+    const QString shown = edit->text();
+    const QStringView text = TextRules::trimmedBlanksAndControls(QStringView(shown));
+    if (!TextRules::isDecimalDigits(text))
         return m_position;
     const int value = clampedValue(text, m_minimum, m_maximum);
     if (value != m_position) {

@@ -1,8 +1,9 @@
 #include "typedlimitedit.h"
 
+#include "textrules.h"
+
 #include <QValidator>
 
-#include <algorithm>
 
 class TypedLimitValidator : public QValidator
 {
@@ -17,8 +18,7 @@ public:
     {
         if (input.size() > m_edit->m_typedMaxLength)
             return Invalid;
-        if (m_edit->m_digitsOnly
-            && !std::all_of(input.cbegin(), input.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        if (m_edit->m_digitsOnly && !input.isEmpty() && !TextRules::isDecimalDigits(QStringView(input)))
             return Invalid;
         return Acceptable;
     }

@@ -1,6 +1,7 @@
 #include "configstring.h"
 
-#include <algorithm>
+#include "textrules.h"
+
 
 namespace {
 
@@ -25,20 +26,6 @@ QByteArray asciiUpper(QByteArray text)
         if (c >= 'a' && c <= 'z')
             c = char(c - 'a' + 'A');
     }
-    return text;
-}
-
-bool isBlankOrControl(char c)
-{
-    return static_cast<unsigned char>(c) <= 32;
-}
-
-QByteArrayView trimmedBlanksAndControls(QByteArrayView text)
-{
-    while (!text.isEmpty() && isBlankOrControl(text.front()))
-        text = text.sliced(1);
-    while (!text.isEmpty() && isBlankOrControl(text.back()))
-        text.chop(1);
     return text;
 }
 
@@ -72,8 +59,7 @@ int converterInteiro(QByteArrayView text)
 
     // Fields are at most four bytes wide, but the function takes any text:
     // nine digits always fit an int.
-    const bool valid = !digits.isEmpty() && digits.size() <= 9
-        && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool valid = TextRules::isDecimalDigits(digits) && digits.size() <= 9;
     if (!valid) {
         // Control bytes are shown as their symbols: a NUL would end the
         // message's text.
@@ -115,7 +101,7 @@ QByteArray montarStringConfig(const ConfigPlaca &c)
 ConfigPlaca decodificarStringConfig(QByteArrayView s)
 {
     ConfigPlaca c;
-    c.indicativo = QString::fromUtf8(trimmedBlanksAndControls(campo(s, 1, 10)));
+    c.indicativo = QString::fromUtf8(TextRules::trimmedBlanksAndControls(campo(s, 1, 10)));
     c.beaconIntervalo = converterInteiro(campo(s, 11, 12));
     c.beep = converterInteiro(campo(s, 13, 14));
     c.cosRx = converterInteiro(campo(s, 15, 15));
