@@ -118,6 +118,10 @@ QFileDialog *TfrmPrincipal::saveDialog()
 
 void TfrmPrincipal::FormCreate()
 {
+    // The window's outer edge, title bar included, goes to left 100, top 30.
+    // Its fixed size is settled first: a resize after the move would hand the
+    // window manager the inner position instead.
+    adjustSize();
     move(100, 30);
     ui->Memo1->clear();
 }

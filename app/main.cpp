@@ -1,13 +1,12 @@
+#include "inicio.h"
 #include "janelas.h"
-#include "programa.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(Programa::titulo());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
+    configurarAplicacao();
 
     // Closing the main window ends the program: the other two are hidden.
     Janelas janelas;

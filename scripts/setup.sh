@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(cmake ninja-build g++ pkg-config
           qt6-base-dev qt6-base-dev-tools qt6-serialport-dev libqt6serialport6
-          libgl-dev qt6-qpa-plugins fonts-dejavu-core
+          libgl-dev qt6-qpa-plugins qt6-translations-l10n fonts-dejavu-core
           # fuzzing: clang with libFuzzer and the sanitizer runtimes, and
           # llvm-symbolizer for readable reports
           clang libclang-rt-14-dev llvm)

@@ -1,0 +1,20 @@
+#include "inicio.h"
+
+#include "programa.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void configurarAplicacao()
+{
+    QApplication::setApplicationName(Programa::titulo());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
+
+    // The program speaks Portuguese whatever the system's language; without
+    // the translations Qt's own texts simply stay in English.
+    auto *qtTexts = new QTranslator(qApp);
+    if (qtTexts->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qtTexts);
+}
