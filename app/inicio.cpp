@@ -11,6 +11,8 @@ void configurarAplicacao()
 {
     QApplication::setApplicationName(Programa::titulo());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
+    // Lets desktops match the window to its installed menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zunro-programmer"));
 
     // The program speaks Portuguese whatever the system's language; without
     // the translations Qt's own texts simply stay in English.

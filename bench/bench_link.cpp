@@ -1,0 +1,143 @@
+// The link's two latencies, through the real windows, the real serial port
+// and the board simulator:
+//  - from the dump's last byte leaving the board to the settings controls
+//    showing it: the waiting window takes the dump on its one-second tick, so
+//    this is up to one tick by design; the dump is sent at phases spread over
+//    the tick;
+//  - from the click on "6. Gravar Novas Configs Na Placa" to the 32 bytes
+//    arriving at the board.
+// A pseudo-terminal moves bytes at once, so the 33 ms that 32 bytes take on a
+// 9600-baud line are added to the second figure, not measured.
+//   bench_link [RUNS]
+#include "benchtable.h"
+#include "connectedwindow.h"
+#include "modalcatcher.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+// A dump whose callsign differs from the design's, so that taking it shows.
+const QByteArray kDump = "PY2ABC    20072119999045" "4321" "1011";
+
+// 32 bytes of 10 bits (start, 8 data, stop) at 9600 baud.
+constexpr double kLineMs = 32 * 10 * 1000.0 / 9600.0;
+
+// Times of the tick that takes the dump and of the controls' first paint
+// once they hold it.
+class DumpWatch : public QObject
+{
+public:
+    DumpWatch(QTimer *timer, QLineEdit *callsign)
+        : m_callsign(callsign)
+    {
+        timer->installEventFilter(this);
+        callsign->installEventFilter(this);
+        QObject::connect(callsign, &QLineEdit::textChanged, this, [this] { applied = true; });
+    }
+
+    Clock::time_point lastTick;
+    std::optional<Clock::time_point> tickThatTookIt;
+    std::optional<Clock::time_point> painted;
+    bool applied = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Timer && watched != m_callsign)
+            lastTick = Clock::now();
+        if (event->type() == QEvent::Paint && watched == m_callsign && applied && !painted) {
+            painted = Clock::now();
+            tickThatTookIt = lastTick;
+        }
+        return false;
+    }
+
+private:
+    QLineEdit *m_callsign;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
+    using namespace Bench;
+
+    // Dump to controls, with the window's own one-second timer.
+    QList<double> toShown, afterTick;
+    for (int i = 0; i < runs; ++i) {
+        BoardSimulator::Options options;
+        options.placement = BoardSimulator::DumpPlacement::None; // two short lines; the dump comes later
+        ConnectedWindow w(options);
+        DumpWatch watch(&w.frm.Timer1, w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo")));
+        if (!w.connect(2))
+            return 1;
+        // The timer started with the click; the dump goes out at a phase of
+        // its period spread evenly over the runs.
+        const qint64 phaseMs = (1000 * (2 * i + 1)) / (2 * runs);
+        const qint64 dueMs = w.sinceClick.elapsed() < phaseMs ? phaseMs : phaseMs + 1000;
+        Clock::time_point sent;
+        QTimer::singleShot(int(dueMs - w.sinceClick.elapsed()), Qt::PreciseTimer, [&] {
+            sent = Clock::now();
+            w.board.send(kDump + "\r\n");
+        });
+        if (!runUntil([&] { return watch.painted.has_value(); }, 15000) || !w.button3->isEnabled()) {
+            std::fprintf(stderr, "the dump was not taken\n");
+            return 1;
+        }
+        toShown << msBetween(sent, *watch.painted);
+        afterTick << msBetween(*watch.tickThatTookIt, *watch.painted);
+    }
+    // Qt lets a coarse one-second timer fire up to 5 % late.
+    row(QStringLiteral("link: dump's last byte → controls show it (median, max of %1)").arg(runs),
+        ms(median(toShown)) + QStringLiteral(", max ") + ms(maximum(toShown)), QString(), QString(),
+        QStringLiteral("≤ one 1 s tick"), verdict(maximum(toShown) <= 1050.0));
+    row(QStringLiteral("link: … of which after the tick (median, max)"),
+        ms(median(afterTick)) + QStringLiteral(", max ") + ms(maximum(afterTick)));
+
+    // Click on "6. Gravar..." to the 32 bytes at the board.
+    ConnectedWindow w;
+    if (!w.connectAndTakeDump())
+        return 1;
+    ModalCatcher catcher; // answers "Configuração enviada com sucesso..."
+    QList<double> toBoard;
+    for (int i = 0; i < 4 * runs; ++i) {
+        w.board.clearReceived();
+        std::optional<Clock::time_point> arrived;
+        std::thread watcher([&] {
+            if (w.board.waitForReceivedBlocking(32, 10000))
+                arrived = Clock::now();
+        });
+        const Clock::time_point clicked = Clock::now();
+        QTest::mouseClick(w.button3, Qt::LeftButton);
+        watcher.join();
+        if (!arrived || w.board.received() != BoardSimulator::defaultDump()) {
+            std::fprintf(stderr, "the board did not get the 32 bytes: \"%s\"; messages: %s\n",
+                         w.board.received().constData(), qPrintable(catcher.texts().join(QLatin1Char('|'))));
+            return 1;
+        }
+        toBoard << msBetween(clicked, *arrived);
+    }
+    const double worst = maximum(toBoard) + kLineMs;
+    row(QStringLiteral("link: click on \"6. Gravar...\" → 32 bytes at the board (median, max of %1)")
+            .arg(toBoard.size()),
+        ms(median(toBoard)) + QStringLiteral(", max ") + ms(maximum(toBoard)));
+    row(QStringLiteral("link: … with 33.3 ms on a 9600-baud line (max)"), ms(worst), QString(), QString(),
+        QStringLiteral("≤ 50 ms"), verdict(worst <= 50.0));
+    return 0;
+}

@@ -1,0 +1,60 @@
+// The program's real windows against a simulated board, for trying the tool
+// by hand without one: "1. Conectar" finds the simulator as the only serial
+// port, and what the tool writes to the board is printed on stderr.
+#include "boardsimulator.h"
+#include "janelas.h"
+#include "programa.h"
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+// Makes what the tool wrote readable on a terminal.
+QByteArray printable(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f)
+            out += c;
+        else
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+    }
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // As app/main.cpp starts the program.
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(Programa::titulo());
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
+
+    BoardSimulator board;
+    if (!board.isValid()) {
+        std::fprintf(stderr, "zunro-programmer-sim: %s\n", qPrintable(board.errorString()));
+        return 1;
+    }
+    std::fprintf(stderr, "simulated board on %s\n", qPrintable(board.portPath()));
+
+    qsizetype shown = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        const QByteArray received = board.received();
+        if (received.size() > shown) {
+            std::fprintf(stderr, "board received: %s\n", printable(received.mid(shown)).constData());
+            shown = received.size();
+        }
+    });
+    watch.start(200);
+
+    Janelas janelas;
+    janelas.frmPrincipal.setPortListing([&board] { return board.portPath(); });
+    janelas.frmPrincipal.show();
+    return app.exec();
+}
