@@ -25,19 +25,6 @@ bool parsePlacement(const QString &text, BoardSimulator::DumpPlacement *placemen
     return false;
 }
 
-// Makes what the tool wrote readable on a terminal.
-QByteArray printable(const QByteArray &bytes)
-{
-    QByteArray out;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f)
-            out += c;
-        else
-            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
-    }
-    return out;
-}
 
 } // namespace
 
@@ -106,7 +93,7 @@ int main(int argc, char *argv[])
         }
         const QByteArray received = board.received();
         if (received.size() > shown) {
-            std::fprintf(stderr, "received: %s\n", printable(received.mid(shown)).constData());
+            std::fprintf(stderr, "received: %s\n", printableBytes(received.mid(shown)).constData());
             shown = received.size();
         }
     }

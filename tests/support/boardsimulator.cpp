@@ -447,3 +447,16 @@ bool BoardSimulator::waitForReceivedBlocking(qsizetype bytes, int timeoutMs) con
     return d->receivedGrew.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                                     [&] { return d->received.size() >= bytes; });
 }
+
+QByteArray printableBytes(const QByteArray &bytes)
+{
+    QByteArray out;
+    for (const char c : bytes) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u < 0x7f)
+            out += c;
+        else
+            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
+    }
+    return out;
+}

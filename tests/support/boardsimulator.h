@@ -81,3 +81,7 @@ private:
     struct Board;
     std::unique_ptr<Board> d;
 };
+
+// Bytes made readable on a terminal: printable ASCII as it is, anything else
+// as \xNN.
+QByteArray printableBytes(const QByteArray &bytes);

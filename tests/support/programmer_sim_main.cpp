@@ -3,37 +3,18 @@
 // port, and what the tool writes to the board is printed on stderr.
 #include "boardsimulator.h"
 #include "janelas.h"
-#include "programa.h"
+#include "inicio.h"
 
 #include <QApplication>
 #include <QTimer>
 
 #include <cstdio>
 
-namespace {
-
-// Makes what the tool wrote readable on a terminal.
-QByteArray printable(const QByteArray &bytes)
-{
-    QByteArray out;
-    for (const char c : bytes) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x20 && u < 0x7f)
-            out += c;
-        else
-            out += "\\x" + QByteArray::number(u, 16).rightJustified(2, '0');
-    }
-    return out;
-}
-
-} // namespace
-
 int main(int argc, char *argv[])
 {
     // As app/main.cpp starts the program.
     QApplication app(argc, argv);
-    QApplication::setApplicationName(Programa::titulo());
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
+    configurarAplicacao();
 
     BoardSimulator board;
     if (!board.isValid()) {
@@ -47,7 +28,7 @@ int main(int argc, char *argv[])
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
         const QByteArray received = board.received();
         if (received.size() > shown) {
-            std::fprintf(stderr, "board received: %s\n", printable(received.mid(shown)).constData());
+            std::fprintf(stderr, "board received: %s\n", printableBytes(received.mid(shown)).constData());
             shown = received.size();
         }
     });
