@@ -84,7 +84,7 @@ void TfrmPrincipal::setJanelas(TForm1 *form1, TfrmSobre *frmSobre)
     m_form1 = form1;
     m_frmSobre = frmSobre;
     connect(m_form1, &TForm1::portaEscolhida, this,
-            [this](const QString &porta) { ErrorReport::run([&] { AbrirPortaEscolhida(porta); }); });
+            [this](const QString &porta) { ErrorReport::run([&] { abrirPorta(porta); }); });
 }
 
 // The file dialogs are made on first use, not at start-up, as each brings a
@@ -201,13 +201,9 @@ void TfrmPrincipal::Button1Click()
     }
 }
 
-void TfrmPrincipal::AbrirPortaEscolhida(const QString &porta)
-{
-    abrirPorta(porta);
-}
-
-// The wait for the dump begins only once the port is open: a port that
-// cannot be opened leaves the window idle.
+// Both ways of connecting end here: the only port listed, or the one chosen
+// in the port chooser. The wait for the dump begins only once the port is
+// open: a port that cannot be opened leaves the window idle.
 void TfrmPrincipal::abrirPorta(const QString &porta)
 {
     LazSerial1.setDevice(porta);

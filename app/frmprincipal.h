@@ -60,7 +60,6 @@ public:
     void Timer1Timer();
     void LazSerial1RxData();
     void LazSerial1Status();
-    void AbrirPortaEscolhida(const QString &porta);
 
     TLazSerial LazSerial1;
     QTimer Timer1;
