@@ -1,4 +1,4 @@
-#include "centrar.h"
+#include "app/centrar.h"
 
 #include <QWidget>
 

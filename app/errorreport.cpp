@@ -1,6 +1,6 @@
-#include "errorreport.h"
+#include "app/errorreport.h"
 
-#include "programa.h"
+#include "app/programa.h"
 
 #include <QApplication>
 #include <QMessageBox>

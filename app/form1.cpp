@@ -1,8 +1,8 @@
-#include "form1.h"
+#include "app/form1.h"
 
 #include "ui_form1.h"
 
-#include "centrar.h"
+#include "app/centrar.h"
 
 TForm1::TForm1(QWidget *parent)
     : QDialog(parent)

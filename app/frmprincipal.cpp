@@ -1,16 +1,16 @@
-#include "frmprincipal.h"
+#include "app/frmprincipal.h"
 
 #include "ui_frmprincipal.h"
 
-#include "boardcommands.h"
-#include "configfile.h"
-#include "configstring.h"
-#include "errorreport.h"
-#include "form1.h"
-#include "frmsobre.h"
-#include "mensagem.h"
-#include "programa.h"
-#include "textrules.h"
+#include "link/boardcommands.h"
+#include "config/configfile.h"
+#include "config/configstring.h"
+#include "app/errorreport.h"
+#include "app/form1.h"
+#include "app/frmsobre.h"
+#include "app/mensagem.h"
+#include "app/programa.h"
+#include "config/textrules.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -166,12 +166,12 @@ void TfrmPrincipal::escreverControles(const ConfigPlaca &c)
 
 QByteArray TfrmPrincipal::MontarStringConfig()
 {
-    return montarStringConfig(lerControles());
+    return buildConfigString(lerControles());
 }
 
 void TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
 {
-    escreverControles(decodificarStringConfig(s));
+    escreverControles(parseConfigString(s));
 }
 
 // ---- Board connection --------------------------------------------------

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "configplaca.h"
-#include "lazserial.h"
-#include "portlisting.h"
-#include "seriallog.h"
+#include "config/configplaca.h"
+#include "link/lazserial.h"
+#include "link/portlisting.h"
+#include "link/seriallog.h"
 
 #include <QByteArray>
 #include <QMainWindow>

@@ -1,9 +1,9 @@
-#include "frmsobre.h"
+#include "app/frmsobre.h"
 
 #include "ui_frmsobre.h"
 
-#include "centrar.h"
-#include "programa.h"
+#include "app/centrar.h"
+#include "app/programa.h"
 
 #include <QStringList>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "inicio.h"
+#include "app/inicio.h"
 
-#include "programa.h"
+#include "app/programa.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "form1.h"
-#include "frmprincipal.h"
-#include "frmsobre.h"
+#include "app/form1.h"
+#include "app/frmprincipal.h"
+#include "app/frmsobre.h"
 
 // The program's three windows, created in this order at start-up and kept
 // until the end: the main window, then the port chooser and the About

@@ -1,5 +1,5 @@
-#include "inicio.h"
-#include "janelas.h"
+#include "app/inicio.h"
+#include "app/janelas.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
-#include "mensagem.h"
+#include "app/mensagem.h"
 
-#include "programa.h"
+#include "app/programa.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,6 +1,6 @@
-#include "spinbutton.h"
+#include "app/spinbutton.h"
 
-#include "textrules.h"
+#include "config/textrules.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>

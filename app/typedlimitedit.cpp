@@ -1,6 +1,6 @@
-#include "typedlimitedit.h"
+#include "app/typedlimitedit.h"
 
-#include "textrules.h"
+#include "config/textrules.h"
 
 #include <QValidator>
 

@@ -9,9 +9,9 @@
 // A pseudo-terminal moves bytes at once, so the 33 ms that 32 bytes take on a
 // 9600-baud line are added to the second figure, not measured.
 //   bench_link [RUNS]
-#include "benchtable.h"
-#include "connectedwindow.h"
-#include "modalcatcher.h"
+#include "bench/benchtable.h"
+#include "bench/connectedwindow.h"
+#include "tests/app/modalcatcher.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

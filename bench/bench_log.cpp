@@ -4,8 +4,8 @@
 // (LazSerial1RxData) appends it to Memo1, which is then repainted at once, so
 // that the cost of a piece includes showing it.
 //   bench_log [LARGEST_MB]
-#include "benchtable.h"
-#include "connectedwindow.h"
+#include "bench/benchtable.h"
+#include "bench/connectedwindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 // been painted; the probe's peak resident size comes with that line. The
 // text probe, a bare window showing one label, is context only: what merely
 // drawing text costs over the empty window.
-#include "benchtable.h"
+#include "bench/benchtable.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "boardsimulator.h"
-#include "janelas.h"
+#include "tests/support/boardsimulator.h"
+#include "app/janelas.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

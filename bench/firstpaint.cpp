@@ -2,7 +2,7 @@
 // once the program's first window has been painted, it writes
 // "painted <peak resident kB>" on stdout and ends the program. The driver
 // (bench_startup) takes the time from starting the process to that line.
-#include "benchtable.h"
+#include "bench/benchtable.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -1,6 +1,6 @@
-#include "configfile.h"
+#include "config/configfile.h"
 
-#include "configstring.h"
+#include "config/configstring.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "configstring.h"
+#include "config/configstring.h"
 
-#include "textrules.h"
+#include "config/textrules.h"
 
 
 namespace {
@@ -78,7 +78,7 @@ int converterInteiro(QByteArrayView text)
     return negative ? -value : value;
 }
 
-QByteArray montarStringConfig(const ConfigPlaca &c)
+QByteArray buildConfigString(const ConfigPlaca &c)
 {
     QByteArray s;
     s.reserve(TamanhoStringConfig);
@@ -98,7 +98,7 @@ QByteArray montarStringConfig(const ConfigPlaca &c)
     return s;
 }
 
-ConfigPlaca decodificarStringConfig(QByteArrayView s)
+ConfigPlaca parseConfigString(QByteArrayView s)
 {
     ConfigPlaca c;
     c.indicativo = QString::fromUtf8(TextRules::trimmedBlanksAndControls(campo(s, 1, 10)));

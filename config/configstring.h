@@ -1,6 +1,6 @@
 #pragma once
 
-#include "configplaca.h"
+#include "config/configplaca.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,11 +23,11 @@ public:
 // Builds the string. Padding never cuts, so a password that does not have four
 // characters, or a callsign that needs more than ten bytes, gives a string whose
 // length is not TamanhoStringConfig: the callers decide what to do with it.
-QByteArray montarStringConfig(const ConfigPlaca &config);
+QByteArray buildConfigString(const ConfigPlaca &config);
 
 // Decodes a string of any length; only its first 32 bytes count. Throws
 // ConversionError for the first numeric field that does not convert.
-ConfigPlaca decodificarStringConfig(QByteArrayView s);
+ConfigPlaca parseConfigString(QByteArrayView s);
 
 // The strict integer conversion of the numeric fields.
 int converterInteiro(QByteArrayView campo);

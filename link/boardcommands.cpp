@@ -1,4 +1,4 @@
-#include "boardcommands.h"
+#include "link/boardcommands.h"
 
 QByteArray comandoTocarBeep(int beep)
 {

@@ -1,4 +1,4 @@
-#include "lazserial.h"
+#include "link/lazserial.h"
 
 #include <QSerialPort>
 

@@ -1,4 +1,4 @@
-#include "seriallog.h"
+#include "link/seriallog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "modalcatcher.h"
+#include "tests/app/modalcatcher.h"
 
 #include <QApplication>
 #include <QDialog>

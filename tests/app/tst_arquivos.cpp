@@ -1,8 +1,8 @@
-#include "boardsimulator.h"
-#include "configstring.h"
-#include "errorreport.h"
-#include "modalcatcher.h"
-#include "windowfixture.h"
+#include "tests/support/boardsimulator.h"
+#include "config/configstring.h"
+#include "app/errorreport.h"
+#include "tests/app/modalcatcher.h"
+#include "tests/app/windowfixture.h"
 
 #include <QAction>
 #include <QFile>

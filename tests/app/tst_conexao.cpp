@@ -1,8 +1,8 @@
-#include "boardsimulator.h"
-#include "configstring.h"
-#include "form1.h"
-#include "modalcatcher.h"
-#include "windowfixture.h"
+#include "tests/support/boardsimulator.h"
+#include "config/configstring.h"
+#include "app/form1.h"
+#include "tests/app/modalcatcher.h"
+#include "tests/app/windowfixture.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -290,7 +290,7 @@ void TestConexao::tick()
     } else {
         QCOMPARE(estado(), kIdle);
         QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
-        QCOMPARE(f->frm().MontarStringConfig(), montarStringConfig(ConfigPlaca{}));
+        QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
         QCOMPARE(f->frm().contadorEspera, 0);
         QVERIFY(board.waitForToolClosed());
         // Everything received stays in the log.

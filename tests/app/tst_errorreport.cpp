@@ -1,5 +1,5 @@
-#include "errorreport.h"
-#include "modalcatcher.h"
+#include "app/errorreport.h"
+#include "tests/app/modalcatcher.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
-#include "configstring.h"
-#include "errorreport.h"
-#include "modalcatcher.h"
-#include "programa.h"
-#include "spinbutton.h"
-#include "windowfixture.h"
+#include "config/configstring.h"
+#include "app/errorreport.h"
+#include "tests/app/modalcatcher.h"
+#include "app/programa.h"
+#include "app/spinbutton.h"
+#include "tests/app/windowfixture.h"
 
 #include <QAction>
 #include <QCheckBox>

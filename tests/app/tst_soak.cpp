@@ -2,9 +2,9 @@
 // text through the real serial port, then a hang-up. Figures are printed, not
 // asserted: how long the event loop went without a 10 ms tick, the
 // throughput, and the CPU spent once the line is gone.
-#include "boardsimulator.h"
-#include "seriallog.h"
-#include "windowfixture.h"
+#include "tests/support/boardsimulator.h"
+#include "link/seriallog.h"
+#include "tests/app/windowfixture.h"
 
 #include <QElapsedTimer>
 #include <QPlainTextEdit>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "janelas.h"
+#include "app/janelas.h"
 
 #include <QWidget>
 

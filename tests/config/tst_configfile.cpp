@@ -1,5 +1,5 @@
-#include "configfile.h"
-#include "configstring.h"
+#include "config/configfile.h"
+#include "config/configstring.h"
 
 #include <QDir>
 #include <QFile>
@@ -87,7 +87,7 @@ QFile::Permissions unixPermissions(const QString &path)
 QString decodingOf(QByteArrayView text)
 {
     try {
-        return QString::fromLatin1(montarStringConfig(decodificarStringConfig(text)).toHex());
+        return QString::fromLatin1(buildConfigString(parseConfigString(text)).toHex());
     } catch (const ConversionError &e) {
         return QString::fromUtf8(e.what());
     }
@@ -156,7 +156,7 @@ void TestConfigFile::cleanup()
 void TestConfigFile::saveDefaults()
 {
     const QString file = path(QStringLiteral("padrao.ro"));
-    gravarArquivoConfig(file, montarStringConfig(ConfigPlaca{}));
+    gravarArquivoConfig(file, buildConfigString(ConfigPlaca{}));
 
     const QByteArray written = contentOf(file);
     QCOMPARE(written, kDefaultString);
@@ -177,14 +177,14 @@ void TestConfigFile::roundTrip()
     config.cooler = 0;
     config.senha = QStringLiteral("0042");
     config.beepRotativo = true;
-    const QByteArray string = montarStringConfig(config);
+    const QByteArray string = buildConfigString(config);
     QCOMPARE(string.size(), TamanhoStringConfig);
 
     const QString file = path(QStringLiteral("repetidora.ro"));
     gravarArquivoConfig(file, string);
     const QByteArray read = lerArquivoConfig(file);
     QCOMPARE(read, string);
-    QCOMPARE(montarStringConfig(decodificarStringConfig(read)), string);
+    QCOMPARE(buildConfigString(parseConfigString(read)), string);
 }
 
 void TestConfigFile::read_data()

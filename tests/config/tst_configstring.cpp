@@ -1,4 +1,4 @@
-#include "configstring.h"
+#include "config/configstring.h"
 
 #include <QTest>
 
@@ -103,7 +103,7 @@ void TestConfigString::build()
 {
     QFETCH(ConfigPlaca, config);
     QFETCH(QByteArray, expected);
-    QCOMPARE(montarStringConfig(config), expected);
+    QCOMPARE(buildConfigString(config), expected);
 }
 
 void TestConfigString::decode_data()
@@ -157,7 +157,7 @@ void TestConfigString::decode()
 {
     QFETCH(QByteArray, text);
     QFETCH(ConfigPlaca, expected);
-    QCOMPARE(decodificarStringConfig(text), expected);
+    QCOMPARE(parseConfigString(text), expected);
 }
 
 void TestConfigString::decodeFailure_data()
@@ -194,7 +194,7 @@ void TestConfigString::decodeFailure()
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
     try {
-        const ConfigPlaca decoded = decodificarStringConfig(text);
+        const ConfigPlaca decoded = parseConfigString(text);
         QFAIL(qPrintable(QStringLiteral("decoded without error, callsign \"%1\"").arg(decoded.indicativo)));
     } catch (const ConversionError &e) {
         QCOMPARE(QString::fromUtf8(e.what()), message);
@@ -248,7 +248,7 @@ void TestConfigString::roundTrip_data()
 void TestConfigString::roundTrip()
 {
     QFETCH(QByteArray, text);
-    QCOMPARE(montarStringConfig(decodificarStringConfig(text)), text);
+    QCOMPARE(buildConfigString(parseConfigString(text)), text);
 }
 
 QTEST_APPLESS_MAIN(TestConfigString)

@@ -1,8 +1,8 @@
 // The configuration string decoder takes whatever a file or the board hands
 // it. It may only return a record or throw ConversionError, and a record it
 // returns must survive being built and decoded again.
-#include "configstring.h"
-#include "fuzzcheck.h"
+#include "config/configstring.h"
+#include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -23,7 +23,7 @@ struct Decoded
 Decoded decode(QByteArrayView text)
 {
     try {
-        return {decodificarStringConfig(text), {}};
+        return {parseConfigString(text), {}};
     } catch (const ConversionError &e) {
         const QByteArrayView message(e.what());
         FUZZ_CHECK(message.startsWith("\""), "conversion error without the field in quotes");
@@ -66,13 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // Only a string that leaves the tool must read back: writing to the board
     // and saving refuse a password without four characters, and with it a
     // 32-byte string where a long callsign makes up for a short password.
-    const QByteArray built = montarStringConfig(*decoded.config);
+    const QByteArray built = buildConfigString(*decoded.config);
     if (built.size() != TamanhoStringConfig || decoded.config->senha.toUtf8().size() != 4)
         return 0;
 
     const Decoded again = decode(built);
     FUZZ_CHECK(again.config, "a built string of 32 bytes does not decode");
     FUZZ_CHECK(*again.config == asBuilt(*decoded.config), "decoding the built string gave another record");
-    FUZZ_CHECK(montarStringConfig(*again.config) == built, "building is not stable");
+    FUZZ_CHECK(buildConfigString(*again.config) == built, "building is not stable");
     return 0;
 }

@@ -2,8 +2,8 @@
 // serial layer delivers. The input is a list of pieces, each a length byte
 // followed by that many bytes (the last one takes what is left), so the
 // fuzzer chooses the cut points as well as the bytes.
-#include "fuzzcheck.h"
-#include "seriallog.h"
+#include "tests/fuzz/fuzzcheck.h"
+#include "link/seriallog.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -1,5 +1,5 @@
-#include "boardcommands.h"
-#include "portlisting.h"
+#include "link/boardcommands.h"
+#include "link/portlisting.h"
 
 #include <QTest>
 

@@ -1,9 +1,9 @@
 // TLazSerial through the real QSerialPort, against a simulated board on a
 // pseudo-terminal.
-#include "boardcommands.h"
-#include "boardsimulator.h"
-#include "lazserial.h"
-#include "seriallog.h"
+#include "link/boardcommands.h"
+#include "tests/support/boardsimulator.h"
+#include "link/lazserial.h"
+#include "link/seriallog.h"
 
 #include <QSignalSpy>
 #include <QTest>

@@ -1,6 +1,6 @@
 // A NORVEK board on a pseudo-terminal, for trying the tool by hand: start it,
 // give the printed port to the tool, stop it with Ctrl-C.
-#include "boardsimulator.h"
+#include "tests/support/boardsimulator.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

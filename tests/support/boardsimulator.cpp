@@ -1,4 +1,4 @@
-#include "boardsimulator.h"
+#include "tests/support/boardsimulator.h"
 
 #include <QList>
 #include <QTest>

@@ -1,9 +1,9 @@
 // The program's real windows against a simulated board, for trying the tool
 // by hand without one: "1. Conectar" finds the simulator as the only serial
 // port, and what the tool writes to the board is printed on stderr.
-#include "boardsimulator.h"
-#include "janelas.h"
-#include "inicio.h"
+#include "tests/support/boardsimulator.h"
+#include "app/janelas.h"
+#include "app/inicio.h"
 
 #include <QApplication>
 #include <QTimer>
