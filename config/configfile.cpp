@@ -1,11 +1,10 @@
 #include "config/configfile.h"
 
+#include "config/atomicwrite.h"
 #include "config/configstring.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -14,16 +13,6 @@ namespace {
     const QString message = QString::fromUtf8(action) + QLatin1String(" o arquivo \"")
         + QDir::toNativeSeparators(path) + QLatin1String("\": ") + reason;
     throw FileError(message.toStdString());
-}
-
-// QSaveFile renames its temporary file over the target, which the folder's
-// permissions allow even when the file itself is read-only. Root passes every
-// access check, so the file's own write bits decide for everyone.
-bool isReadOnly(const QFileInfo &info)
-{
-    constexpr QFile::Permissions anyWrite =
-        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    return !info.isWritable() || !(info.permissions() & anyWrite);
 }
 
 } // namespace
@@ -52,21 +41,5 @@ QByteArray lerArquivoConfig(const QString &path)
 
 void gravarArquivoConfig(const QString &path, const QByteArray &bytes)
 {
-    const QFileInfo info(path);
-    if (info.exists() && !info.isDir() && isReadOnly(info))
-        fail("Não foi possível gravar", path, QStringLiteral("o arquivo é somente leitura"));
-
-    // Never falls back to writing in place: a half-written file must not
-    // replace a good one.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly))
-        fail("Não foi possível gravar", path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail("Não foi possível gravar", path, reason);
-    }
-    if (!file.commit())
-        fail("Não foi possível gravar", path, file.errorString());
+    writeFileAtomically(path, bytes);
 }

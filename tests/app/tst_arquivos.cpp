@@ -1,4 +1,5 @@
 #include "tests/support/boardsimulator.h"
+#include "tests/support/smallfilesystem.h"
 #include "config/configstring.h"
 #include "app/errorreport.h"
 #include "tests/app/modalcatcher.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <sys/stat.h>
+
+#include <cerrno>
 
 namespace {
 
@@ -39,6 +42,9 @@ class TestArquivos : public QObject
 {
     Q_OBJECT
 
+public:
+    static void initMain() { PrivateMounts::enter(); }
+
 private Q_SLOTS:
     void init();
     void cleanup() { f.reset(); }
@@ -53,6 +59,8 @@ private Q_SLOTS:
     void saveRefusals_data();
     void saveRefusals();
     void saveOntoReadOnlyFileKeepsIt();
+    void saveOnAFullDisk_data();
+    void saveOnAFullDisk();
     void cancelChangesNothing();
     void nameWithoutExtensionGetsRo();
     void dialogsRememberTheLastName();
@@ -247,6 +255,39 @@ void TestArquivos::saveOntoReadOnlyFileKeepsIt()
     writeFile(path("livre.ro"), kOther);
     QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("livre.ro")), QStringList{kSavedPrefix + path("livre.ro")});
     QCOMPARE(contentOf(path("livre.ro")), kDefaultString);
+}
+
+void TestArquivos::saveOnAFullDisk_data()
+{
+    QTest::addColumn<bool>("oldFile");
+    QTest::newRow("over an existing file") << true;
+    QTest::newRow("new file") << false;
+}
+
+// The bytes that did not fit are reported with the system's reason; what was
+// on the disk stays, and no success is claimed.
+void TestArquivos::saveOnAFullDisk()
+{
+    QFETCH(bool, oldFile);
+    SmallFilesystem fs(64 * 1024);
+    if (!fs.isValid())
+        QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here: ") + fs.errorString()));
+    const QString target = fs.filePath(QStringLiteral("bom.ro"));
+    if (oldFile)
+        writeFile(target, kOther);
+    QVERIFY2(fs.fill(), qPrintable(fs.errorString()));
+    const QStringList entriesBefore = QDir(fs.path()).entryList(QDir::Files | QDir::Hidden);
+
+    const QStringList shown = run(&TfrmPrincipal::SalvarArquivo, target);
+
+    QCOMPARE(shown, QStringList({QStringLiteral("Não foi possível gravar o arquivo \"") + target
+                                     + QStringLiteral("\": ") + qt_error_string(ENOSPC),
+                                 QStringLiteral("error")}));
+    QCOMPARE(QDir(fs.path()).entryList(QDir::Files | QDir::Hidden), entriesBefore);
+    if (oldFile)
+        QCOMPARE(contentOf(target), kOther);
+    else
+        QVERIFY(!QFile::exists(target));
 }
 
 void TestArquivos::cancelChangesNothing()

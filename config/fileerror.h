@@ -1,0 +1,11 @@
+#pragma once
+
+#include <stdexcept>
+
+// A file that cannot be opened, read or written. what() is UTF-8 and names the
+// path and the system's reason.
+class FileError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,107 @@
+#include "tests/support/smallfilesystem.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace {
+
+QString s_unavailable = QStringLiteral("PrivateMounts::enter() was not called");
+
+QString systemError(const char *what)
+{
+    return QString::fromLatin1(what) + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+} // namespace
+
+void PrivateMounts::enter()
+{
+    if (::unshare(CLONE_NEWNS) != 0) {
+        s_unavailable = systemError("no private mount namespace (unshare)")
+            + QLatin1String("; mounting needs root or CAP_SYS_ADMIN");
+        return;
+    }
+    // Without this, mounts made here would propagate to the rest of the
+    // machine through shared mount points.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+        s_unavailable = systemError("cannot make the mount namespace private");
+        return;
+    }
+    s_unavailable.clear();
+}
+
+QString PrivateMounts::unavailableReason()
+{
+    return s_unavailable;
+}
+
+SmallFilesystem::SmallFilesystem(qint64 bytes)
+{
+    if (!PrivateMounts::unavailableReason().isEmpty()) {
+        m_error = PrivateMounts::unavailableReason();
+        return;
+    }
+    if (!m_dir.isValid()) {
+        m_error = m_dir.errorString();
+        return;
+    }
+    const QByteArray options = "size=" + QByteArray::number(bytes) + ",mode=0755";
+    if (::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+                options.constData()) != 0) {
+        m_error = systemError("cannot mount a tmpfs");
+        return;
+    }
+    m_mounted = true;
+}
+
+SmallFilesystem::~SmallFilesystem()
+{
+    // Lazy, so that a file a failed test left open cannot keep it mounted.
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+bool SmallFilesystem::fill()
+{
+    const QByteArray filler = QFile::encodeName(filePath(fillerName()));
+    const int fd = ::open(filler.constData(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        m_error = systemError("cannot create the filler file");
+        return false;
+    }
+    const QByteArray chunk(4096, 'x');
+    int savedErrno = 0;
+    for (;;) {
+        const ssize_t written = ::write(fd, chunk.constData(), size_t(chunk.size()));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            savedErrno = errno;
+            break;
+        }
+    }
+    ::close(fd);
+    if (savedErrno != ENOSPC) {
+        errno = savedErrno;
+        m_error = systemError("the filler stopped before the disk was full");
+        return false;
+    }
+    return freeBytes() == 0;
+}
+
+std::optional<qint64> SmallFilesystem::freeBytes() const
+{
+    struct statvfs info {};
+    if (::statvfs(QFile::encodeName(m_dir.path()).constData(), &info) != 0)
+        return std::nullopt;
+    return qint64(info.f_bavail) * qint64(info.f_frsize);
+}
