@@ -227,14 +227,9 @@ void TfrmPrincipal::iniciarEspera()
 
 void TfrmPrincipal::Timer1Timer()
 {
-    const bool esperando = !ui->Label12->isHidden();
-    if (esperando && ++contadorEspera > 10) {
-        ui->Button1->setEnabled(true);
-        ui->Button3->setEnabled(false);
-        contadorEspera = 0;
+    if (esperando() && ++contadorEspera > 10) {
         LazSerial1.close();
-        ui->Label12->hide();
-        Timer1.stop();
+        voltarAoRepouso();
         ShowMessage(QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
                                    "Verifique as conexões usb/serial, verifique se ela está ligada e verifique "
                                    "se a porta de conexão é a correta.\n"
@@ -243,20 +238,41 @@ void TfrmPrincipal::Timer1Timer()
     }
 
     if (!LazSerial1.isActive()) {
-        ui->Button1->setEnabled(true);
-        ui->Button3->setEnabled(false);
+        permitirConectar();
         return;
     }
 
-    if (ui->Label12->isHidden())
+    if (!esperando())
         return;
     if (const std::optional<QByteArray> dump = m_log.dumpLine()) {
-        Timer1.stop();
-        ui->Label12->hide();
+        terminarEspera();
         ui->Button3->setEnabled(true);
-        contadorEspera = 0;
         AplicarStringConfig(*dump);
     }
+}
+
+bool TfrmPrincipal::esperando() const
+{
+    return !ui->Label12->isHidden();
+}
+
+void TfrmPrincipal::terminarEspera()
+{
+    Timer1.stop();
+    ui->Label12->hide();
+    contadorEspera = 0;
+}
+
+void TfrmPrincipal::permitirConectar()
+{
+    ui->Button1->setEnabled(true);
+    ui->Button3->setEnabled(false);
+}
+
+void TfrmPrincipal::voltarAoRepouso()
+{
+    terminarEspera();
+    permitirConectar();
 }
 
 void TfrmPrincipal::LazSerial1RxData()
@@ -283,13 +299,8 @@ void TfrmPrincipal::acrescentarAoLog(QByteArrayView recebido)
 // window goes back to idle, keeping the log, and can connect again.
 void TfrmPrincipal::LazSerial1Status()
 {
-    if (LazSerial1.isActive())
-        return;
-    ui->Button1->setEnabled(true);
-    ui->Button3->setEnabled(false);
-    ui->Label12->hide();
-    Timer1.stop();
-    contadorEspera = 0;
+    if (!LazSerial1.isActive())
+        voltarAoRepouso();
 }
 
 // ---- Board commands ----------------------------------------------------

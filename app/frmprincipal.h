@@ -71,6 +71,14 @@ private:
     QFileDialog *openDialog();
     QFileDialog *saveDialog();
     void iniciarEspera();
+    // "Lendo dados ..." is shown exactly while the wait for the dump runs.
+    bool esperando() const;
+    // The wait ends with the dump (connected) or without it (idle).
+    void terminarEspera();
+    // "1. Conectar" on, "6. Gravar..." off.
+    void permitirConectar();
+    // Idle: no wait, nothing read from the board, ready to connect.
+    void voltarAoRepouso();
     void abrirPorta(const QString &porta);
     void acrescentarAoLog(QByteArrayView recebido);
     bool senhaValida();

@@ -1,5 +1,6 @@
 #include "config/configstring.h"
 
+#include "config/configfields.h"
 #include "config/textrules.h"
 
 
@@ -14,11 +15,6 @@ QByteArray zeroPadded(QByteArray text, qsizetype width)
     return text;
 }
 
-QByteArray decimal(int value, qsizetype width = 1)
-{
-    return zeroPadded(QByteArray::number(value), width);
-}
-
 // Only a to z: the bytes of a non-ASCII character must pass untouched.
 QByteArray asciiUpper(QByteArray text)
 {
@@ -29,23 +25,13 @@ QByteArray asciiUpper(QByteArray text)
     return text;
 }
 
-// Characters first to last (1-based) of s, as far as s reaches.
-QByteArrayView campo(QByteArrayView s, qsizetype first, qsizetype last)
+// The width bytes from position (1-based) of s, as far as s reaches.
+QByteArrayView campo(QByteArrayView s, qsizetype position, qsizetype width)
 {
-    const qsizetype start = first - 1;
+    const qsizetype start = position - 1;
     if (start >= s.size())
         return {};
-    return s.sliced(start, std::min(last, s.size()) - start);
-}
-
-char flag(bool on)
-{
-    return on ? '1' : '0';
-}
-
-bool flagAt(QByteArrayView s, qsizetype position)
-{
-    return s.size() >= position && s[position - 1] == '1';
+    return s.sliced(start, std::min(width, s.size() - start));
 }
 
 } // namespace
@@ -78,41 +64,55 @@ int converterInteiro(QByteArrayView text)
     return negative ? -value : value;
 }
 
+QByteArray buildConfigField(const ConfigField &field, const ConfigPlaca &c)
+{
+    switch (field.coding) {
+    case ConfigCoding::Callsign:
+        return asciiUpper(fieldValue<QString>(c, field).toUtf8()).leftJustified(field.width, ' ');
+    case ConfigCoding::Number:
+        return zeroPadded(QByteArray::number(fieldValue<int>(c, field)), field.width);
+    case ConfigCoding::PaddedDigits:
+        return zeroPadded(fieldValue<QString>(c, field).toUtf8(), field.width);
+    case ConfigCoding::RawText:
+        return fieldValue<QString>(c, field).toUtf8();
+    case ConfigCoding::Flag:
+        return QByteArray(1, fieldValue<bool>(c, field) ? '1' : '0');
+    }
+    Q_UNREACHABLE();
+    return {};
+}
+
 QByteArray buildConfigString(const ConfigPlaca &c)
 {
     QByteArray s;
     s.reserve(TamanhoStringConfig);
-    s += asciiUpper(c.indicativo.toUtf8()).leftJustified(10, ' ');
-    s += decimal(c.beaconIntervalo, 2);
-    s += decimal(c.beep, 2);
-    s += decimal(c.cosRx);
-    s += decimal(c.cosLink);
-    s += decimal(c.tempoMaxTx);
-    s += zeroPadded(c.tolerancia.toUtf8(), 4);
-    s += decimal(c.cooler, 3);
-    s += c.senha.toUtf8();
-    s += flag(c.beepNoLink);
-    s += flag(c.beepRotativo);
-    s += flag(c.desabilitado);
-    s += flag(c.beacon);
+    for (const ConfigField &field : configFields)
+        s += buildConfigField(field, c);
     return s;
 }
 
 ConfigPlaca parseConfigString(QByteArrayView s)
 {
     ConfigPlaca c;
-    c.indicativo = QString::fromUtf8(TextRules::trimmedBlanksAndControls(campo(s, 1, 10)));
-    c.beaconIntervalo = converterInteiro(campo(s, 11, 12));
-    c.beep = converterInteiro(campo(s, 13, 14));
-    c.cosRx = converterInteiro(campo(s, 15, 15));
-    c.cosLink = converterInteiro(campo(s, 16, 16));
-    c.tempoMaxTx = converterInteiro(campo(s, 17, 17));
-    c.tolerancia = QString::number(converterInteiro(campo(s, 18, 21)));
-    c.cooler = converterInteiro(campo(s, 22, 24));
-    c.senha = QString::fromUtf8(campo(s, 25, 28));
-    c.beepNoLink = flagAt(s, 29);
-    c.beepRotativo = flagAt(s, 30);
-    c.desabilitado = flagAt(s, 31);
-    c.beacon = flagAt(s, 32);
+    for (const ConfigField &field : configFields) {
+        const QByteArrayView bytes = campo(s, field.position, field.width);
+        switch (field.coding) {
+        case ConfigCoding::Callsign:
+            fieldValue<QString>(c, field) = QString::fromUtf8(TextRules::trimmedBlanksAndControls(bytes));
+            break;
+        case ConfigCoding::Number:
+            fieldValue<int>(c, field) = converterInteiro(bytes);
+            break;
+        case ConfigCoding::PaddedDigits:
+            fieldValue<QString>(c, field) = QString::number(converterInteiro(bytes));
+            break;
+        case ConfigCoding::RawText:
+            fieldValue<QString>(c, field) = QString::fromUtf8(bytes);
+            break;
+        case ConfigCoding::Flag:
+            fieldValue<bool>(c, field) = bytes == "1";
+            break;
+        }
+    }
     return c;
 }

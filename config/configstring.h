@@ -12,6 +12,8 @@
 // as the write command, and a configuration file holds it.
 inline constexpr qsizetype TamanhoStringConfig = 32;
 
+struct ConfigField;
+
 // A numeric field that does not hold an optionally signed run of decimal
 // digits. what() is UTF-8, e.g. "05x0" is an invalid integer.
 class ConversionError : public std::runtime_error
@@ -24,6 +26,10 @@ public:
 // characters, or a callsign that needs more than ten bytes, gives a string whose
 // length is not TamanhoStringConfig: the callers decide what to do with it.
 QByteArray buildConfigString(const ConfigPlaca &config);
+
+// One field of the string, as the builder writes it: two records whose bytes
+// agree here put the same setting into the board.
+QByteArray buildConfigField(const ConfigField &field, const ConfigPlaca &config);
 
 // Decodes a string of any length; only its first 32 bytes count. Throws
 // ConversionError for the first numeric field that does not convert.

@@ -1,9 +1,11 @@
 #include "link/seriallog.h"
 
+#include "config/configstring.h"
+
 namespace {
 
 constexpr qsizetype kDumpLineIndex = 2;
-constexpr qsizetype kDumpMinimumBytes = 32;
+constexpr qsizetype kDumpMinimumBytes = TamanhoStringConfig;
 
 // Unicode Control Pictures: U+2400 + code for C0 controls, U+2421 for DEL.
 QChar visibleControl(char16_t c)

@@ -23,8 +23,9 @@ public:
     // Lines the log holds now.
     qsizetype lineCount() const;
 
-    // The raw bytes of the line at index 2, once it holds at least 32 bytes:
-    // the board's configuration dump. Passed whole, however long it is.
+    // The raw bytes of the line at index 2, once it holds at least
+    // TamanhoStringConfig bytes: the board's configuration dump. Passed
+    // whole, however long it is.
     std::optional<QByteArray> dumpLine() const;
 
 private:

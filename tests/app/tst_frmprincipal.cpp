@@ -1,8 +1,10 @@
+#include "config/configfields.h"
 #include "config/configstring.h"
 #include "app/errorreport.h"
 #include "tests/app/modalcatcher.h"
 #include "app/programa.h"
 #include "app/spinbutton.h"
+#include "app/typedlimitedit.h"
 #include "tests/app/windowfixture.h"
 
 #include <QAction>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void menu();
     void tabOrderOfTheSettings();
     void labelsNameTheirControls();
+    void controlsAgreeWithTheDescription();
     void spinRules_data();
     void spinRules();
     void listRules_data();
@@ -188,6 +191,36 @@ void TestFrmPrincipal::tabOrderOfTheSettings()
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
     QCOMPARE(visited, expected);
+}
+
+// The window's design and the settings' description say the same ranges and
+// items, so the command line and the window offer the same values.
+void TestFrmPrincipal::controlsAgreeWithTheDescription()
+{
+    const QList<std::pair<const char *, const char *>> lists = {
+        {"beep", "beep"}, {"cosRx", "cmbCOSRX"}, {"cosLink", "cmbCOSLINK"}};
+    for (const auto &[name, control] : lists) {
+        const ConfigField *field = findConfigField(QString::fromLatin1(name));
+        QComboBox *combo = f->find<QComboBox>(control);
+        QCOMPARE(combo->count(), qsizetype(field->items.size()));
+        for (int i = 0; i < combo->count(); ++i)
+            QCOMPARE(combo->itemText(i), field->items[i].toString());
+    }
+    const QList<std::pair<const char *, const char *>> spins = {
+        {"beaconIntervalo", "UpDown1"}, {"tempoMaxTx", "UpDown2"}, {"cooler", "UpDown4"}};
+    for (const auto &[name, control] : spins) {
+        const ConfigField *field = findConfigField(QString::fromLatin1(name));
+        QCOMPARE(f->find<SpinButton>(control)->minimum(), field->minimum);
+        QCOMPARE(f->find<SpinButton>(control)->maximum(), field->maximum);
+    }
+    const QList<std::pair<const char *, const char *>> edits = {
+        {"indicativo", "edtIndicativo"}, {"tolerancia", "edtTolerancia"}, {"senha", "senha"}};
+    for (const auto &[name, control] : edits) {
+        const ConfigField *field = findConfigField(QString::fromLatin1(name));
+        TypedLimitEdit *edit = f->find<TypedLimitEdit>(control);
+        QCOMPARE(edit->typedMaxLength(), field->maximum);
+        QCOMPARE(edit->digitsOnly(), field->kind == ConfigKind::Digits);
+    }
 }
 
 void TestFrmPrincipal::labelsNameTheirControls()
