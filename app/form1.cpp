@@ -18,9 +18,16 @@ TForm1::TForm1(QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-QComboBox *TForm1::portas() const
+const QComboBox *TForm1::portas() const
 {
     return ui->portas;
+}
+
+void TForm1::preencherPortas(const QStringList &portas)
+{
+    ui->portas->clear();
+    ui->portas->addItems(portas);
+    ui->portas->setCurrentIndex(-1);
 }
 
 void TForm1::Button1Click()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
 #include <memory>
 
@@ -19,7 +20,9 @@ public:
     explicit TForm1(QWidget *parent = nullptr);
     ~TForm1() override;
 
-    QComboBox *portas() const;
+    // Lists the ports, in their order, with none selected.
+    void preencherPortas(const QStringList &portas);
+    const QComboBox *portas() const;
 
     // "OK": hands on the selected port, if any, then closes the chooser.
     void Button1Click();

@@ -10,7 +10,6 @@
 #include "app/frmsobre.h"
 #include "app/mensagem.h"
 #include "app/programa.h"
-#include "config/textrules.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -178,26 +177,16 @@ void TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
 
 void TfrmPrincipal::Button1Click()
 {
-    QComboBox *portas = m_form1->portas();
-    portas->clear();
-    const QString listagemCompleta = m_portListing();
-    const QString listagem = TextRules::trimmedBlanksAndControls(QStringView(listagemCompleta)).toString();
-    if (!listagem.contains(QLatin1Char(','))) {
-        if (!listagem.isEmpty())
-            portas->addItem(listagem);
-    } else {
-        portas->addItems(listagem.split(QLatin1Char(',')));
-    }
-    portas->setCurrentIndex(-1);
-
-    if (portas->count() == 0) {
+    const QStringList portas = portNames(m_portListing());
+    m_form1->preencherPortas(portas);
+    if (portas.isEmpty()) {
         ShowMessage(QStringLiteral("Não foi detectada comunicação com a placa controladora.\n"
                                    "Cheque as conexões, veja se a placa está ligada e se os drivers estão "
                                    "devidamente instalados!"));
-    } else if (portas->count() > 1) {
+    } else if (portas.size() > 1) {
         m_form1->exec();
     } else {
-        abrirPorta(portas->itemText(0));
+        abrirPorta(portas.first());
     }
 }
 

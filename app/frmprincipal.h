@@ -61,11 +61,17 @@ public:
     void LazSerial1RxData();
     void LazSerial1Status();
 
-    TLazSerial LazSerial1;
-    QTimer Timer1;
-    int contadorEspera = 0;
-    QFileDialog *OpenDialog1 = nullptr;
-    QFileDialog *SaveDialog1 = nullptr;
+    // Read access to the connection and the dialogs, for tests and
+    // benchmarks; the dialogs are null until first used.
+    const TLazSerial &lazSerial1() const { return LazSerial1; }
+    const QTimer &timer1() const { return Timer1; }
+    int ticksWaited() const { return contadorEspera; }
+    const QFileDialog *openDialog1() const { return OpenDialog1; }
+    const QFileDialog *saveDialog1() const { return SaveDialog1; }
+
+    // The one test hook: tests run the wait's ticks by hand (a long interval)
+    // or let them come faster than once a second.
+    void setTickIntervalForTests(int ms) { Timer1.setInterval(ms); }
 
 private:
     QFileDialog *openDialog();
@@ -87,6 +93,11 @@ private:
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     TForm1 *m_form1 = nullptr;
     TfrmSobre *m_frmSobre = nullptr;
+    TLazSerial LazSerial1;
+    QTimer Timer1;
+    int contadorEspera = 0;
+    QFileDialog *OpenDialog1 = nullptr;
+    QFileDialog *SaveDialog1 = nullptr;
     PortListing m_portListing = systemPortListing;
     SerialLog m_log;
 };

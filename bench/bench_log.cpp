@@ -26,8 +26,8 @@ public:
     explicit TimedReceive(ConnectedWindow &w)
         : m_w(w)
     {
-        QObject::disconnect(&w.frm.LazSerial1, &TLazSerial::rxData, &w.frm, nullptr);
-        QObject::connect(&w.frm.LazSerial1, &TLazSerial::rxData, &w.frm, [this] {
+        QObject::disconnect(&w.frm.lazSerial1(), &TLazSerial::rxData, &w.frm, nullptr);
+        QObject::connect(&w.frm.lazSerial1(), &TLazSerial::rxData, &w.frm, [this] {
             QElapsedTimer clock;
             clock.start();
             m_w.frm.LazSerial1RxData();

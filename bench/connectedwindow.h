@@ -64,7 +64,7 @@ struct ConnectedWindow
     // The greeting's dump taken by one tick run by hand: Connected.
     bool connectAndTakeDump()
     {
-        frm.Timer1.setInterval(24 * 3600 * 1000);
+        frm.setTickIntervalForTests(24 * 3600 * 1000);
         if (!connect(3))
             return false;
         frm.Timer1Timer();

@@ -1,7 +1,8 @@
 #include "link/portlisting.h"
 
+#include "config/textrules.h"
+
 #include <QSerialPortInfo>
-#include <QStringList>
 
 QString systemPortListing()
 {
@@ -10,5 +11,18 @@ QString systemPortListing()
     names.reserve(ports.size());
     for (const QSerialPortInfo &port : ports)
         names.append(port.systemLocation());
+    return portListing(names);
+}
+
+QString portListing(const QStringList &names)
+{
     return names.join(QLatin1Char(','));
+}
+
+QStringList portNames(const QString &listing)
+{
+    const QString trimmed = TextRules::trimmedBlanksAndControls(QStringView(listing)).toString();
+    if (trimmed.isEmpty())
+        return {};
+    return trimmed.split(QLatin1Char(','));
 }

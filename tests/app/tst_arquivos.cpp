@@ -320,7 +320,7 @@ void TestArquivos::dialogsRememberTheLastName()
     QCOMPARE(m_dialogs.size(), 4);
     QVERIFY2(m_dialogs.at(1).endsWith(QLatin1String("|primeiro.ro")), qPrintable(m_dialogs.at(1)));
     QVERIFY2(m_dialogs.at(3).endsWith(QLatin1String("|salvo.ro")), qPrintable(m_dialogs.at(3)));
-    QCOMPARE(f->frm().OpenDialog1->directory().absolutePath(), QDir(m_dir.path()).absolutePath());
+    QCOMPARE(f->frm().openDialog1()->directory().absolutePath(), QDir(m_dir.path()).absolutePath());
 }
 
 void TestArquivos::filesNeverTouchTheBoard()
@@ -328,13 +328,13 @@ void TestArquivos::filesNeverTouchTheBoard()
     BoardSimulator board;
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     f->frm().setPortListing([&] { return board.portPath(); });
-    f->frm().Timer1.setInterval(24 * 3600 * 1000);
+    f->frm().setTickIntervalForTests(24 * 3600 * 1000);
     f->frm().Button1Click();
     QVERIFY(board.waitForGreetingsSent(1));
     run(&TfrmPrincipal::SalvarArquivo, path("placa.ro"));
     run(&TfrmPrincipal::CarregarArquivo, path("placa.ro"));
     QVERIFY(!board.waitForReceived(1, 200));
-    QVERIFY(f->frm().LazSerial1.isActive());
+    QVERIFY(f->frm().lazSerial1().isActive());
 }
 
 QTEST_MAIN(TestArquivos)

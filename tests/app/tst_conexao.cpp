@@ -107,7 +107,7 @@ void TestConexao::init()
 {
     f = std::make_unique<WindowFixture>();
     f->frm().setPortListing([this] { return m_listing; });
-    f->frm().Timer1.setInterval(24 * 3600 * 1000);
+    f->frm().setTickIntervalForTests(24 * 3600 * 1000);
     f->frm().show();
 }
 
@@ -118,7 +118,7 @@ void TestConexao::cleanup()
 
 Estado TestConexao::estado()
 {
-    return {f->frm().LazSerial1.isActive(), !find("Label12")->isHidden(), f->frm().Timer1.isActive(),
+    return {f->frm().lazSerial1().isActive(), !find("Label12")->isHidden(), f->frm().timer1().isActive(),
             find("Button1")->isEnabled(), find("Button3")->isEnabled()};
 }
 
@@ -198,7 +198,8 @@ void TestConexao::connect()
             return;
         case Choice::First:
         case Choice::Second:
-            chooser.portas()->setCurrentIndex(choice == Choice::First ? 0 : 1);
+            // The user's choice, made in the chooser's own list.
+            chooser.findChild<QComboBox *>(QStringLiteral("portas"))->setCurrentIndex(choice == Choice::First ? 0 : 1);
             break;
         default:
             break;
@@ -219,7 +220,7 @@ void TestConexao::connect()
     QCOMPARE(estado(), after);
     QCOMPARE(board.waitForOpenCount(1, boardOpened ? 2000 : 100), boardOpened);
     if (boardOpened)
-        QCOMPARE(f->frm().LazSerial1.device(), board.portPath());
+        QCOMPARE(f->frm().lazSerial1().device(), board.portPath());
 }
 
 void TestConexao::chooserIsRefilledNotDoubled()
@@ -286,12 +287,12 @@ void TestConexao::tick()
         QCOMPARE(estado(), kConnected);
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
-        QCOMPARE(f->frm().contadorEspera, 0);
+        QCOMPARE(f->frm().ticksWaited(), 0);
     } else {
         QCOMPARE(estado(), kIdle);
         QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
         QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
-        QCOMPARE(f->frm().contadorEspera, 0);
+        QCOMPARE(f->frm().ticksWaited(), 0);
         QVERIFY(board.waitForToolClosed());
         // Everything received stays in the log.
         if (placement != BoardSimulator::DumpPlacement::None || ticksBeforeDump >= 0)
@@ -332,14 +333,16 @@ void TestConexao::statusEventsWhileOpenChangeNothing()
     using R = TLazSerial::StatusReason;
     const QList<R> reasons = {R::HR_Connect, R::HR_CanRead, R::HR_CanWrite, R::HR_ReadCount,
                               R::HR_WriteCount, R::HR_Wait, R::HR_SerialClose};
+    // The test stands in for the serial component, which raises these itself.
+    auto &serial = const_cast<TLazSerial &>(f->frm().lazSerial1());
     for (R reason : reasons)
-        Q_EMIT f->frm().LazSerial1.status(reason, QStringLiteral("x"));
+        Q_EMIT serial.status(reason, QStringLiteral("x"));
     QCOMPARE(estado(), kWaiting);
     board.send(kBoardDump + "\r\n");
     QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(kBoardDump)));
     tickTimes(1);
     for (R reason : reasons)
-        Q_EMIT f->frm().LazSerial1.status(reason, QString());
+        Q_EMIT serial.status(reason, QString());
     QCOMPARE(estado(), kConnected);
 }
 
@@ -367,7 +370,7 @@ void TestConexao::endToEnd()
     BoardSimulator board(options);
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
-    f->frm().Timer1.setInterval(100);
+    f->frm().setTickIntervalForTests(100);
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);

@@ -83,9 +83,9 @@ void TestFrmPrincipal::stateAtStart()
     QVERIFY(!f->find<QPushButton>("Button3")->isEnabled());
     QVERIFY(f->find<QLabel>("Label12")->isHidden());
     QVERIFY(f->find<QWidget>("Memo2")->isHidden());
-    QVERIFY(!f->frm().Timer1.isActive());
-    QCOMPARE(f->frm().Timer1.interval(), 1000);
-    QVERIFY(!f->frm().LazSerial1.isActive());
+    QVERIFY(!f->frm().timer1().isActive());
+    QCOMPARE(f->frm().timer1().interval(), 1000);
+    QVERIFY(!f->frm().lazSerial1().isActive());
     QVERIFY(f->janelas->Form1.isHidden());
     QVERIFY(f->janelas->frmSobre.isHidden());
 

@@ -168,7 +168,7 @@ class EndOfStream : public QObject
     Q_OBJECT
 
 public:
-    EndOfStream(TLazSerial *serial, QPlainTextEdit *memo)
+    EndOfStream(const TLazSerial *serial, QPlainTextEdit *memo)
     {
         // Connected after the window's own handler, so it runs after it.
         connect(serial, &TLazSerial::rxData, this, [this, memo] {
@@ -204,7 +204,7 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     WindowFixture f;
     TfrmPrincipal &frm = f.frm();
     frm.setPortListing([&board] { return board.portPath(); });
-    frm.Timer1.setInterval(24 * 3600 * 1000); // the ticks are run by hand
+    frm.setTickIntervalForTests(24 * 3600 * 1000); // the ticks are run by hand
     frm.show();
     auto *memo = f.find<QPlainTextEdit>("Memo1");
     auto *button1 = f.find<QPushButton>("Button1");
@@ -219,7 +219,7 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     QVERIFY(!button1->isEnabled());
 
     qsizetype rxEvents = 0;
-    QObject::connect(&frm.LazSerial1, &TLazSerial::rxData, &frm, [&rxEvents] { ++rxEvents; });
+    QObject::connect(&frm.lazSerial1(), &TLazSerial::rxData, &frm, [&rxEvents] { ++rxEvents; });
     QElapsedTimer sinceTick;
     qint64 longestGapMs = 0;
     qsizetype ticks = 0;
@@ -235,7 +235,7 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     streaming.start();
     sinceTick.start();
     ticker.start();
-    EndOfStream end(&frm.LazSerial1, memo);
+    EndOfStream end(&frm.lazSerial1(), memo);
     QSignalSpy endSpy(&end, &EndOfStream::seen);
     board.send(stream.bytes);
     // The board's last line in the log: every byte has left the board.
@@ -272,13 +272,13 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     QVERIFY(asciiShown == asciiSent);
 
     // The hang-up: Idle, and quiet afterwards.
-    QSignalSpy statusSpy(&frm.LazSerial1, &TLazSerial::status);
+    QSignalSpy statusSpy(&frm.lazSerial1(), &TLazSerial::status);
     board.hangUp();
-    QTRY_VERIFY(!frm.LazSerial1.isActive());
+    QTRY_VERIFY(!frm.lazSerial1().isActive());
     QTRY_VERIFY(button1->isEnabled());
     QVERIFY(!button3->isEnabled());
     QVERIFY(f.find("Label12")->isHidden());
-    QVERIFY(!frm.Timer1.isActive());
+    QVERIFY(!frm.timer1().isActive());
     QCOMPARE(statusSpy.size(), 1);
 
     const double cpuBefore = processCpuMs();

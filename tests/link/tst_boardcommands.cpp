@@ -10,7 +10,10 @@ class TestBoardCommands : public QObject
 private Q_SLOTS:
     void tocarBeep_data();
     void tocarBeep();
+    void portListing_data();
     void portListing();
+    void portNames_data();
+    void portNames();
 };
 
 void TestBoardCommands::tocarBeep_data()
@@ -34,17 +37,49 @@ void TestBoardCommands::tocarBeep()
     QCOMPARE(comandoTocarBeep(beep), command);
 }
 
-// A machine may have no serial port at all, and a pseudo-terminal is never
-// listed, so only the form of the listing can be checked here.
+void TestBoardCommands::portListing_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("listing");
+
+    QTest::newRow("none") << QStringList() << QString();
+    QTest::newRow("one") << QStringList{QStringLiteral("/dev/ttyUSB0")} << QStringLiteral("/dev/ttyUSB0");
+    QTest::newRow("several, in order")
+        << QStringList{QStringLiteral("/dev/ttyUSB1"), QStringLiteral("/dev/ttyACM0"), QStringLiteral("/dev/ttyS0")}
+        << QStringLiteral("/dev/ttyUSB1,/dev/ttyACM0,/dev/ttyS0");
+}
+
+// The system's own ports vary from machine to machine; the listing's form is
+// checked with names of the test's own, and read back as the window reads it.
 void TestBoardCommands::portListing()
 {
-    const QString listing = systemPortListing();
-    QVERIFY2(!listing.contains(QLatin1Char(' ')), qPrintable(listing));
-    if (listing.isEmpty())
-        return;
-    const QStringList names = listing.split(QLatin1Char(','));
-    for (const QString &name : names)
-        QVERIFY2(!name.isEmpty(), qPrintable(listing));
+    QFETCH(QStringList, names);
+    QFETCH(QString, listing);
+
+    QCOMPARE(::portListing(names), listing);
+    QCOMPARE(::portNames(listing), names);
+}
+
+void TestBoardCommands::portNames_data()
+{
+    QTest::addColumn<QString>("listing");
+    QTest::addColumn<QStringList>("names");
+
+    QTest::newRow("empty") << QString() << QStringList();
+    QTest::newRow("only blanks and line breaks") << QStringLiteral(" \r\n\t") << QStringList();
+    QTest::newRow("blanks around one name") << QStringLiteral(" COM4 ") << QStringList{QStringLiteral("COM4")};
+    QTest::newRow("two names") << QStringLiteral("COM1,COM3")
+                               << QStringList{QStringLiteral("COM1"), QStringLiteral("COM3")};
+    QTest::newRow("blanks inside stay") << QStringLiteral("COM1, COM3\n")
+                                        << QStringList{QStringLiteral("COM1"), QStringLiteral(" COM3")};
+    QTest::newRow("an empty name between commas")
+        << QStringLiteral("COM1,,COM3") << QStringList{QStringLiteral("COM1"), QString(), QStringLiteral("COM3")};
+}
+
+void TestBoardCommands::portNames()
+{
+    QFETCH(QString, listing);
+    QTEST(::portNames(listing), "names");
 }
 
 QTEST_GUILESS_MAIN(TestBoardCommands)
