@@ -19,6 +19,9 @@ scripts/setup.sh
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
 echo "== Fuzzing ($fuzz_dir, ${FUZZ_SECONDS:-60} s per target)"
+# clang with libFuzzer, the sanitizer runtimes of the clang release that
+# "clang" stands for, and llvm-symbolizer for readable reports.
+scripts/install-packages.sh clang libclang-rt-dev llvm
 scripts/fuzz.sh "$fuzz_dir" "${FUZZ_SECONDS:-60}"
 
 echo "== Test suite under the sanitizers ($asan_dir)"
