@@ -10,6 +10,7 @@
 #include "app/frmsobre.h"
 #include "app/mensagem.h"
 #include "app/programa.h"
+#include "app/spinbutton.h"
 
 #include <QDesktopServices>
 #include <QFileDialog>
@@ -48,6 +49,11 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
+    for (SpinButton *spin : findChildren<SpinButton *>()) {
+        if (!spin->bindAssociate())
+            qFatal("%s: no edit named \"%s\" beside it", qPrintable(spin->objectName()),
+                   qPrintable(spin->associateName()));
+    }
     // The window takes the size of its design and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // A fixed single border with minimise and close but no maximise; the

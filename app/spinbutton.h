@@ -48,6 +48,9 @@ public:
     void stepBy(int steps);
 
     QLineEdit *associate();
+    // Binds the edit now; false when no sibling edit has that name. A design
+    // error, which the window that holds the spin button reports at once.
+    bool bindAssociate() { return associate() != nullptr; }
 
 protected:
     bool event(QEvent *event) override;

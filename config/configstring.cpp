@@ -51,8 +51,8 @@ int converterInteiro(QByteArrayView text)
         // message's text.
         QString field = QString::fromUtf8(text);
         for (QChar &c : field) {
-            if (c.unicode() < 0x20)
-                c = QChar(char16_t(0x2400 + c.unicode()));
+            if (TextRules::isControl(c.unicode()))
+                c = TextRules::controlPicture(c.unicode());
         }
         const QString message = QLatin1Char('"') + field + QLatin1String("\" is an invalid integer");
         throw ConversionError(message.toStdString());

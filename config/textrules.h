@@ -15,6 +15,11 @@ inline bool isBlankOrControl(QChar c) { return c.unicode() <= 32; }
 inline bool isDecimalDigit(char c) { return c >= '0' && c <= '9'; }
 inline bool isDecimalDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
+// C0 controls and DEL, which a shown text gives as their Unicode Control
+// Pictures so that a NUL or an escape hides nothing after it.
+inline bool isControl(char16_t c) { return c < 0x20 || c == 0x7f; }
+inline QChar controlPicture(char16_t c) { return c == 0x7f ? QChar(0x2421) : QChar(char16_t(0x2400 + c)); }
+
 // Without the blanks and control characters (codes 0 to 32) at both ends;
 // those inside stay.
 template <typename View>

@@ -17,8 +17,7 @@ TLazSerial::TLazSerial(QObject *parent)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
 
     connect(m_port, &QSerialPort::readyRead, this, &TLazSerial::rxData);
-    connect(m_port, &QSerialPort::errorOccurred, this,
-            [this](QSerialPort::SerialPortError error) { onPortError(error); });
+    connect(m_port, &QSerialPort::errorOccurred, this, &TLazSerial::onPortError);
 }
 
 TLazSerial::~TLazSerial()
@@ -115,7 +114,7 @@ void TLazSerial::closePort(const QString &why)
     Q_EMIT status(StatusReason::HR_SerialClose, why);
 }
 
-void TLazSerial::onPortError(int error)
+void TLazSerial::onPortError(QSerialPort::SerialPortError error)
 {
     // An unplugged adapter, or a hung-up line, keeps the read notifier firing
     // while read() returns nothing: closing here, once, is what stops it.

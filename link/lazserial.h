@@ -2,11 +2,11 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSerialPort>
 #include <QString>
 
 #include <stdexcept>
 
-class QSerialPort;
 
 // Raised by TLazSerial::open() when the device cannot be opened; the port then
 // stays closed. what() is UTF-8.
@@ -79,7 +79,7 @@ Q_SIGNALS:
 
 private:
     void closePort(const QString &why);
-    void onPortError(int error);
+    void onPortError(QSerialPort::SerialPortError error);
     void pushPendingWrites();
 
     QSerialPort *m_port = nullptr;

@@ -1,17 +1,12 @@
 #include "link/seriallog.h"
 
 #include "config/configstring.h"
+#include "config/textrules.h"
 
 namespace {
 
 constexpr qsizetype kDumpLineIndex = 2;
 constexpr qsizetype kDumpMinimumBytes = TamanhoStringConfig;
-
-// Unicode Control Pictures: U+2400 + code for C0 controls, U+2421 for DEL.
-QChar visibleControl(char16_t c)
-{
-    return c == 0x7f ? QChar(0x2421) : QChar(char16_t(0x2400 + c));
-}
 
 // Where the bytes stop being decodable on their own: before a lead byte at
 // the end whose sequence the following bytes may still complete.
@@ -72,8 +67,8 @@ QString SerialLog::append(QByteArrayView piece)
             shown.append(QLatin1Char('\n'));
         else if (c == u'\t')
             shown.append(ch);
-        else if (c < 0x20 || c == 0x7f)
-            shown.append(visibleControl(c));
+        else if (TextRules::isControl(c))
+            shown.append(TextRules::controlPicture(c));
         else
             shown.append(ch);
     }

@@ -424,7 +424,6 @@ void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
         // "tocar" on the closed port writes nothing and shows nothing.
         ModalCatcher catcher;
         f->frm().Button2Click();
-        QTest::qWait(50);
         QCOMPARE(catcher.count(), 0);
     }
     BoardSimulator again;

@@ -51,6 +51,7 @@ private Q_SLOTS:
     void tabOrderOfTheSettings();
     void labelsNameTheirControls();
     void controlsAgreeWithTheDescription();
+    void spinButtonFindsItsEditByName();
     void spinRules_data();
     void spinRules();
     void listRules_data();
@@ -221,6 +222,24 @@ void TestFrmPrincipal::controlsAgreeWithTheDescription()
         QCOMPARE(edit->typedMaxLength(), field->maximum);
         QCOMPARE(edit->digitsOnly(), field->kind == ConfigKind::Digits);
     }
+}
+
+// The window refuses to start with a spin button whose edit is misnamed in
+// the design; this is the check it relies on.
+void TestFrmPrincipal::spinButtonFindsItsEditByName()
+{
+    QWidget parent;
+    auto *edit = new QLineEdit(&parent);
+    edit->setObjectName(QStringLiteral("edtValor"));
+    auto *spin = new SpinButton(&parent);
+    spin->setAssociateName(QStringLiteral("edtValorr"));
+    QVERIFY(!spin->bindAssociate());
+    QCOMPARE(spin->associate(), nullptr);
+    spin->setAssociateName(QStringLiteral("edtValor"));
+    QVERIFY(spin->bindAssociate());
+    QCOMPARE(spin->associate(), edit);
+    for (SpinButton *inWindow : f->frm().findChildren<SpinButton *>())
+        QVERIFY2(inWindow->associate(), qPrintable(inWindow->objectName()));
 }
 
 void TestFrmPrincipal::labelsNameTheirControls()

@@ -184,6 +184,9 @@ void TestConfigString::decodeFailure_data()
     QTest::newRow("control bytes show as their symbols")
         << QByteArray("N0CALL    1\0" "010030500030" "8351" "0001", 32)
         << QStringLiteral("\"1\u2400\" is an invalid integer");
+    QTest::newRow("DEL shows as its symbol too")
+        << QByteArray("N0CALL    10010030500\x7f" "30" "8351" "0001")
+        << QStringLiteral("\"\u242130\" is an invalid integer");
     QTest::newRow("half of an accented letter in the maximum TX time")
         << QByteArray("N0CALL    100100\xc3\xa9" "0500030" "8351" "0001")
         << QStringLiteral("\"\uFFFD\" is an invalid integer");

@@ -2,6 +2,7 @@
 // pseudo-terminal.
 #include "link/boardcommands.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/processcpu.h"
 #include "link/lazserial.h"
 #include "link/seriallog.h"
 
@@ -9,7 +10,6 @@
 #include <QTest>
 
 #include <algorithm>
-#include <ctime>
 #include <memory>
 
 using Reason = TLazSerial::StatusReason;
@@ -83,13 +83,6 @@ protected:
         return false;
     }
 };
-
-double processCpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
 
 QByteArray allByteValues()
 {

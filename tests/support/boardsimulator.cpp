@@ -311,21 +311,6 @@ QByteArray BoardSimulator::defaultDump()
     return QByteArrayLiteral("N0CALL    10010030500030" "8351" "0001");
 }
 
-const char *BoardSimulator::placementName(DumpPlacement placement)
-{
-    switch (placement) {
-    case DumpPlacement::None:
-        return "none";
-    case DumpPlacement::SecondLine:
-        return "second line";
-    case DumpPlacement::ThirdLine:
-        return "third line";
-    case DumpPlacement::FourthLine:
-        return "fourth line";
-    }
-    return "?";
-}
-
 BoardSimulator::BoardSimulator()
     : BoardSimulator(Options{})
 {

@@ -32,7 +32,6 @@ public:
     };
 
     static QByteArray defaultDump();
-    static const char *placementName(DumpPlacement placement);
 
     BoardSimulator();
     explicit BoardSimulator(const Options &options);
