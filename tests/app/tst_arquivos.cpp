@@ -4,6 +4,7 @@
 #include "app/errorreport.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/testdata.h"
 
 #include <QAction>
 #include <QFile>
@@ -18,8 +19,7 @@
 
 namespace {
 
-const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
-const QByteArray kOther = "PY2ABC    20072119999045" "4321" "1011";
+const QByteArray kOther = buildConfigString(boardExample());
 const QString kLoaded = QStringLiteral("Arquivo carregado com sucesso!");
 const QString kSavedPrefix = QStringLiteral("Configuraçoes Salvas em Arquivo!\n");
 
@@ -118,14 +118,14 @@ QStringList TestArquivos::run(void (TfrmPrincipal::*handler)(), const QString &t
 void TestArquivos::saveDefaultsWritesTheWorkedExample()
 {
     const QStringList shown = run(&TfrmPrincipal::SalvarArquivo, path("padrao.ro"));
-    QCOMPARE(contentOf(path("padrao.ro")), kDefaultString);
+    QCOMPARE(contentOf(path("padrao.ro")), buildConfigString(ConfigPlaca{}));
     QCOMPARE(shown, QStringList{kSavedPrefix + path("padrao.ro")});
     QCOMPARE(m_dialogs, QStringList{QStringLiteral("SaveDialog1|Salvar arquivo de configuração|Arquivo de Config (*.ro)|")});
 }
 
 void TestArquivos::loadRestoresEverySetting()
 {
-    writeFile(path("padrao.ro"), kDefaultString);
+    writeFile(path("padrao.ro"), buildConfigString(ConfigPlaca{}));
     f->frm().AplicarStringConfig(kOther);
     const QStringList shown = run(&TfrmPrincipal::CarregarArquivo, path("padrao.ro"));
     QCOMPARE(shown, QStringList{kLoaded});
@@ -139,7 +139,7 @@ void TestArquivos::roundTripThroughAFile()
     f->frm().AplicarStringConfig(kOther);
     run(&TfrmPrincipal::SalvarArquivo, path("outra.ro"));
     QCOMPARE(contentOf(path("outra.ro")), kOther);
-    f->frm().AplicarStringConfig(kDefaultString);
+    f->frm().AplicarStringConfig(buildConfigString(ConfigPlaca{}));
     QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("outra.ro")), QStringList{kLoaded});
     QCOMPARE(f->frm().MontarStringConfig(), kOther);
 }
@@ -158,7 +158,7 @@ void TestArquivos::load_data()
         << QByteArray("N0CALL    10010030500030" "8351" "1010") << loaded;
     QTest::newRow("empty file") << QByteArray() << kOther
         << QStringList{QStringLiteral("\"\" is an invalid integer"), QStringLiteral("error")};
-    QTest::newRow("byte-order mark shifts the fields") << "\xEF\xBB\xBF" + kDefaultString << kOther
+    QTest::newRow("byte-order mark shifts the fields") << "\xEF\xBB\xBF" + buildConfigString(ConfigPlaca{}) << kOther
         << QStringList{QStringLiteral("\"  \" is an invalid integer"), QStringLiteral("error")};
     QTest::newRow("other text") << QByteArray("hello, world") << kOther
         << QStringList{QStringLiteral("\"ld\" is an invalid integer"), QStringLiteral("error")};
@@ -195,7 +195,7 @@ void TestArquivos::loadMissingTypedName()
 
 void TestArquivos::loadFromTheFolderPicture()
 {
-    writeFile(path("padrao.ro"), kDefaultString);
+    writeFile(path("padrao.ro"), buildConfigString(ConfigPlaca{}));
     f->frm().AplicarStringConfig(kOther);
     ModalCatcher catcher([&](QWidget *modal) {
         if (auto *dialog = qobject_cast<QFileDialog *>(modal)) {
@@ -254,7 +254,7 @@ void TestArquivos::saveOntoReadOnlyFileKeepsIt()
     // Replacing a writable file asks nothing.
     writeFile(path("livre.ro"), kOther);
     QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("livre.ro")), QStringList{kSavedPrefix + path("livre.ro")});
-    QCOMPARE(contentOf(path("livre.ro")), kDefaultString);
+    QCOMPARE(contentOf(path("livre.ro")), buildConfigString(ConfigPlaca{}));
 }
 
 void TestArquivos::saveOnAFullDisk_data()
@@ -295,10 +295,10 @@ void TestArquivos::cancelChangesNothing()
     writeFile(path("a.ro"), kOther);
     QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("a.ro")), QStringList{kLoaded});
     QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("b.ro")).size(), 1);
-    f->frm().AplicarStringConfig(kDefaultString);
+    f->frm().AplicarStringConfig(buildConfigString(ConfigPlaca{}));
     QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, QString()), QStringList());
     QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, QString()), QStringList());
-    QCOMPARE(f->frm().MontarStringConfig(), kDefaultString);
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
     QCOMPARE(contentOf(path("b.ro")), kOther);
     QCOMPARE(m_dialogs.size(), 4);
 }
@@ -306,13 +306,13 @@ void TestArquivos::cancelChangesNothing()
 void TestArquivos::nameWithoutExtensionGetsRo()
 {
     QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("sem-extensao")), QStringList{kSavedPrefix + path("sem-extensao.ro")});
-    QCOMPARE(contentOf(path("sem-extensao.ro")), kDefaultString);
+    QCOMPARE(contentOf(path("sem-extensao.ro")), buildConfigString(ConfigPlaca{}));
     QVERIFY(!QFile::exists(path("sem-extensao")));
 }
 
 void TestArquivos::dialogsRememberTheLastName()
 {
-    writeFile(path("primeiro.ro"), kDefaultString);
+    writeFile(path("primeiro.ro"), buildConfigString(ConfigPlaca{}));
     run(&TfrmPrincipal::CarregarArquivo, path("primeiro.ro"));
     run(&TfrmPrincipal::CarregarArquivo, QString());
     run(&TfrmPrincipal::SalvarArquivo, path("salvo.ro"));

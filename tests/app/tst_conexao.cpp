@@ -3,6 +3,7 @@
 #include "app/form1.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/testdata.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -28,7 +29,7 @@ QString timeOutMessage(const QString &device)
 }
 
 // A dump whose every field differs from the defaults, so that taking it shows.
-const QByteArray kBoardDump = "PY2ABC    20072119999045" "4321" "1011";
+const QByteArray kBoardDump = buildConfigString(boardExample());
 
 // What the chooser does when it appears.
 enum class Choice { NotShown, OkWithoutSelection, CloseByTitleBar, First, Second };

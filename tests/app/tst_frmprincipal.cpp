@@ -6,6 +6,7 @@
 #include "app/spinbutton.h"
 #include "app/typedlimitedit.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/testdata.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -22,8 +23,6 @@
 
 namespace {
 
-const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
-const QByteArray kSecondExample = "TEST      30202190075000" "8351" "1100";
 
 // Receives the addresses that the window asks the system to open.
 class UrlSink : public QObject
@@ -408,7 +407,7 @@ void TestFrmPrincipal::buildReadsTheControls()
     f->find<QCheckBox>("beepnolink")->setChecked(true);
     f->find<QCheckBox>("beepRotativo")->setChecked(true);
 
-    QCOMPARE(f->frm().MontarStringConfig(), kSecondExample);
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(secondExample()));
     // Only the string is in capitals.
     QCOMPARE(callsign->text(), QStringLiteral("test"));
 }
@@ -418,8 +417,8 @@ void TestFrmPrincipal::applyThenBuildRoundTrip_data()
     QTest::addColumn<QByteArray>("applied");
     QTest::addColumn<QByteArray>("built");
 
-    QTest::newRow("second example") << kSecondExample << kSecondExample;
-    QTest::newRow("defaults over changed settings") << kDefaultString << kDefaultString;
+    QTest::newRow("second example") << buildConfigString(secondExample()) << buildConfigString(secondExample());
+    QTest::newRow("defaults over changed settings") << buildConfigString(ConfigPlaca{}) << buildConfigString(ConfigPlaca{});
     QTest::newRow("blanks around the callsign go") << QByteArray(" n0call   10010030500030" "8351" "0001")
                                                   << QByteArray("N0CALL    10010030500030" "8351" "0001");
     QTest::newRow("tolerance 0050 comes back as 50") << QByteArray("N0CALL    10010030050030" "8351" "0001")
@@ -430,7 +429,7 @@ void TestFrmPrincipal::applyThenBuildRoundTrip_data()
                                             << QByteArray("N0CALL    10011030500030" "8351" "0001");
     QTest::newRow("password letters are carried") << QByteArray("N0CALL    10010030500030" "12ab" "0001")
                                                   << QByteArray("N0CALL    10010030500030" "12ab" "0001");
-    QTest::newRow("40 bytes") << kSecondExample + "99999999" << kSecondExample;
+    QTest::newRow("40 bytes") << buildConfigString(secondExample()) + "99999999" << buildConfigString(secondExample());
 }
 
 void TestFrmPrincipal::applyThenBuildRoundTrip()
@@ -445,12 +444,12 @@ void TestFrmPrincipal::applyThenBuildRoundTrip()
 
 void TestFrmPrincipal::failingApplyChangesNothing()
 {
-    f->frm().AplicarStringConfig(kSecondExample);
+    f->frm().AplicarStringConfig(buildConfigString(secondExample()));
     const ConfigPlaca before = f->frm().lerControles();
     const QList<QByteArray> broken = {
         QByteArray(),
         QByteArray("N0CALL    1001003" "05x0" "030" "8351" "0001"),
-        kDefaultString.left(21),
+        buildConfigString(ConfigPlaca{}).left(21),
     };
     for (const QByteArray &s : broken) {
         QVERIFY_THROWS_EXCEPTION(ConversionError, f->frm().AplicarStringConfig(s));
@@ -462,7 +461,7 @@ void TestFrmPrincipal::failingApplyChangesNothing()
 void TestFrmPrincipal::errorReportLetsTheProgramGoOn()
 {
     f->frm().show();
-    f->frm().AplicarStringConfig(kSecondExample);
+    f->frm().AplicarStringConfig(buildConfigString(secondExample()));
     ModalCatcher catcher;
     bool returned = false;
     ErrorReport::run([&] {
@@ -473,7 +472,7 @@ void TestFrmPrincipal::errorReportLetsTheProgramGoOn()
     QCOMPARE(catcher.windows(), QStringList{QStringLiteral("errorReport")});
     QCOMPARE(catcher.texts(), QStringList{QStringLiteral("\"05x0\" is an invalid integer")});
     // Back in the event loop, with the window as it was.
-    QCOMPARE(f->frm().MontarStringConfig(), kSecondExample);
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(secondExample()));
     QVERIFY(f->frm().isVisible());
 }
 
@@ -526,7 +525,7 @@ void TestFrmPrincipal::webLinkOpensTheMakersSite()
     QTest::mouseClick(f->find("Label8"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
     QCOMPARE(sink.urls, QList<QUrl>{QUrl(Programa::siteFabricante())});
-    QCOMPARE(f->frm().MontarStringConfig(), kDefaultString);
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
 }
 
 void TestFrmPrincipal::closingTheMainWindowEndsTheProgram()

@@ -1,5 +1,6 @@
 #include "config/configfile.h"
 #include "config/configstring.h"
+#include "tests/support/testdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,7 +15,7 @@
 namespace {
 
 // The four digits of the default password stand in the middle of the string.
-const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
+const QByteArray kDefaultString = testData("padrao.ro");
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {

@@ -1,4 +1,5 @@
 #include "config/configstring.h"
+#include "tests/support/testdata.h"
 
 #include <QTest>
 
@@ -11,23 +12,6 @@ namespace {
 // The four digits of the default password stand in the middle of every string.
 const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
 const QByteArray kSecondExample = "TEST      30202190075000" "8351" "1100";
-
-ConfigPlaca secondExample()
-{
-    ConfigPlaca c;
-    c.indicativo = QStringLiteral("test");
-    c.beacon = false;
-    c.beaconIntervalo = 30;
-    c.beep = 20;
-    c.cosRx = 2;
-    c.cosLink = 1;
-    c.tempoMaxTx = 9;
-    c.tolerancia = QStringLiteral("75");
-    c.cooler = 0;
-    c.beepNoLink = true;
-    c.beepRotativo = true;
-    return c;
-}
 
 ConfigPlaca with(const std::function<void(ConfigPlaca &)> &change)
 {
@@ -53,6 +37,7 @@ private Q_SLOTS:
     void integerConversion();
     void roundTrip_data();
     void roundTrip();
+    void exampleFiles();
 };
 
 void TestConfigString::build_data()
@@ -252,6 +237,14 @@ void TestConfigString::roundTrip()
 {
     QFETCH(QByteArray, text);
     QCOMPARE(buildConfigString(parseConfigString(text)), text);
+}
+
+// The shared example files hold the worked examples, byte for byte.
+void TestConfigString::exampleFiles()
+{
+    QCOMPARE(testData("padrao.ro"), kDefaultString);
+    QCOMPARE(testData("segundo-exemplo.ro"), kSecondExample);
+    QCOMPARE(parseConfigString(testData("segundo-exemplo.ro")), parseConfigString(buildConfigString(secondExample())));
 }
 
 QTEST_APPLESS_MAIN(TestConfigString)

@@ -8,39 +8,48 @@ format fuzz_seriallog.cpp reads. Run it again after changing the cases below.
 from pathlib import Path
 
 HERE = Path(__file__).resolve().parent
-DEFAULTS = b"N0CALL    10010030500030" b"8351" b"0001"
-SECOND = b"TEST      30202190075000" b"8351" b"1100"
+DATA = HERE.parent / "data"
+DEFAULTS = (DATA / "padrao.ro").read_bytes()
+SECOND = (DATA / "segundo-exemplo.ro").read_bytes()
+
+
+
+def at(position: int, field: bytes) -> bytes:
+    """The factory string with field written over it from position (1-based)."""
+    start = position - 1
+    return DEFAULTS[:start] + field + DEFAULTS[start + len(field):]
+
 
 CONFIG = {
     "defaults": DEFAULTS,
     "second-example": SECOND,
-    "lower-case-callsign": b"n0call    10010030500030" b"8351" b"0001",
-    "leading-blank-callsign": b" N0CALL   10010030500030" b"8351" b"0001",
-    "accented-callsign-33-bytes": b"PY2\xc3\xa7ABCDEF10010030500030" b"8351" b"0001",
-    "controls-around-callsign": b"\x00\tN0 CALL\x01\x1f" b"10010030500030" b"8351" b"0001",
-    "tolerance-0050": b"N0CALL    10010030050030" b"8351" b"0001",
-    "tolerance-0000": b"N0CALL    10010030000030" b"8351" b"0001",
-    "three-digit-password-31-bytes": b"N0CALL    10010030500030" b"835" b"0001",
-    "letters-in-password": b"N0CALL    10010030500030" b"ab1 " b"0001",
-    "invalid-utf8-in-password": b"N0CALL    10010030500030" b"\xff\xfe12" b"0001",
-    "no-beep-selected": b"N0CALL    10-10030500030" b"8351" b"0001",
-    "out-of-range-values": b"N0CALL    45017030500999" b"8351" b"0001",
-    "negative-values": b"N0CALL    -9-17930500-99" b"8351" b"0001",
-    "negative-cooler-one-digit": b"N0CALL    10010030500-05" b"8351" b"0001",
-    "negative-tolerance-one-digit": b"N0CALL    1001003-005030" b"8351" b"0001",
-    "plus-sign": b"N0CALL    +5010030500030" b"8351" b"0001",
-    "flags-not-one": b"N0CALL    10010030500030" b"8351" b"0Y 1",
+    "lower-case-callsign": at(1, b"n0call"),
+    "leading-blank-callsign": at(1, b" N0CALL   "),
+    "accented-callsign-33-bytes": b"PY2\xc3\xa7ABCDEF" + DEFAULTS[10:],
+    "controls-around-callsign": b"\x00\tN0 CALL\x01\x1f" + DEFAULTS[10:],
+    "tolerance-0050": at(18, b"0050"),
+    "tolerance-0000": at(18, b"0000"),
+    "three-digit-password-31-bytes": DEFAULTS[:27] + DEFAULTS[28:],
+    "letters-in-password": at(25, b"ab1 "),
+    "invalid-utf8-in-password": at(25, b"\xff\xfe12"),
+    "no-beep-selected": at(13, b"-1"),
+    "out-of-range-values": at(11, b"45017030500999"),
+    "negative-values": at(11, b"-9-17930500-99"),
+    "negative-cooler-one-digit": at(22, b"-05"),
+    "negative-tolerance-one-digit": at(18, b"-005"),
+    "plus-sign": at(11, b"+5"),
+    "flags-not-one": at(29, b"0Y 1"),
     "40-bytes": DEFAULTS + b"11101234",
     "crlf-after-string": DEFAULTS + b"\r\n",
     "byte-order-mark": b"\xef\xbb\xbf" + DEFAULTS,
     "22-bytes": DEFAULTS[:22],
     "21-bytes": DEFAULTS[:21],
     "empty": b"",
-    "letter-in-tolerance": b"N0CALL    1001003" b"05x0" b"030" b"8351" b"0001",
-    "hex-prefix-in-cooler": b"N0CALL    100100305000x1" b"8351" b"0001",
-    "nul-in-interval": b"N0CALL    1\x00010030500030" b"8351" b"0001",
-    "blank-in-interval": b"N0CALL     1010030500030" b"8351" b"0001",
-    "split-utf8-in-max-tx": b"N0CALL    100100\xc3\xa90500030" b"8351" b"0001",
+    "letter-in-tolerance": at(18, b"05x0"),
+    "hex-prefix-in-cooler": at(22, b"0x1"),
+    "nul-in-interval": at(11, b"1\x00"),
+    "blank-in-interval": at(11, b" 1"),
+    "split-utf8-in-max-tx": DEFAULTS[:16] + b"\xc3\xa9" + DEFAULTS[17:],
 }
 
 

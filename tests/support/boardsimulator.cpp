@@ -1,4 +1,5 @@
 #include "tests/support/boardsimulator.h"
+#include "tests/support/testdata.h"
 
 #include <QList>
 #include <QTest>
@@ -308,7 +309,7 @@ void BoardSimulator::Board::toolWentAway()
 
 QByteArray BoardSimulator::defaultDump()
 {
-    return QByteArrayLiteral("N0CALL    10010030500030" "8351" "0001");
+    return testData("padrao.ro");
 }
 
 BoardSimulator::BoardSimulator()
