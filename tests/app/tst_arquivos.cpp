@@ -154,8 +154,9 @@ void TestArquivos::load_data()
     QTest::newRow("32 bytes and CR LF") << kOther + "\r\n" << kOther << loaded;
     QTest::newRow("40 bytes") << kOther + "12345678" << kOther << loaded;
     QTest::newRow("31 bytes from a 3-digit password")
-        << QByteArray("N0CALL    10010030500030" "835" "1101")
-        << QByteArray("N0CALL    10010030500030" "8351" "1010") << loaded;
+        << buildConfigString(ConfigPlaca{.senha = QStringLiteral("835"), .beepNoLink = true, .beepRotativo = true})
+        // The flags slide left by one: the password takes the first of them.
+        << buildConfigString(ConfigPlaca{.beepNoLink = true, .desabilitado = true, .beacon = false}) << loaded;
     QTest::newRow("empty file") << QByteArray() << kOther
         << QStringList{QStringLiteral("\"\" is an invalid integer"), QStringLiteral("error")};
     QTest::newRow("byte-order mark shifts the fields") << "\xEF\xBB\xBF" + buildConfigString(ConfigPlaca{}) << kOther

@@ -21,8 +21,17 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
+
+ConfigPlaca with(const std::function<void(ConfigPlaca &)> &change)
+{
+    ConfigPlaca c;
+    change(c);
+    return c;
+}
 
 // Receives the addresses that the window asks the system to open.
 class UrlSink : public QObject
@@ -327,10 +336,16 @@ void TestFrmPrincipal::listRules_data()
     QTest::addColumn<QString>("beepText");
 
     // The lists start from a configuration with Beep 5 and VOX.
-    QTest::newRow("in range") << QByteArray("N0CALL    10201030500030" "8351" "0001") << 20 << 1 << "Beep 20";
-    QTest::newRow("21 and 3 are ignored") << QByteArray("N0CALL    10213030500030" "8351" "0001") << 5 << 2 << "Beep 5";
-    QTest::newRow("-2 is ignored") << QByteArray("N0CALL    10-20030500030" "8351" "0001") << 5 << 0 << "Beep 5";
-    QTest::newRow("-1 clears the selection") << QByteArray("N0CALL    10-10030500030" "8351" "0001") << -1 << 0 << "";
+    const auto lists = [](int beep, int cosRx) {
+        return buildConfigString(with([=](ConfigPlaca &c) {
+            c.beep = beep;
+            c.cosRx = cosRx;
+        }));
+    };
+    QTest::newRow("in range") << lists(20, 1) << 20 << 1 << "Beep 20";
+    QTest::newRow("21 and 3 are ignored") << lists(21, 3) << 5 << 2 << "Beep 5";
+    QTest::newRow("-2 is ignored") << lists(-2, 0) << 5 << 0 << "Beep 5";
+    QTest::newRow("-1 clears the selection") << lists(-1, 0) << -1 << 0 << "";
 }
 
 void TestFrmPrincipal::listRules()
@@ -340,14 +355,17 @@ void TestFrmPrincipal::listRules()
     QFETCH(int, cosRx);
     QFETCH(QString, beepText);
 
-    f->frm().AplicarStringConfig("N0CALL    10052030500030" "8351" "0001");
+    f->frm().AplicarStringConfig(buildConfigString(with([](ConfigPlaca &c) {
+        c.beep = 5;
+        c.cosRx = 2;
+    })));
     f->frm().AplicarStringConfig(config);
     QCOMPARE(f->find<QComboBox>("beep")->currentText(), beepText);
     const ConfigPlaca read = f->frm().lerControles();
     QCOMPARE(read.beep, beep);
     QCOMPARE(read.cosRx, cosRx);
     if (beep == -1)
-        QCOMPARE(f->frm().MontarStringConfig(), QByteArray("N0CALL    10-10030500030" "8351" "0001"));
+        QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(with([](ConfigPlaca &c) { c.beep = -1; })));
 }
 
 void TestFrmPrincipal::typingLimits_data()
@@ -419,16 +437,21 @@ void TestFrmPrincipal::applyThenBuildRoundTrip_data()
 
     QTest::newRow("second example") << buildConfigString(secondExample()) << buildConfigString(secondExample());
     QTest::newRow("defaults over changed settings") << buildConfigString(ConfigPlaca{}) << buildConfigString(ConfigPlaca{});
-    QTest::newRow("blanks around the callsign go") << QByteArray(" n0call   10010030500030" "8351" "0001")
-                                                  << QByteArray("N0CALL    10010030500030" "8351" "0001");
-    QTest::newRow("tolerance 0050 comes back as 50") << QByteArray("N0CALL    10010030050030" "8351" "0001")
-                                                    << QByteArray("N0CALL    10010030050030" "8351" "0001");
-    QTest::newRow("interval 45 goes out as 30") << QByteArray("N0CALL    45010030500030" "8351" "0001")
-                                               << QByteArray("N0CALL    30010030500030" "8351" "0001");
-    QTest::newRow("COR RX 7 keeps the list") << QByteArray("N0CALL    10017030500030" "8351" "0001")
-                                            << QByteArray("N0CALL    10011030500030" "8351" "0001");
-    QTest::newRow("password letters are carried") << QByteArray("N0CALL    10010030500030" "12ab" "0001")
-                                                  << QByteArray("N0CALL    10010030500030" "12ab" "0001");
+    const auto built = [](const std::function<void(ConfigPlaca &)> &change) {
+        return buildConfigString(with(change));
+    };
+    // Lower-case letters in a string are not something the builder makes.
+    QTest::newRow("blanks around the callsign go")
+        << QByteArray(" n0call   ") + buildConfigString(ConfigPlaca{}).mid(10) << buildConfigString(ConfigPlaca{});
+    QTest::newRow("tolerance 0050 comes back as 50")
+        << built([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("0050"); })
+        << built([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("50"); });
+    QTest::newRow("interval 45 goes out as 30") << built([](ConfigPlaca &c) { c.beaconIntervalo = 45; })
+                                               << built([](ConfigPlaca &c) { c.beaconIntervalo = 30; });
+    QTest::newRow("COR RX 7 keeps the list") << built([](ConfigPlaca &c) { c.cosRx = 7; })
+                                            << built([](ConfigPlaca &c) { c.cosRx = 1; });
+    QTest::newRow("password letters are carried") << built([](ConfigPlaca &c) { c.senha = QStringLiteral("12ab"); })
+                                                  << built([](ConfigPlaca &c) { c.senha = QStringLiteral("12ab"); });
     QTest::newRow("40 bytes") << buildConfigString(secondExample()) + "99999999" << buildConfigString(secondExample());
 }
 
@@ -437,7 +460,8 @@ void TestFrmPrincipal::applyThenBuildRoundTrip()
     QFETCH(QByteArray, applied);
     QFETCH(QByteArray, built);
     // Start away from the defaults, with COR RX on HIGH.
-    f->frm().AplicarStringConfig("XYZ       05151120999111" "0000" "1110");
+    f->frm().AplicarStringConfig(
+        buildConfigString(ConfigPlaca{QStringLiteral("XYZ"), 5, 15, 1, 1, 2, QStringLiteral("0999"), 111, QStringLiteral("0000"), true, true, true, false}));
     f->frm().AplicarStringConfig(applied);
     QCOMPARE(f->frm().MontarStringConfig(), built);
 }
@@ -448,7 +472,7 @@ void TestFrmPrincipal::failingApplyChangesNothing()
     const ConfigPlaca before = f->frm().lerControles();
     const QList<QByteArray> broken = {
         QByteArray(),
-        QByteArray("N0CALL    1001003" "05x0" "030" "8351" "0001"),
+        buildConfigString(with([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("05x0"); })),
         buildConfigString(ConfigPlaca{}).left(21),
     };
     for (const QByteArray &s : broken) {
@@ -465,7 +489,7 @@ void TestFrmPrincipal::errorReportLetsTheProgramGoOn()
     ModalCatcher catcher;
     bool returned = false;
     ErrorReport::run([&] {
-        f->frm().AplicarStringConfig("N0CALL    1001003" "05x0" "030" "8351" "0001");
+        f->frm().AplicarStringConfig(buildConfigString(with([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("05x0"); })));
         returned = true;
     });
     QVERIFY(!returned);
