@@ -26,13 +26,6 @@
 namespace {
 
 
-ConfigPlaca with(const std::function<void(ConfigPlaca &)> &change)
-{
-    ConfigPlaca c;
-    change(c);
-    return c;
-}
-
 // Receives the addresses that the window asks the system to open.
 class UrlSink : public QObject
 {

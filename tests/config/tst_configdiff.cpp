@@ -1,4 +1,5 @@
 #include "config/configdiff.h"
+#include "tests/support/testdata.h"
 
 #include <QTest>
 
@@ -8,17 +9,6 @@ Q_DECLARE_METATYPE(ConfigPlaca)
 Q_DECLARE_METATYPE(SettingDifference)
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-ConfigPlaca with(const std::function<void(ConfigPlaca &)> &change)
-{
-    ConfigPlaca c;
-    change(c);
-    return c;
-}
-
-} // namespace
 
 namespace QTest {
 template <>

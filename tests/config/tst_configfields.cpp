@@ -1,4 +1,5 @@
 #include "config/configfields.h"
+#include "tests/support/testdata.h"
 
 #include <QTest>
 
@@ -10,13 +11,6 @@ Q_DECLARE_METATYPE(ConfigKind)
 using namespace Qt::StringLiterals;
 
 namespace {
-
-ConfigPlaca with(const std::function<void(ConfigPlaca &)> &change)
-{
-    ConfigPlaca c;
-    change(c);
-    return c;
-}
 
 const ConfigField &field(const char *name)
 {

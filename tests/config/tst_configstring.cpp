@@ -13,13 +13,6 @@ namespace {
 const QByteArray kDefaultString = "N0CALL    10010030500030" "8351" "0001";
 const QByteArray kSecondExample = "TEST      30202190075000" "8351" "1100";
 
-ConfigPlaca with(const std::function<void(ConfigPlaca &)> &change)
-{
-    ConfigPlaca c;
-    change(c);
-    return c;
-}
-
 } // namespace
 
 class TestConfigString : public QObject

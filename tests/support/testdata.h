@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QString>
 
+#include <functional>
+
 // The shared test files live in tests/data; every test and the board
 // simulator get its path as ZUNRO_TEST_DATA_DIR.
 inline QString testDataPath(const char *name)
@@ -26,37 +28,23 @@ inline QByteArray testData(const char *name)
 // A board that has been set up: every field away from its default.
 inline ConfigPlaca boardExample()
 {
-    ConfigPlaca c;
-    c.indicativo = QStringLiteral("PY2ABC");
-    c.beaconIntervalo = 20;
-    c.beep = 7;
-    c.cosRx = 2;
-    c.cosLink = 1;
-    c.tempoMaxTx = 1;
-    c.tolerancia = QStringLiteral("9999");
-    c.cooler = 45;
-    c.senha = QStringLiteral("4321");
-    c.beepNoLink = true;
-    c.beepRotativo = false;
-    c.desabilitado = true;
-    c.beacon = true;
-    return c;
+    return {.indicativo = QStringLiteral("PY2ABC"), .beaconIntervalo = 20, .beep = 7, .cosRx = 2, .cosLink = 1,
+            .tempoMaxTx = 1, .tolerancia = QStringLiteral("9999"), .cooler = 45, .senha = QStringLiteral("4321"),
+            .beepNoLink = true, .beepRotativo = false, .desabilitado = true, .beacon = true};
 }
 
-// The settings that segundo-exemplo.ro holds, as a record.
+// The settings that segundo-exemplo.ro holds.
 inline ConfigPlaca secondExample()
 {
+    return {.indicativo = QStringLiteral("test"), .beaconIntervalo = 30, .beep = 20, .cosRx = 2, .cosLink = 1,
+            .tempoMaxTx = 9, .tolerancia = QStringLiteral("75"), .cooler = 0, .beepNoLink = true,
+            .beepRotativo = true, .beacon = false};
+}
+
+// The factory settings with one change made.
+inline ConfigPlaca with(const std::function<void(ConfigPlaca &)> &change)
+{
     ConfigPlaca c;
-    c.indicativo = QStringLiteral("test");
-    c.beacon = false;
-    c.beaconIntervalo = 30;
-    c.beep = 20;
-    c.cosRx = 2;
-    c.cosLink = 1;
-    c.tempoMaxTx = 9;
-    c.tolerancia = QStringLiteral("75");
-    c.cooler = 0;
-    c.beepNoLink = true;
-    c.beepRotativo = true;
+    change(c);
     return c;
 }
