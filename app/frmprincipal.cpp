@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QScrollBar>
+#include <QStringList>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -184,7 +185,7 @@ void TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
 void TfrmPrincipal::Button1Click()
 {
     const QStringList portas = portNames(m_portListing());
-    m_form1->preencherPortas(portas);
+    m_form1->preencherPortas(portas, m_portDescriber);
     if (portas.isEmpty()) {
         ShowMessage(QStringLiteral("Não foi detectada comunicação com a placa controladora.\n"
                                    "Cheque as conexões, veja se a placa está ligada e se os drivers estão "
@@ -204,8 +205,9 @@ void TfrmPrincipal::abrirPorta(const QString &porta)
     LazSerial1.setDevice(porta);
     try {
         LazSerial1.open();
-    } catch (const SerialPortError &) {
-        ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+    } catch (const SerialPortError &e) {
+        // The second line names the port, the reason and what to do.
+        ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!\n") + QString::fromUtf8(e.what()));
     }
     if (LazSerial1.isActive())
         iniciarEspera();

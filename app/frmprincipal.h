@@ -36,6 +36,7 @@ public:
 
     // Tests stand a pseudo-terminal where the system listing would find none.
     void setPortListing(PortListing listing) { m_portListing = std::move(listing); }
+    void setPortDescriber(PortDescriber describer) { m_portDescriber = std::move(describer); }
 
     // The settings as the controls hold them, read with the read rules (spin
     // positions are brought into range and shown so).
@@ -99,5 +100,6 @@ private:
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
     PortListing m_portListing = systemPortListing;
+    PortDescriber m_portDescriber = systemPortDetails;
     SerialLog m_log;
 };

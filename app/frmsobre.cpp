@@ -4,6 +4,7 @@
 
 #include "app/centrar.h"
 #include "app/programa.h"
+#include "app/versao.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -16,6 +17,7 @@ TfrmSobre::TfrmSobre(QWidget *parent)
     // Tool-window border of fixed size: a narrow title bar with close only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->Label2->setText(creditos());
+    ui->Label3->setText(QStringLiteral("Versão ") + Programa::versao());
 }
 
 TfrmSobre::~TfrmSobre() = default;

@@ -3,6 +3,7 @@
 #include "config/textrules.h"
 
 #include <QKeyEvent>
+#include <QWheelEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -40,6 +41,8 @@ SpinButton::SpinButton(QWidget *parent)
 {
     m_up->setAccessibleName(tr("Aumentar"));
     m_down->setAccessibleName(tr("Diminuir"));
+    m_up->installEventFilter(this);
+    m_down->installEventFilter(this);
     connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
     connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
 }
@@ -109,13 +112,42 @@ bool SpinButton::eventFilter(QObject *watched, QEvent *event)
 {
     // The type first: the edit may be mid-destruction when other events come.
     if (event->type() == QEvent::KeyPress && watched == m_associate) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            stepBy(key == Qt::Key_Up ? 1 : -1);
+        switch (static_cast<QKeyEvent *>(event)->key()) {
+        case Qt::Key_Up:
+            stepBy(1);
             return true;
+        case Qt::Key_Down:
+            stepBy(-1);
+            return true;
+        case Qt::Key_PageUp:
+            stepBy(kPageStep);
+            return true;
+        case Qt::Key_PageDown:
+            stepBy(-kPageStep);
+            return true;
+        default:
+            break;
         }
     }
+    if (event->type() == QEvent::Wheel && (watched == m_associate || watched == m_up || watched == m_down)) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+// Over the edit or the arrows (through the filter, as Qt does not pass on
+// wheel events that it did not get from the system) or the spin button
+// itself: one step per notch. Touchpads send notches in parts, which
+// add up until they make a whole one.
+void SpinButton::wheelEvent(QWheelEvent *event)
+{
+    m_wheelRemainder += event->angleDelta().y();
+    const int steps = m_wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
+    m_wheelRemainder -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        stepBy(steps);
+    event->accept();
 }
 
 void SpinButton::resizeEvent(QResizeEvent *)

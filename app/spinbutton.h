@@ -44,8 +44,10 @@ public:
     // differs from the position.
     void writePosition(int value);
 
-    // One step of the arrows or the Up and Down keys; stops at the bounds.
+    // Steps of the arrows, the Up and Down keys (1), Page Up and Page Down
+    // (kPageStep) or the mouse wheel (1 a notch); stops at the bounds.
     void stepBy(int steps);
+    static constexpr int kPageStep = 10;
 
     QLineEdit *associate();
     // Binds the edit now; false when no sibling edit has that name. A design
@@ -56,6 +58,7 @@ protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
 
 private:
     void display(int value);
@@ -63,6 +66,7 @@ private:
     int m_minimum = 0;
     int m_maximum = 100;
     int m_position = 0;
+    int m_wheelRemainder = 0;
     QString m_associateName;
     QPointer<QLineEdit> m_associate;
     QToolButton *m_up = nullptr;

@@ -1,5 +1,7 @@
 #include "link/lazserial.h"
 
+#include "link/portfailure.h"
+
 #include <QSerialPort>
 
 #ifdef Q_OS_UNIX
@@ -48,10 +50,8 @@ void TLazSerial::open()
         return;
 
     m_port->setPortName(m_device);
-    if (!m_port->open(QIODevice::ReadWrite)) {
-        const QString why = m_device + QStringLiteral(": ") + m_port->errorString();
-        throw SerialPortError(why.toStdString());
-    }
+    if (!m_port->open(QIODevice::ReadWrite))
+        throw SerialPortError(localPortFailureText(m_device, m_port->error(), m_port->errorString()).toStdString());
 
     Q_EMIT status(StatusReason::HR_Connect, m_device);
     if (!m_port->isOpen())

@@ -9,7 +9,7 @@
 
 
 // Raised by TLazSerial::open() when the device cannot be opened; the port then
-// stays closed. what() is UTF-8.
+// stays closed. what() is UTF-8: the port and why, in words for the user.
 class SerialPortError : public std::runtime_error
 {
 public:

@@ -26,3 +26,31 @@ QStringList portNames(const QString &listing)
         return {};
     return trimmed.split(QLatin1Char(','));
 }
+
+PortDetails systemPortDetails(const QString &device)
+{
+    const auto ports = QSerialPortInfo::availablePorts();
+    for (const QSerialPortInfo &port : ports) {
+        if (port.systemLocation() == device || port.portName() == device)
+            return {port.description().trimmed(), port.manufacturer().trimmed(), port.serialNumber().trimmed()};
+    }
+    return {};
+}
+
+QString portChooserEntry(const QString &device, const PortDetails &details)
+{
+    QStringList extras;
+    for (const QString &part : {details.manufacturer, details.serialNumber}) {
+        if (!part.isEmpty())
+            extras.append(part);
+    }
+    QString head = details.description;
+    if (head.isEmpty() && !extras.isEmpty())
+        head = extras.takeFirst();
+    if (head.isEmpty())
+        return device;
+    QString entry = device + QStringLiteral(" — ") + head;
+    if (!extras.isEmpty())
+        entry += QStringLiteral(" (") + extras.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return entry;
+}

@@ -21,3 +21,24 @@ using PortListing = std::function<QString()>;
 // around the whole listing go; a listing without a comma is one name, or
 // none when nothing is left.
 QStringList portNames(const QString &listing);
+
+// What the system knows of a port besides its name; empty where it knows
+// nothing (a built-in port, a pseudo-terminal).
+struct PortDetails
+{
+    QString description;
+    QString manufacturer;
+    QString serialNumber;
+
+    friend bool operator==(const PortDetails &, const PortDetails &) = default;
+};
+
+// The details of the port of that name, as QSerialPortInfo lists it now.
+PortDetails systemPortDetails(const QString &device);
+
+// Replaceable as the listing is, so that tests can describe their ports.
+using PortDescriber = std::function<PortDetails(const QString &device)>;
+
+// The chooser's entry for a port: "/dev/ttyUSB0 — FT232R USB UART (FTDI,
+// A50285BI)", with only what is known; the bare name when nothing is.
+QString portChooserEntry(const QString &device, const PortDetails &details);

@@ -1,6 +1,7 @@
 #include "tests/support/boardsimulator.h"
 #include "config/configstring.h"
 #include "app/form1.h"
+#include "link/portfailure.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/testdata.h"
@@ -17,8 +18,10 @@ namespace {
 const QString kNoBoard = QStringLiteral(
     "Não foi detectada comunicação com a placa controladora.\n"
     "Cheque as conexões, veja se a placa está ligada e se os drivers estão devidamente instalados!");
-const QString kPortError = QStringLiteral("Erro: Porta Serial não acessível!");
 const QString kMissingPort = QStringLiteral("/dev/zunro-no-such-port");
+// The first line stays as it was; the second says which port and why.
+const QString kPortError = QStringLiteral("Erro: Porta Serial não acessível!\n")
+    + portFailureText(kMissingPort, PortFailure::Gone);
 
 QString timeOutMessage(const QString &device)
 {
@@ -80,6 +83,9 @@ private Q_SLOTS:
     void connect_data();
     void connect();
     void chooserIsRefilledNotDoubled();
+    void chooserTellsWhatTheSystemKnows();
+    void chooserKeys_data();
+    void chooserKeys();
     void tick_data();
     void tick();
     void dumpArrivingInPiecesIsTakenWhenWhole();
@@ -237,6 +243,98 @@ void TestConexao::chooserIsRefilledNotDoubled()
     f->frm().Button1Click();
     QCOMPARE(counts, QList<int>({3, 2}));
     QCOMPARE(estado(), kIdle);
+}
+
+// Entries show the port's description where the system knows one, the
+// chooser widens to show them whole, and Device still gets the plain name.
+void TestConexao::chooserTellsWhatTheSystemKnows()
+{
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    const QString usb = QStringLiteral("/dev/zunro-ttyUSB0");
+    m_listing = usb + QLatin1Char(',') + board.portPath();
+    f->frm().setPortDescriber([&](const QString &device) {
+        if (device == usb)
+            return PortDetails{QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI"), QStringLiteral("A50285BI")};
+        return PortDetails{};
+    });
+
+    TForm1 &chooser = f->janelas->Form1;
+    QStringList shown;
+    int selection = -2;
+    bool fits = false;
+    auto catcher = std::make_unique<ModalCatcher>([&](QWidget *modal) {
+        auto *portas = chooser.findChild<QComboBox *>(QStringLiteral("portas"));
+        for (int i = 0; i < portas->count(); ++i)
+            shown << portas->itemText(i);
+        selection = portas->currentIndex();
+        auto *ok = chooser.findChild<QPushButton *>(QStringLiteral("Button1"));
+        const int longest = portas->fontMetrics().horizontalAdvance(shown.value(0));
+        fits = portas->width() > longest && ok->x() >= portas->geometry().right() + 1
+            && ok->geometry().right() < chooser.width() && chooser.width() > 247;
+        portas->setCurrentIndex(1);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        Q_UNUSED(modal);
+    });
+    f->frm().Button1Click();
+
+    QCOMPARE(shown, QStringList({QStringLiteral("/dev/zunro-ttyUSB0 — FT232R USB UART (FTDI, A50285BI)"),
+                                 board.portPath()}));
+    QCOMPARE(selection, -1);
+    QVERIFY(fits);
+    QCOMPARE(f->frm().lazSerial1().device(), board.portPath());
+    QVERIFY(board.waitForOpenCount(1));
+    catcher.reset();
+
+    // Plain names again: the chooser is back at its designed width.
+    f->frm().setPortDescriber([](const QString &) { return PortDetails{}; });
+    int width = 0;
+    ModalCatcher again([&](QWidget *modal) {
+        width = chooser.width();
+        ModalCatcher::answer(modal);
+    });
+    f->frm().Button1Click();
+    QCOMPARE(width, 247);
+}
+
+void TestConexao::chooserKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("Return presses OK") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter presses OK") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Esc closes without choosing") << int(Qt::Key_Escape) << false;
+}
+
+void TestConexao::chooserKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, opened);
+
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    m_listing = kMissingPort + QLatin1Char(',') + board.portPath();
+    TForm1 &chooser = f->janelas->Form1;
+    bool stillShown = true;
+    ModalCatcher catcher([&](QWidget *modal) {
+        if (modal != &chooser) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        auto *portas = chooser.findChild<QComboBox *>(QStringLiteral("portas"));
+        portas->setFocus();
+        portas->setCurrentIndex(1);
+        QTest::keyClick(portas, Qt::Key(key));
+        stillShown = chooser.isVisible();
+        if (stillShown) // the key did nothing: end the showing all the same
+            chooser.close();
+    });
+    f->frm().Button1Click();
+
+    QCOMPARE(catcher.windows(), QStringList{QStringLiteral("TForm1")});
+    QVERIFY(!stillShown);
+    QCOMPARE(estado(), opened ? kWaiting : kIdle);
+    QCOMPARE(board.waitForOpenCount(1, opened ? 2000 : 100), opened);
 }
 
 void TestConexao::tick_data()

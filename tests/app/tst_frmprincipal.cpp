@@ -9,6 +9,7 @@
 #include "tests/support/testdata.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -20,6 +21,7 @@
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <functional>
 
@@ -55,6 +57,8 @@ private Q_SLOTS:
     void spinButtonFindsItsEditByName();
     void spinRules_data();
     void spinRules();
+    void spinPagesAndWheel_data();
+    void spinPagesAndWheel();
     void listRules_data();
     void listRules();
     void typingLimits_data();
@@ -321,6 +325,73 @@ void TestFrmPrincipal::spinRules()
     QCOMPARE(line->text(), shownAfterRead);
 }
 
+namespace {
+enum class SpinInput { PageUp, PageDown, WheelOverEdit, WheelOverArrow };
+}
+Q_DECLARE_METATYPE(SpinInput)
+
+void TestFrmPrincipal::spinPagesAndWheel_data()
+{
+    QTest::addColumn<QString>("spin");
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<SpinInput>("input");
+    QTest::addColumn<int>("delta"); // wheel: the angle of each turn (120 a notch, negative down)
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("expected");
+
+    using I = SpinInput;
+    QTest::newRow("cooler 30 to 600 in 57 pages") << "UpDown4" << "edtCooler" << 30 << I::PageUp << 0 << 57 << 600;
+    QTest::newRow("page up stops at 999") << "UpDown4" << "edtCooler" << 995 << I::PageUp << 0 << 2 << 999;
+    QTest::newRow("page down stops at 0") << "UpDown4" << "edtCooler" << 15 << I::PageDown << 0 << 2 << 0;
+    QTest::newRow("interval pages stop at 30") << "UpDown1" << "edtBeaconIntervalo" << 10 << I::PageUp << 0 << 3 << 30;
+    QTest::newRow("max TX page down stops at 1") << "UpDown2" << "edtTempoMaxTX" << 3 << I::PageDown << 0 << 1 << 1;
+    QTest::newRow("wheel over the edit, one a notch") << "UpDown4" << "edtCooler" << 30 << I::WheelOverEdit << 120 << 3 << 33;
+    QTest::newRow("wheel down over the edit") << "UpDown1" << "edtBeaconIntervalo" << 10 << I::WheelOverEdit << -120 << 2 << 8;
+    QTest::newRow("wheel over the arrows stops at 9") << "UpDown2" << "edtTempoMaxTX" << 8 << I::WheelOverArrow << 120 << 3 << 9;
+    QTest::newRow("wheel over the arrows stops at 3") << "UpDown1" << "edtBeaconIntervalo" << 4 << I::WheelOverArrow << -120 << 4 << 3;
+    QTest::newRow("two half notches make one step") << "UpDown4" << "edtCooler" << 30 << I::WheelOverEdit << 60 << 3 << 31;
+}
+
+void TestFrmPrincipal::spinPagesAndWheel()
+{
+    QFETCH(QString, spin);
+    QFETCH(QString, edit);
+    QFETCH(int, start);
+    QFETCH(SpinInput, input);
+    QFETCH(int, delta);
+    QFETCH(int, times);
+    QFETCH(int, expected);
+
+    f->frm().show();
+    auto *button = f->find<SpinButton>(qPrintable(spin));
+    auto *line = f->find<QLineEdit>(qPrintable(edit));
+    button->writePosition(start);
+    QWidget *target = line;
+    if (input == SpinInput::WheelOverArrow)
+        target = button->findChildren<QToolButton *>().value(delta > 0 ? 0 : 1);
+    QVERIFY(target);
+    for (int i = 0; i < times; ++i) {
+        switch (input) {
+        case SpinInput::PageUp:
+        case SpinInput::PageDown:
+            QTest::keyClick(line, input == SpinInput::PageUp ? Qt::Key_PageUp : Qt::Key_PageDown);
+            break;
+        case SpinInput::WheelOverEdit:
+        case SpinInput::WheelOverArrow: {
+            const QPointF at = QRectF(target->rect()).center();
+            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(target, &wheel);
+            break;
+        }
+        }
+    }
+    QCOMPARE(line->text(), QString::number(expected));
+    QCOMPARE(button->readPosition(), expected);
+    QVERIFY(line->isReadOnly());
+}
+
 void TestFrmPrincipal::listRules_data()
 {
     QTest::addColumn<QByteArray>("config");
@@ -505,12 +576,15 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
     // What each showing looked like: its credits and how far its centre lay
     // from the main window's.
     QStringList seen;
+    QStringList versions;
     QList<QPoint> offsets;
     QList<bool> modal;
     ModalCatcher catcher([&](QWidget *shown) {
         auto *about = qobject_cast<TfrmSobre *>(shown);
         if (about) {
             seen << about->findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            const QLabel *version = about->findChild<QLabel *>(QStringLiteral("Label3"));
+            versions << (version && version->isVisible() ? version->text() : QString());
             offsets << about->frameGeometry().center() - w.frameGeometry().center();
             modal << (about->windowModality() != Qt::NonModal);
         }
@@ -531,6 +605,9 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
     QCOMPARE(lines.at(4), QStringLiteral("acesse o website WWW.ZUNRO.EXAMPLE"));
     QCOMPARE(lines.at(5), QString());
     QCOMPARE(lines.at(9), QStringLiteral("DEUS SEJA LOUVADO!"));
+    // The version comes from the build's project version.
+    const QString version = QStringLiteral("Versão ") + QStringLiteral(ZUNRO_PROJECT_VERSION);
+    QCOMPARE(versions, QStringList({version, version}));
     QVERIFY(f->janelas->frmSobre.isHidden());
 }
 

@@ -4,10 +4,17 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/processcpu.h"
 #include "link/lazserial.h"
+#include "link/portfailure.h"
 #include "link/seriallog.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSerialPort>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -16,6 +23,10 @@ using Reason = TLazSerial::StatusReason;
 using Placement = BoardSimulator::DumpPlacement;
 
 Q_DECLARE_METATYPE(BoardSimulator::Options)
+
+// The ways a local port fails to open that a test machine can produce.
+enum class OpenFailure { Missing, PtyGone, HeldInThisProcess, NotSerial, PermissionRefused };
+Q_DECLARE_METATYPE(OpenFailure)
 
 namespace {
 
@@ -129,6 +140,8 @@ private Q_SLOTS:
     void writeFailsWhenClosed();
     void openFailure_data();
     void openFailure();
+    void openFailureSaysWhy_data();
+    void openFailureSaysWhy();
     void openWhileOpenDoesNothing();
     void closeEmitsSerialCloseOnce();
     void opensAgainAfterClose();
@@ -300,6 +313,83 @@ void TestLazSerial::openFailure()
     QVERIFY(openOn(tool, *board));
     QVERIFY(tool.serial.isActive());
     QCOMPARE(tool.countOf(Reason::HR_Connect), 1);
+}
+
+void TestLazSerial::openFailureSaysWhy_data()
+{
+    QTest::addColumn<OpenFailure>("failure");
+    QTest::newRow("device that never existed") << OpenFailure::Missing;
+    QTest::newRow("pseudo-terminal gone") << OpenFailure::PtyGone;
+    QTest::newRow("held by another port of this process") << OpenFailure::HeldInThisProcess;
+    QTest::newRow("not a serial device") << OpenFailure::NotSerial;
+    QTest::newRow("permission refused") << OpenFailure::PermissionRefused;
+}
+
+// what() names the port and the reason the system gave, as the user reads it
+// under "Erro: Porta Serial não acessível!".
+void TestLazSerial::openFailureSaysWhy()
+{
+    QFETCH(OpenFailure, failure);
+
+    auto board = makeBoard();
+    Tool holder;
+    QString device = board->portPath();
+    QString expected;
+    switch (failure) {
+    case OpenFailure::Missing:
+        device = QStringLiteral("/dev/zunro-no-such-port");
+        expected = portFailureText(device, PortFailure::Gone);
+        break;
+    case OpenFailure::PtyGone:
+        board.reset(); // the board's end closes: the system removes the device
+        if (QFileInfo::exists(device))
+            QSKIP("the pseudo-terminal's number was taken again at once");
+        expected = portFailureText(device, PortFailure::Gone);
+        break;
+    case OpenFailure::HeldInThisProcess:
+        QVERIFY(openOn(holder, *board));
+        expected = portFailureText(device, PortFailure::InUse,
+                                   {QStringLiteral("tst_lazserial (processo %1)")
+                                        .arg(QCoreApplication::applicationPid())});
+        break;
+    case OpenFailure::NotSerial: {
+        device = QStringLiteral("/dev/null");
+        QSerialPort plain(device);
+        QVERIFY(!plain.open(QIODevice::ReadWrite));
+        QVERIFY(!plain.errorString().isEmpty());
+        expected = portFailureText(device, PortFailure::Other, {}, plain.errorString());
+        break;
+    }
+    case OpenFailure::PermissionRefused:
+        expected = portFailureText(device, PortFailure::PermissionDenied);
+        if (::geteuid() == 0) {
+            // Root opens whatever the file modes say: ask as the unprivileged
+            // user nobody, for whom the terminal's mode (crw--w----) refuses it.
+            QProcess probe;
+            probe.start(QStringLiteral("setpriv"),
+                        {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                         QStringLiteral("--clear-groups"), QStringLiteral(ZUNRO_OPEN_PORT_PROBE), device});
+            if (!probe.waitForStarted(5000))
+                QSKIP("setpriv (util-linux) is needed to open the port as another user");
+            QVERIFY(probe.waitForFinished(10000));
+            QCOMPARE(QString::fromUtf8(probe.readAllStandardError()), QString());
+            QCOMPARE(probe.exitCode(), 1);
+            QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), expected + QLatin1Char('\n'));
+            return;
+        }
+        QVERIFY(QFile::setPermissions(device, QFileDevice::Permissions()));
+        break;
+    }
+
+    Tool tool;
+    tool.serial.setDevice(device);
+    try {
+        tool.serial.open();
+        QFAIL("the port opened");
+    } catch (const SerialPortError &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), expected);
+    }
+    QVERIFY(!tool.serial.isActive());
 }
 
 void TestLazSerial::openWhileOpenDoesNothing()

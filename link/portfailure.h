@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSerialPort>
+#include <QString>
+#include <QStringList>
+
+// Why a local serial port would not open, as far as the system tells.
+enum class PortFailure {
+    PermissionDenied, // the user may not open the device
+    InUse,            // another program holds it
+    Gone,             // the device is no longer there: the adapter was unplugged
+    Other,            // anything else: the system's own words
+};
+
+// The line that follows "Erro: Porta Serial não acessível!": the port, the
+// reason in Portuguese and what to do about it. holders name the programs
+// that hold the port, where known; systemText is shown for Other.
+QString portFailureText(const QString &device, PortFailure reason, const QStringList &holders = {},
+                        const QString &systemText = {});
+
+// Looks at the device after QSerialPort failed to open it with this error,
+// and gives portFailureText() for what it finds.
+QString localPortFailureText(const QString &device, QSerialPort::SerialPortError error,
+                             const QString &systemText);
+
+// The processes that have the device open, as "name (processo PID)", in the
+// order of their ids. Only processes whose open files the system lets this
+// user see are found (on Linux, from /proc); empty elsewhere.
+QStringList processesHoldingDevice(const QString &device);

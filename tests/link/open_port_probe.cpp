@@ -1,0 +1,25 @@
+// Opens one serial port as TLazSerial does and prints why it would not open.
+// The tests run it as another user, since file modes do not stop root.
+#include "link/lazserial.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: zunro-open-port-probe DEVICE\n");
+        return 2;
+    }
+    TLazSerial serial;
+    serial.setDevice(QString::fromLocal8Bit(argv[1]));
+    try {
+        serial.open();
+    } catch (const SerialPortError &error) {
+        std::printf("%s\n", error.what());
+        return 1;
+    }
+    return 0;
+}
