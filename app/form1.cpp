@@ -3,6 +3,7 @@
 #include "ui_form1.h"
 
 #include "app/centrar.h"
+#include "app/fontedesenho.h"
 
 #include <QScreen>
 
@@ -13,6 +14,7 @@ TForm1::TForm1(QWidget *parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
     ui->setupUi(this);
+    fixarFonteDoDesenho(this);
     m_larguraDesenho = width();
     m_listaDesenho = ui->portas->geometry();
     m_botaoDesenho = ui->Button1->pos();

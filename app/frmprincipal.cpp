@@ -6,6 +6,7 @@
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "app/errorreport.h"
+#include "app/fontedesenho.h"
 #include "app/form1.h"
 #include "app/frmsobre.h"
 #include "app/mensagem.h"
@@ -50,6 +51,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
+    fixarFonteDoDesenho(this);
     for (SpinButton *spin : findChildren<SpinButton *>()) {
         if (!spin->bindAssociate())
             qFatal("%s: no edit named \"%s\" beside it", qPrintable(spin->objectName()),

@@ -3,6 +3,7 @@
 #include "ui_frmsobre.h"
 
 #include "app/centrar.h"
+#include "app/fontedesenho.h"
 #include "app/programa.h"
 #include "app/versao.h"
 
@@ -14,6 +15,7 @@ TfrmSobre::TfrmSobre(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmSobre>())
 {
     ui->setupUi(this);
+    fixarFonteDoDesenho(this);
     // Tool-window border of fixed size: a narrow title bar with close only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->Label2->setText(creditos());

@@ -1,0 +1,11 @@
+#include "app/fontedesenho.h"
+
+#include <QFont>
+#include <QWidget>
+
+void fixarFonteDoDesenho(QWidget *janela)
+{
+    QFont fonte(QStringLiteral("Sans"));
+    fonte.setPixelSize(12);
+    janela->setFont(fonte);
+}

@@ -1,0 +1,154 @@
+// Pictures of the program's real windows, for the user's guide and for
+// checking the designs at several desktop font sizes: the main window idle,
+// the port chooser, the message for a port that is gone, the main window
+// connected to a simulated board, and the About window. Run it on a real
+// display (xvfb-run); scripts/guide-pictures.sh and scripts/font-pictures.sh
+// do.
+#include "tests/support/boardsimulator.h"
+#include "app/inicio.h"
+#include "app/janelas.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+QString g_outDir;
+bool g_ok = true;
+
+// What the X server shows of the window, and of the window over it (an open
+// list), as a user would see it.
+void save(QWidget *widget, const QString &name, const QWidget *over = nullptr)
+{
+    QWidget *window = widget->window();
+    QRect frame = window->frameGeometry();
+    if (over && over->isVisible())
+        frame |= over->window()->frameGeometry();
+    QPixmap picture = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    if (picture.isNull())
+        picture = window->grab();
+    const QString path = QDir(g_outDir).filePath(name);
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "zunro-window-pictures: cannot write %s\n", qPrintable(path));
+        g_ok = false;
+        return;
+    }
+    std::printf("%s\n", qPrintable(path));
+}
+
+// Runs a handler that shows a modal window, pictures that window once it has
+// been painted, then closes it.
+void withModal(const QString &name, const std::function<void()> &handler, bool openList = false)
+{
+    QTimer::singleShot(700, qApp, [name, openList] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal) {
+            std::fprintf(stderr, "zunro-window-pictures: no window for %s\n", qPrintable(name));
+            g_ok = false;
+            return;
+        }
+        auto *list = modal->findChild<QComboBox *>();
+        if (!openList || !list) {
+            save(modal, name);
+            modal->close();
+            return;
+        }
+        list->showPopup();
+        QTimer::singleShot(500, modal, [modal, list, name] {
+            save(modal, name, list->view());
+            list->hidePopup();
+            modal->close();
+        });
+    });
+    handler();
+}
+
+// A port name that this machine does not have, as an unplugged adapter leaves.
+QString missingPort()
+{
+    for (int i = 0;; ++i) {
+        const QString name = QStringLiteral("/dev/ttyUSB%1").arg(i);
+        if (!QFileInfo::exists(name))
+            return name;
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    configurarAplicacao();
+
+    QCommandLineParser options;
+    options.setApplicationDescription(QStringLiteral("Pictures of the program's windows."));
+    options.addHelpOption();
+    options.addOption({QStringLiteral("out"), QStringLiteral("Folder for the PNG files."), QStringLiteral("dir"),
+                       QStringLiteral(".")});
+    options.addOption({QStringLiteral("font-pt"),
+                       QStringLiteral("The desktop's default font size, in points, as a desktop would set it."),
+                       QStringLiteral("points")});
+    options.process(app);
+    g_outDir = options.value(QStringLiteral("out"));
+    QDir().mkpath(g_outDir);
+    if (options.isSet(QStringLiteral("font-pt"))) {
+        QFont desktop = QApplication::font();
+        desktop.setPointSizeF(options.value(QStringLiteral("font-pt")).toDouble());
+        QApplication::setFont(desktop);
+    }
+
+    BoardSimulator board;
+    if (!board.isValid()) {
+        std::fprintf(stderr, "zunro-window-pictures: %s\n", qPrintable(board.errorString()));
+        return 1;
+    }
+
+    Janelas janelas;
+    TfrmPrincipal &frm = janelas.frmPrincipal;
+    QString listing;
+    frm.setPortListing([&listing] { return listing; });
+    const QString usb = missingPort();
+    // How a USB adapter's entry reads; the pseudo-terminal has no details.
+    frm.setPortDescriber([usb](const QString &device) {
+        if (device == usb)
+            return PortDetails{QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI"), QStringLiteral("A50285BI")};
+        return PortDetails{};
+    });
+    frm.show();
+    if (!QTest::qWaitForWindowExposed(&frm))
+        return 1;
+    QTest::qWait(500);
+    save(&frm, QStringLiteral("principal.png"));
+
+    listing = usb + QLatin1Char(',') + board.portPath();
+    withModal(QStringLiteral("escolha-porta.png"), [&] { frm.Button1Click(); }, true);
+
+    listing = usb;
+    withModal(QStringLiteral("erro-porta.png"), [&] { frm.Button1Click(); });
+
+    listing = board.portPath();
+    frm.Button1Click();
+    auto *gravar = frm.findChild<QPushButton *>(QStringLiteral("Button3"));
+    if (!QTest::qWaitFor([gravar] { return gravar->isEnabled(); }, 15000)) {
+        std::fprintf(stderr, "zunro-window-pictures: the simulated board's settings did not arrive\n");
+        return 1;
+    }
+    QTest::qWait(300);
+    save(&frm, QStringLiteral("conectado.png"));
+
+    withModal(QStringLiteral("sobre.png"), [&] { frm.MenuItem1Click(); });
+
+    return g_ok ? 0 : 1;
+}
