@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QSerialPort>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -365,10 +366,19 @@ void TestLazSerial::openFailureSaysWhy()
         if (::geteuid() == 0) {
             // Root opens whatever the file modes say: ask as the unprivileged
             // user nobody, for whom the terminal's mode (crw--w----) refuses it.
+            // A copy that nobody may run, wherever the build tree lies.
+            QTemporaryDir dir;
+            QVERIFY(dir.isValid());
+            const QString program = dir.filePath(QStringLiteral("zunro-open-port-probe"));
+            QVERIFY(QFile::copy(QStringLiteral(ZUNRO_OPEN_PORT_PROBE), program));
+            const auto readAndRun = QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::WriteOwner
+                | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther;
+            QVERIFY(QFile::setPermissions(dir.path(), readAndRun));
+            QVERIFY(QFile::setPermissions(program, readAndRun));
             QProcess probe;
             probe.start(QStringLiteral("setpriv"),
                         {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
-                         QStringLiteral("--clear-groups"), QStringLiteral(ZUNRO_OPEN_PORT_PROBE), device});
+                         QStringLiteral("--clear-groups"), program, device});
             if (!probe.waitForStarted(5000))
                 QSKIP("setpriv (util-linux) is needed to open the port as another user");
             QVERIFY(probe.waitForFinished(10000));

@@ -132,7 +132,8 @@ int main(int argc, char *argv[])
     QTest::qWait(500);
     save(&frm, QStringLiteral("principal.png"));
 
-    listing = usb + QLatin1Char(',') + board.portPath();
+    // The chooser is closed without choosing: the names need not open.
+    listing = usb + QStringLiteral(",/dev/ttyS0");
     withModal(QStringLiteral("escolha-porta.png"), [&] { frm.Button1Click(); }, true);
 
     listing = usb;
