@@ -505,12 +505,16 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
     // What each showing looked like: its credits and how far its centre lay
     // from the main window's.
     QStringList seen;
+    QString licence;
     QList<QPoint> offsets;
     QList<bool> modal;
     ModalCatcher catcher([&](QWidget *shown) {
         auto *about = qobject_cast<TfrmSobre *>(shown);
         if (about) {
             seen << about->findChild<QLabel *>(QStringLiteral("Label2"))->text();
+            const QLabel *licenceLabel = about->findChild<QLabel *>(QStringLiteral("lblLicenca"));
+            if (licenceLabel && licenceLabel->isVisible())
+                licence = licenceLabel->text();
             offsets << about->frameGeometry().center() - w.frameGeometry().center();
             modal << (about->windowModality() != Qt::NonModal);
         }
@@ -531,6 +535,9 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
     QCOMPARE(lines.at(4), QStringLiteral("acesse o website WWW.ZUNRO.EXAMPLE"));
     QCOMPARE(lines.at(5), QString());
     QCOMPARE(lines.at(9), QStringLiteral("DEUS SEJA LOUVADO!"));
+    // The licence the program is shared under, as the package and the
+    // sources name it.
+    QVERIFY2(licence.contains(QLatin1String("GPL-3.0-or-later")), qPrintable(licence));
     QVERIFY(f->janelas->frmSobre.isHidden());
 }
 
