@@ -19,7 +19,7 @@ git archive --format=tar HEAD | tar -x -C "$release_dir/src"
 cmake -S "$release_dir/src" -B "$release_dir/build" -G Ninja \
     -DCMAKE_BUILD_TYPE=Release -DZUNRO_TESTS=OFF >"$release_dir/configure.log"
 cmake --build "$release_dir/build" -j"$(nproc)" >"$release_dir/build.log"
-(cd "$release_dir/build" && cpack -G DEB >"$release_dir/cpack.log")
+(cd "$release_dir/build" && cpack -G DEB >"$release_dir/cpack.log" 2>&1)
 
 debs=("$release_dir"/build/*.deb)
 [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "release.sh: no package was made" >&2; exit 1; }
