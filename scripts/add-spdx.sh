@@ -42,7 +42,9 @@ while IFS= read -r -d '' file; do
     [ -f "$file" ] && [ ! -L "$file" ] || continue
     comment=$(comment_for "$file")
     [ -n "$comment" ] || continue
-    head -n 5 "$file" | grep -q 'SPDX-License-Identifier:' && continue
+    # Not head | grep: with pipefail, grep leaving early can fail the pipe.
+    awk 'FNR > 5 { exit } /SPDX-License-Identifier:/ { found = 1; exit } END { exit !found }' "$file" &&
+        continue
     missing+=("$file")
     $check && continue
 
