@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test headless, three ways:
-#   1. the test suite in ./build ($BUILD_DIR);
+#   1. the test suite in ./build ($BUILD_DIR), then the Debian package packed
+#      from that build and checked (lintian, desktop-file-validate,
+#      appstreamcli), and every source file's licence line;
 #   2. the libFuzzer targets, built with clang in ./build-fuzz ($FUZZ_BUILD_DIR),
 #      each run for $FUZZ_SECONDS (60) on a copy of its corpus;
 #   3. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -17,6 +19,11 @@ export QT_QPA_PLATFORM=offscreen
 echo "== Test suite ($build_dir)"
 scripts/setup.sh
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+
+echo "== Package and licence lines"
+scripts/install-packages.sh lintian desktop-file-utils appstream
+scripts/check-package.sh "$build_dir"
+scripts/add-spdx.sh --check
 
 echo "== Fuzzing ($fuzz_dir, ${FUZZ_SECONDS:-60} s per target)"
 # clang with libFuzzer, the sanitizer runtimes of the clang release that

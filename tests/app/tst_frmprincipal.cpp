@@ -577,6 +577,7 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
     // from the main window's.
     QStringList seen;
     QStringList versions;
+    QString licence;
     QList<QPoint> offsets;
     QList<bool> modal;
     ModalCatcher catcher([&](QWidget *shown) {
@@ -585,6 +586,9 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
             seen << about->findChild<QLabel *>(QStringLiteral("Label2"))->text();
             const QLabel *version = about->findChild<QLabel *>(QStringLiteral("Label3"));
             versions << (version && version->isVisible() ? version->text() : QString());
+            const QLabel *licenceLabel = about->findChild<QLabel *>(QStringLiteral("lblLicenca"));
+            if (licenceLabel && licenceLabel->isVisible())
+                licence = licenceLabel->text();
             offsets << about->frameGeometry().center() - w.frameGeometry().center();
             modal << (about->windowModality() != Qt::NonModal);
         }
@@ -608,6 +612,9 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
     // The version comes from the build's project version.
     const QString version = QStringLiteral("Versão ") + QStringLiteral(ZUNRO_PROJECT_VERSION);
     QCOMPARE(versions, QStringList({version, version}));
+    // The licence the program is shared under, as the package and the
+    // sources name it.
+    QVERIFY2(licence.contains(QLatin1String("GPL-3.0-or-later")), qPrintable(licence));
     QVERIFY(f->janelas->frmSobre.isHidden());
 }
 
