@@ -12,6 +12,8 @@
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
 #include "tests/app/modalcatcher.h"
+#include "config/configstring.h"
+#include "tests/support/testdata.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,7 +33,7 @@ double msBetween(Clock::time_point from, Clock::time_point to)
 }
 
 // A dump whose callsign differs from the design's, so that taking it shows.
-const QByteArray kDump = "PY2ABC    20072119999045" "4321" "1011";
+const QByteArray kDump = buildConfigString(boardExample());
 
 // 32 bytes of 10 bits (start, 8 data, stop) at 9600 baud.
 constexpr double kLineMs = 32 * 10 * 1000.0 / 9600.0;
@@ -41,10 +43,11 @@ constexpr double kLineMs = 32 * 10 * 1000.0 / 9600.0;
 class DumpWatch : public QObject
 {
 public:
-    DumpWatch(QTimer *timer, QLineEdit *callsign)
+    DumpWatch(const QTimer &timer, QLineEdit *callsign)
         : m_callsign(callsign)
     {
-        timer->installEventFilter(this);
+        // A filter only looks: the window's timer stays as the window set it.
+        const_cast<QTimer &>(timer).installEventFilter(this);
         callsign->installEventFilter(this);
         QObject::connect(callsign, &QLineEdit::textChanged, this, [this] { applied = true; });
     }
@@ -84,7 +87,7 @@ int main(int argc, char *argv[])
         BoardSimulator::Options options;
         options.placement = BoardSimulator::DumpPlacement::None; // two short lines; the dump comes later
         ConnectedWindow w(options);
-        DumpWatch watch(&w.frm.Timer1, w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo")));
+        DumpWatch watch(w.frm.timer1(), w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo")));
         if (!w.connect(2))
             return 1;
         // The timer started with the click; the dump goes out at a phase of

@@ -226,7 +226,8 @@ void TestArquivos::saveRefusals_data()
     QTest::newRow("empty password") << "" << "N0CALL" << "A senha DTMF deve ser de 4 números!";
     QTest::newRow("accented callsign")
         << "8351" << "PY2ÇÃOABCD"
-        << "Erro na formulação da String de Configuração:\nPY2ÇÃOABCD10010030500030" "8351" "0001";
+        << QStringLiteral("Erro na formulação da String de Configuração:\n")
+               + QString::fromUtf8(buildConfigString(ConfigPlaca{.indicativo = QStringLiteral("PY2ÇÃOABCD")}));
 }
 
 void TestArquivos::saveRefusals()

@@ -479,20 +479,20 @@ void TestConexao::endToEnd()
     QCOMPARE(catcher.texts(), QStringList());
 
     // Edit, then write: exactly the 32 bytes go out, and nothing else.
-    find<QComboBox>("beep")->setCurrentIndex(7);
+    find<QComboBox>("beep")->setCurrentIndex(12);
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
-    const QByteArray written = "PY2ABC    20072119999045" "4321" "1011";
-    QByteArray expected = written;
-    expected.replace(12, 2, "07");
+    ConfigPlaca edited = boardExample();
+    QVERIFY(edited.beep != 12); // else the edit would prove nothing
+    edited.beep = 12;
     QVERIFY(board.waitForReceived(32));
-    QCOMPARE(board.received(), expected);
+    QCOMPARE(board.received(), buildConfigString(edited));
     QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Configuração enviada com sucesso para a placa controladora!")});
 
     // The beep preview.
     board.clearReceived();
     QTest::mouseClick(find("Button2"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(11));
-    QCOMPARE(board.received(), QByteArray("tocarbeep07"));
+    QCOMPARE(board.received(), QByteArray("tocarbeep12"));
 
     // Refusals write nothing.
     board.clearReceived();

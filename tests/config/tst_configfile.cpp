@@ -197,13 +197,14 @@ void TestConfigFile::read_data()
     QTest::newRow("string and CR LF") << kDefaultString + "\r\n" << kDefaultString;
     QTest::newRow("40 bytes") << kDefaultString + "11101234" << kDefaultString;
     QTest::newRow("more lines after the string")
-        << kDefaultString + "\nTEST      30202190075000" "8351" "1100\n" << kDefaultString;
-    QTest::newRow("31 bytes from a 3-digit password")
-        << QByteArray("N0CALL    10010030500030" "835" "0001") << QByteArray("N0CALL    10010030500030" "835" "0001");
+        << kDefaultString + "\n" + testData("segundo-exemplo.ro") + "\n" << kDefaultString;
+    const QByteArray shortPassword = buildConfigString(with([](ConfigPlaca &c) { c.senha = QStringLiteral("835"); }));
+    QTest::newRow("31 bytes from a 3-digit password") << shortPassword << shortPassword;
     QTest::newRow("byte-order mark is kept and shifts the fields")
         << "\xef\xbb\xbf" + kDefaultString << "\xef\xbb\xbf" + kDefaultString.left(29);
-    QTest::newRow("line break inside the first 32 bytes is kept")
-        << QByteArray("N0CALL\r\n  10010030500030" "8351" "0001") << QByteArray("N0CALL\r\n  10010030500030" "8351" "0001");
+    const QByteArray lineBreak = buildConfigString(with([](ConfigPlaca &c) { c.indicativo = QStringLiteral("N0CALL\r\n"); }));
+    QTest::newRow("line break inside the first 32 bytes is kept") << lineBreak << lineBreak;
+    // Bytes no callsign text can encode, so no record builds them.
     QTest::newRow("NUL and invalid UTF-8 are kept raw")
         << QByteArray("\0N0CALL\xff\xfe  10010030500030" "8351" "0001", 32)
         << QByteArray("\0N0CALL\xff\xfe  10010030500030" "8351" "0001", 32);
@@ -312,7 +313,8 @@ void TestConfigFile::write_data()
                                             << ownerGroup << kDefaultString;
     QTest::newRow("replaces a shorter file") << std::optional(QByteArray("N0CALL")) << ownerGroup << kDefaultString;
     QTest::newRow("33 bytes of an accented callsign are written as they are")
-        << none << QFile::Permissions{} << QByteArray("PY2\xc3\xa7" "ABCDEF10010030500030" "8351" "0001");
+        << none << QFile::Permissions{}
+        << buildConfigString(with([](ConfigPlaca &c) { c.indicativo = QStringLiteral("PY2ÇABCDEF"); }));
     QTest::newRow("empty content empties the file") << std::optional(kDefaultString) << ownerGroup << QByteArray();
 }
 
@@ -358,7 +360,7 @@ void TestConfigFile::writeFailure()
 {
     QFETCH(WriteFault, fault);
 
-    const QByteArray oldContent = "TEST      30202190075000" "8351" "1100";
+    const QByteArray oldContent = testData("segundo-exemplo.ro");
     const QString oldFile = path(QStringLiteral("config.ro"));
     writeBytes(oldFile, oldContent);
     QString file = oldFile;

@@ -1,8 +1,10 @@
 // TLazSerial through the real QSerialPort, against a simulated board on a
 // pseudo-terminal.
 #include "link/boardcommands.h"
+#include "config/configstring.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/processcpu.h"
+#include "tests/support/testdata.h"
 #include "link/lazserial.h"
 #include "link/portfailure.h"
 #include "link/seriallog.h"
@@ -31,7 +33,7 @@ Q_DECLARE_METATYPE(OpenFailure)
 
 namespace {
 
-const QByteArray kConfigString = QByteArrayLiteral("PY2ABC    30202190075000" "1234" "1100");
+const QByteArray kConfigString = buildConfigString(boardExample());
 
 struct Status
 {
@@ -242,7 +244,7 @@ void TestLazSerial::writesExactlyTheGivenBytes()
     QVERIFY(openOn(tool, *board));
     QVERIFY(board->waitForOpenCount(1));
 
-    QCOMPARE(tool.serial.write(kConfigString), qint64(32));
+    QCOMPARE(tool.serial.write(kConfigString), qint64(TamanhoStringConfig));
     QCOMPARE(tool.serial.write(comandoTocarBeep(7)), qint64(11));
     QCOMPARE(tool.serial.write(comandoTocarBeep(7)), qint64(11));
 
@@ -260,8 +262,8 @@ void TestLazSerial::writeReachesTheLineWithoutTheEventLoop()
     Tool tool;
     QVERIFY(openOn(tool, *board));
 
-    QCOMPARE(tool.serial.write(kConfigString), qint64(32));
-    QVERIFY(board->waitForReceivedBlocking(32, 2000));
+    QCOMPARE(tool.serial.write(kConfigString), qint64(TamanhoStringConfig));
+    QVERIFY(board->waitForReceivedBlocking(TamanhoStringConfig, 2000));
     QCOMPARE(board->received(), kConfigString);
 }
 

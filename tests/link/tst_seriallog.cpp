@@ -1,10 +1,13 @@
 #include "link/seriallog.h"
+#include "config/configstring.h"
+#include "tests/support/testdata.h"
 
 #include <QTest>
 
 namespace {
 
-const QByteArray kDump = QByteArrayLiteral("N0CALL    10010030500030" "8351" "0001");
+// The factory settings, as a board that was never set up dumps them.
+const QByteArray kDump = buildConfigString(ConfigPlaca{});
 const QByteArray kTwoLines = QByteArrayLiteral("NORVEK\r\nv1.0\r\n");
 
 QByteArray bytes(qsizetype count, char fill = 'X')
@@ -28,6 +31,7 @@ class TestSerialLog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase();
     void lines_data();
     void lines();
     void shownText_data();
@@ -35,6 +39,12 @@ private Q_SLOTS:
     void dumpTakenOnlyOnceComplete_data();
     void dumpTakenOnlyOnceComplete();
 };
+
+// The rows below cut the dump at fixed offsets of a 32-byte string.
+void TestSerialLog::initTestCase()
+{
+    QCOMPARE(kDump.size(), TamanhoStringConfig);
+}
 
 void TestSerialLog::lines_data()
 {
