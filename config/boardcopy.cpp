@@ -1,7 +1,7 @@
 #include "config/boardcopy.h"
 
 #include "config/atomicwrite.h"
-#include "config/configfile.h"
+#include "config/fileerror.h"
 
 #include <QDir>
 #include <QFile>

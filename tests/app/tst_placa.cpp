@@ -184,12 +184,15 @@ void TestPlaca::connectTo(BoardSimulator &board)
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
     const int greetings = board.greetingsSent();
+    auto *log = find<QPlainTextEdit>("Memo1");
+    const qsizetype before = log->toPlainText().size();
     ModalCatcher catcher;
     f->frm().Button1Click();
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(board.waitForGreetingsSent(greetings + 1));
+    // The log may already end with an earlier, identical greeting.
     const QString greeting = QString::fromLatin1(board.greeting()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(greeting));
+    QTRY_VERIFY(log->toPlainText().mid(before).endsWith(greeting));
 }
 
 void TestPlaca::tickTimes(int n)
@@ -337,7 +340,7 @@ void TestPlaca::verify_data()
     QTest::newRow("cooler differs") << dump << QStringLiteral("UpDown4") << QStringLiteral("60")
                                     << QStringLiteral("A placa difere da janela em:\nCooler: placa 30, janela 60");
     QTest::newRow("callsign differs") << dump << QStringLiteral("edtIndicativo") << QStringLiteral("PY5CCC")
-                                      << QStringLiteral("A placa difere da janela em:\nIndicativo: placa PY5BBB, janela PY5CCC");
+                                      << QStringLiteral("A placa difere da janela em:\nIndicativo: placa \"PY5BBB\", janela \"PY5CCC\"");
     QByteArray undecodable = dump;
     undecodable.replace(21, 3, "x30"); // the cooler field
     QTest::newRow("undecodable dump") << undecodable << QString() << QString()
@@ -428,7 +431,7 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
-    QVERIFY(board.waitForReceived(32));
+    QVERIFY2(board.waitForReceived(32), qPrintable(catcher.texts().join(QLatin1Char('|'))));
     QCOMPARE(copies().size(), 1);
     QVERIFY2(copies().at(0).startsWith(QStringLiteral("PY2AAA-")), qPrintable(copies().at(0)));
     QCOMPARE(contents(QDir(boardCopyFolder()).filePath(copies().at(0))), dump);

@@ -1,5 +1,5 @@
 #include "config/boardcopy.h"
-#include "config/configfile.h"
+#include "config/fileerror.h"
 #include "config/configstring.h"
 
 #include <QDir>
