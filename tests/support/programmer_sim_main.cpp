@@ -65,7 +65,7 @@ int main(int argc, char *argv[])
             shown = 0;
             std::fprintf(stderr, "another board on %s\n", qPrintable(board->portPath()));
         } else if (command == "up") {
-            board->send("NORVEK\r\nPronto\r\n" + BoardSimulator::defaultDump() + "\r\n");
+            board->send(QByteArrayLiteral("NORVEK\r\nPronto\r\nPY2ABC    20072119999045" "4321" "1011\r\n"));
             std::fprintf(stderr, "the board is up\n");
         }
     });
