@@ -10,6 +10,7 @@
 #include "tests/support/boardsimulator.h"
 #include "app/janelas.h"
 #include "app/inicio.h"
+#include "config/configstring.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -60,12 +61,35 @@ int main(int argc, char *argv[])
         if (command == "unplug") {
             board->hangUp();
             BoardSimulator::Options other;
-            other.dump = QByteArrayLiteral("PY5BBB    200720802500602222" "0100");
+            ConfigPlaca b;
+            b.indicativo = QStringLiteral("PY5BBB");
+            b.beaconIntervalo = 20;
+            b.beep = 7;
+            b.cosRx = 2;
+            b.tempoMaxTx = 8;
+            b.tolerancia = QStringLiteral("250");
+            b.cooler = 60;
+            b.senha = QStringLiteral("2222");
+            b.beepRotativo = true;
+            b.beacon = false;
+            other.dump = buildConfigString(b);
             board = std::make_unique<BoardSimulator>(other);
             shown = 0;
             std::fprintf(stderr, "another board on %s\n", qPrintable(board->portPath()));
         } else if (command == "up") {
-            board->send(QByteArrayLiteral("NORVEK\r\nPronto\r\nPY2ABC    20072119999045" "4321" "1011\r\n"));
+            ConfigPlaca c;
+            c.indicativo = QStringLiteral("PY2ABC");
+            c.beaconIntervalo = 20;
+            c.beep = 7;
+            c.cosRx = 2;
+            c.cosLink = 1;
+            c.tempoMaxTx = 1;
+            c.tolerancia = QStringLiteral("9999");
+            c.cooler = 45;
+            c.senha = QStringLiteral("4321");
+            c.beepNoLink = true;
+            c.desabilitado = true;
+            board->send("NORVEK\r\nPronto\r\n" + buildConfigString(c) + "\r\n");
             std::fprintf(stderr, "the board is up\n");
         }
     });
