@@ -3,7 +3,9 @@
 #include "ui_frmprincipal.h"
 
 #include "link/boardcommands.h"
+#include "config/boardcopy.h"
 #include "config/configfile.h"
+#include "config/configdiff.h"
 #include "config/configstring.h"
 #include "app/errorreport.h"
 #include "app/fontedesenho.h"
@@ -13,10 +15,13 @@
 #include "app/programa.h"
 #include "app/spinbutton.h"
 
+#include <QDateTime>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLayout>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStringList>
 #include <QTextCursor>
@@ -48,6 +53,7 @@ QFileDialog *criarDialogo(QWidget *parent, const QString &titulo, const QString 
 TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::TfrmPrincipal>())
+    , m_boardCopyFolder(boardCopyFolder())
 {
     Q_INIT_RESOURCE(resources);
     ui->setupUi(this);
@@ -76,6 +82,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->Image1, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
     connect(ui->MenuItem5, &QAction::triggered, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
     connect(ui->Image2, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
+    connect(ui->actionOpenBoardCopies, &QAction::triggered, this, guarded(this, &TfrmPrincipal::openBoardCopies));
+    connect(ui->actionDisconnect, &QAction::triggered, this, guarded(this, &TfrmPrincipal::disconnectBoard));
+    connect(ui->actionVerifyBoard, &QAction::triggered, this, guarded(this, &TfrmPrincipal::verifyBoard));
     connect(ui->MenuItem1, &QAction::triggered, this, guarded(this, &TfrmPrincipal::MenuItem1Click));
     connect(ui->Label8, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::Label8Click));
     connect(&Timer1, &QTimer::timeout, this, guarded(this, &TfrmPrincipal::Timer1Timer));
@@ -122,6 +131,19 @@ QFileDialog *TfrmPrincipal::saveDialog()
         SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite);
     }
     return SaveDialog1;
+}
+
+// The copies have a load dialog of their own, so that the ordinary one keeps
+// the folder the user last chose in it.
+QFileDialog *TfrmPrincipal::copiesDialog()
+{
+    if (!m_copiesDialog) {
+        m_copiesDialog = criarDialogo(this, QStringLiteral("Selecione um arquivo de configuração existente"),
+                                      QStringLiteral("Arquivos de Configs (*.ro)"), QFileDialog::AcceptOpen);
+        m_copiesDialog->setObjectName(QStringLiteral("copiesDialog"));
+        m_copiesDialog->setFileMode(QFileDialog::AnyFile);
+    }
+    return m_copiesDialog;
 }
 
 void TfrmPrincipal::FormCreate()
@@ -199,20 +221,44 @@ void TfrmPrincipal::Button1Click()
     }
 }
 
-// Both ways of connecting end here: the only port listed, or the one chosen
-// in the port chooser. The wait for the dump begins only once the port is
-// open: a port that cannot be opened leaves the window idle.
+// The wait for the dump begins only once the port is open: a port that
+// cannot be opened leaves the window idle. The dump is looked for among the
+// lines of this opening only, so a dump still in the log from an earlier
+// board or an earlier attempt is never taken.
 void TfrmPrincipal::abrirPorta(const QString &porta)
 {
+    const auto atualizar = qScopeGuard([this] { updateBoardActions(); });
+    fecharPorta();
     LazSerial1.setDevice(porta);
+    m_log.portOpened();
     try {
         LazSerial1.open();
     } catch (const SerialPortError &e) {
+        m_verifying = false;
+        updateBoardActions();
         // The second line names the port, the reason and what to do.
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!\n") + QString::fromUtf8(e.what()));
     }
-    if (LazSerial1.isActive())
+    if (LazSerial1.isActive()) {
+        m_portHeld = true;
         iniciarEspera();
+    } else {
+        m_verifying = false;
+    }
+}
+
+// Closing on purpose: the user is not told that the board was lost.
+void TfrmPrincipal::fecharPorta()
+{
+    m_portHeld = false;
+    LazSerial1.close();
+}
+
+void TfrmPrincipal::updateBoardActions()
+{
+    const bool aberta = LazSerial1.isActive();
+    ui->actionDisconnect->setEnabled(aberta);
+    ui->actionVerifyBoard->setEnabled(aberta && ui->Label12->isHidden() && ui->Button3->isEnabled());
 }
 
 void TfrmPrincipal::iniciarEspera()
@@ -226,8 +272,10 @@ void TfrmPrincipal::iniciarEspera()
 
 void TfrmPrincipal::Timer1Timer()
 {
+    const auto atualizar = qScopeGuard([this] { updateBoardActions(); });
     if (esperando() && ++contadorEspera > 10) {
-        LazSerial1.close();
+        fecharPorta();
+        m_verifying = false;
         voltarAoRepouso();
         ShowMessage(QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
                                    "Verifique as conexões usb/serial, verifique se ela está ligada e verifique "
@@ -246,6 +294,13 @@ void TfrmPrincipal::Timer1Timer()
     if (const std::optional<QByteArray> dump = m_log.dumpLine()) {
         terminarEspera();
         ui->Button3->setEnabled(true);
+        updateBoardActions();
+        if (m_verifying) {
+            m_verifying = false;
+            reportVerification(*dump);
+            return;
+        }
+        m_connectionDump = dump->left(TamanhoStringConfig);
         AplicarStringConfig(*dump);
     }
 }
@@ -272,6 +327,7 @@ void TfrmPrincipal::voltarAoRepouso()
 {
     terminarEspera();
     permitirConectar();
+    updateBoardActions();
 }
 
 void TfrmPrincipal::LazSerial1RxData()
@@ -295,11 +351,68 @@ void TfrmPrincipal::acrescentarAoLog(QByteArrayView recebido)
 }
 
 // Also reached when the port closes by itself (an unplugged adapter): the
-// window goes back to idle, keeping the log, and can connect again.
+// window goes back to idle, keeping the log, and can connect again. The
+// user is told once, after the window is idle, so that no tick of a wait
+// runs under the message.
 void TfrmPrincipal::LazSerial1Status()
 {
-    if (!LazSerial1.isActive())
-        voltarAoRepouso();
+    if (LazSerial1.isActive())
+        return;
+    // Also raised during an opening, before the port counts as open: that
+    // is no loss, and the wait about to begin keeps its purpose.
+    const bool perdida = m_portHeld;
+    m_portHeld = false;
+    if (perdida)
+        m_verifying = false;
+    voltarAoRepouso();
+    if (perdida)
+        ShowMessage(QStringLiteral("A conexão com a placa foi perdida (porta ") + LazSerial1.device()
+                    + QStringLiteral(")."));
+}
+
+void TfrmPrincipal::disconnectBoard()
+{
+    fecharPorta();
+    m_verifying = false;
+    voltarAoRepouso();
+}
+
+// The board is read again on a fresh opening of the same port, as connecting
+// reads it; the tick then compares instead of applying.
+void TfrmPrincipal::verifyBoard()
+{
+    if (!ui->actionVerifyBoard->isEnabled())
+        return;
+    fecharPorta();
+    m_verifying = true;
+    abrirPorta(LazSerial1.device());
+}
+
+void TfrmPrincipal::reportVerification(const QByteArray &dump)
+{
+    const QByteArray placa = dump.left(TamanhoStringConfig);
+    const QByteArray janela = MontarStringConfig();
+    if (placa == janela) {
+        ShowMessage(QStringLiteral("A placa tem a mesma configuração da janela."));
+        return;
+    }
+    ConfigPlaca lidaDaPlaca;
+    try {
+        lidaDaPlaca = parseConfigString(placa);
+    } catch (const ConversionError &e) {
+        ShowMessage(QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n")
+                    + QString::fromUtf8(e.what()));
+        return;
+    }
+    QStringList linhas{QStringLiteral("A placa difere da janela em:")};
+    for (const SettingDifference &d : compareConfigs(lidaDaPlaca, lerControles()))
+        linhas << d.label + QStringLiteral(": placa ") + d.valueA + QStringLiteral(", janela ") + d.valueB;
+    // Strings that differ only in bytes that decode alike (a flag of '2', a
+    // blank for a zero) still differ: the raw strings say where.
+    if (linhas.size() == 1)
+        linhas << QStringLiteral("Texto: placa ") + QString::fromUtf8(placa) + QStringLiteral(", janela ")
+                + QString::fromUtf8(janela);
+    ShowMessage(linhas.join(QLatin1Char('\n')));
 }
 
 // ---- Board commands ----------------------------------------------------
@@ -327,12 +440,33 @@ void TfrmPrincipal::Button3Click()
     if (!senhaValida() || !LazSerial1.isActive())
         return;
     const std::optional<QByteArray> config = stringConfigValida();
-    if (!config)
+    if (!config || !copyBoardBeforeWrite())
         return;
     if (LazSerial1.write(*config) == config->size())
         ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
     else
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+}
+
+// Before the first write of a connection, what the board held is kept, so
+// that the repeater can be put back as it was. A copy that cannot be written
+// must not stop the work on site, nor pass unseen.
+bool TfrmPrincipal::copyBoardBeforeWrite()
+{
+    if (!m_connectionDump)
+        return true;
+    try {
+        saveBoardCopy(m_boardCopyFolder, *m_connectionDump, QDateTime::currentDateTime());
+    } catch (const FileError &e) {
+        const bool gravar = Perguntar(QStringLiteral("Não foi possível guardar uma cópia da configuração que a "
+                                                     "placa tinha.\n")
+                                      + QString::fromUtf8(e.what())
+                                      + QStringLiteral("\nGravar na placa assim mesmo?"));
+        if (!gravar)
+            return false;
+    }
+    m_connectionDump.reset();
+    return true;
 }
 
 void TfrmPrincipal::Button2Click()
@@ -345,7 +479,19 @@ void TfrmPrincipal::Button2Click()
 
 void TfrmPrincipal::CarregarArquivo()
 {
-    QFileDialog *dialogo = openDialog();
+    carregarCom(openDialog());
+}
+
+void TfrmPrincipal::openBoardCopies()
+{
+    QDir().mkpath(m_boardCopyFolder);
+    QFileDialog *dialogo = copiesDialog();
+    dialogo->setDirectory(m_boardCopyFolder);
+    carregarCom(dialogo);
+}
+
+void TfrmPrincipal::carregarCom(QFileDialog *dialogo)
+{
     if (dialogo->exec() != QDialog::Accepted)
         return;
     const QString caminho = dialogo->selectedFiles().value(0);

@@ -74,9 +74,23 @@ public:
     // or let them come faster than once a second.
     void setTickIntervalForTests(int ms) { Timer1.setInterval(ms); }
 
+    // Every way of connecting ends here, whatever names the device: closes
+    // the port if open, opens this one and begins the wait for the dump that
+    // the board sends at this opening. A port that cannot be opened is told
+    // and leaves the window idle.
+    void abrirPorta(const QString &porta);
+
+    // The "Placa" menu and the copies of what the board held.
+    void disconnectBoard();
+    void verifyBoard();
+    void openBoardCopies();
+
+
 private:
     QFileDialog *openDialog();
     QFileDialog *saveDialog();
+    QFileDialog *copiesDialog();
+    void carregarCom(QFileDialog *dialogo);
     void iniciarEspera();
     // "Lendo dados ..." is shown exactly while the wait for the dump runs.
     bool esperando() const;
@@ -86,7 +100,10 @@ private:
     void permitirConectar();
     // Idle: no wait, nothing read from the board, ready to connect.
     void voltarAoRepouso();
-    void abrirPorta(const QString &porta);
+    void fecharPorta();
+    void updateBoardActions();
+    void reportVerification(const QByteArray &dump);
+    bool copyBoardBeforeWrite();
     void acrescentarAoLog(QByteArrayView recebido);
     bool senhaValida();
     std::optional<QByteArray> stringConfigValida();
@@ -102,4 +119,14 @@ private:
     PortListing m_portListing = systemPortListing;
     PortDescriber m_portDescriber = systemPortDetails;
     SerialLog m_log;
+    QFileDialog *m_copiesDialog = nullptr;
+    QString m_boardCopyFolder;
+    // The port is open and nobody here has closed it: its closing by itself
+    // is told to the user.
+    bool m_portHeld = false;
+    // The running wait reads the board again to check it, not to take it.
+    bool m_verifying = false;
+    // What the board held when this connection took its dump, until a copy
+    // of it has been taken care of before the first write.
+    std::optional<QByteArray> m_connectionDump;
 };

@@ -6,3 +6,6 @@ class QString;
 // one OK button; a line break starts a new line. The text is shown as plain
 // text, since it may carry what a file or the board sent.
 void ShowMessage(const QString &text);
+
+// The same box with "Sim" and "Não"; "Não" is the default. True for "Sim".
+bool Perguntar(const QString &text);

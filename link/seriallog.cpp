@@ -28,17 +28,25 @@ qsizetype decodableLength(QByteArrayView bytes)
 QString SerialLog::append(QByteArrayView piece)
 {
     for (const char byte : piece) {
+        const bool lineBreak = byte == '\r' || byte == '\n';
         const bool lfOfCrLf = byte == '\n' && m_breakEndedInCr;
         m_breakEndedInCr = byte == '\r';
-        if (lfOfCrLf)
-            continue;
-        if (byte == '\r' || byte == '\n') {
-            ++m_lineBreaks;
-            m_lastLineBytes = 0;
-            continue;
+        if (!lfOfCrLf) {
+            if (lineBreak) {
+                ++m_lineBreaks;
+                m_lastLineBytes = 0;
+            } else {
+                ++m_lastLineBytes;
+            }
         }
-        ++m_lastLineBytes;
-        if (m_lineBreaks == kDumpLineIndex)
+
+        const bool openingLfOfCrLf = byte == '\n' && m_openingBreakEndedInCr;
+        m_openingBreakEndedInCr = byte == '\r';
+        if (openingLfOfCrLf)
+            continue;
+        if (lineBreak)
+            ++m_openingLineBreaks;
+        else if (m_openingLineBreaks == kDumpLineIndex)
             m_thirdLine.append(byte);
     }
 
@@ -78,6 +86,13 @@ QString SerialLog::append(QByteArrayView piece)
 qsizetype SerialLog::lineCount() const
 {
     return m_lineBreaks + (m_lastLineBytes > 0 ? 1 : 0);
+}
+
+void SerialLog::portOpened()
+{
+    m_openingLineBreaks = 0;
+    m_openingBreakEndedInCr = false;
+    m_thirdLine.clear();
 }
 
 std::optional<QByteArray> SerialLog::dumpLine() const

@@ -11,6 +11,10 @@
 // shows it. A CR, an LF and a CR LF each end one line, also when the CR ends
 // one received piece and the LF begins the next. An empty last line does not
 // count as a line.
+//
+// The board's configuration dump is the third line it sends after the port
+// has been opened, so the dump is looked for among the lines of the current
+// opening only; the shown log goes on across openings.
 class SerialLog
 {
 public:
@@ -20,12 +24,18 @@ public:
     // The cost is that of the piece, whatever the size of the log.
     QString append(QByteArrayView piece);
 
-    // Lines the log holds now.
+    // Lines the log holds now, over every opening.
     qsizetype lineCount() const;
 
-    // The raw bytes of the line at index 2, once it holds at least
-    // TamanhoStringConfig bytes: the board's configuration dump. Passed
-    // whole, however long it is.
+    // The port has just been opened: lines count from here for the dump. A
+    // text received earlier, however long its third line, is never the dump
+    // of this opening.
+    void portOpened();
+
+    // The raw bytes of the line at index 2 counted from the latest opening
+    // (or from the start when the port has not been opened), once it holds
+    // at least TamanhoStringConfig bytes: the board's configuration dump.
+    // Passed whole, however long it is.
     std::optional<QByteArray> dumpLine() const;
 
 private:
@@ -35,6 +45,10 @@ private:
     qsizetype m_lastLineBytes = 0;
     bool m_breakEndedInCr = false; // an LF right after it belongs to the same break
     bool m_shownEndedInCr = false; // the same, for the decoded text
+    // The same line logic, counted from the latest opening: an LF that opens
+    // the new opening is a line break of its own, whatever came before.
+    qsizetype m_openingLineBreaks = 0;
+    bool m_openingBreakEndedInCr = false;
     QByteArray m_thirdLine;
     // The start of a multi-byte character that the piece cut off, at most 3
     // bytes. Kept here rather than in the decoder's own state: Qt's decoder

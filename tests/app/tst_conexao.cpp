@@ -517,13 +517,15 @@ void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
         tickTimes(1);
         QCOMPARE(estado(), kConnected);
         const QString logBefore = find<QPlainTextEdit>("Memo1")->toPlainText();
+        ModalCatcher catcher;
         board.hangUp();
         QTRY_COMPARE(estado(), kIdle);
         QCOMPARE(find<QPlainTextEdit>("Memo1")->toPlainText(), logBefore);
+        QTRY_COMPARE(catcher.texts(), QStringList{QStringLiteral("A conexão com a placa foi perdida (porta ")
+                                                  + board.portPath() + QStringLiteral(").")});
         // "tocar" on the closed port writes nothing and shows nothing.
-        ModalCatcher catcher;
         f->frm().Button2Click();
-        QCOMPARE(catcher.count(), 0);
+        QCOMPARE(catcher.count(), 1);
     }
     BoardSimulator again;
     connectTo(again, 6);

@@ -7,6 +7,7 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/processcpu.h"
 #include "link/seriallog.h"
+#include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 
 #include <QElapsedTimer>
@@ -270,6 +271,7 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
 
     // The hang-up: Idle, and quiet afterwards.
     QSignalSpy statusSpy(&frm.lazSerial1(), &TLazSerial::status);
+    ModalCatcher catcher;
     board.hangUp();
     QTRY_VERIFY(!frm.lazSerial1().isActive());
     QTRY_VERIFY(button1->isEnabled());
@@ -277,6 +279,7 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     QVERIFY(f.find("Label12")->isHidden());
     QVERIFY(!frm.timer1().isActive());
     QCOMPARE(statusSpy.size(), 1);
+    QTRY_COMPARE(catcher.count(), 1); // the loss is told once
 
     const double cpuBefore = processCpuMs();
     QVERIFY(!statusSpy.wait(500)); // no second close
@@ -285,6 +288,7 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     // Far above what an idle window uses; a line still firing burns it all.
     QVERIFY2(cpuUsed < 200.0, qPrintable(QStringLiteral("%1 ms of CPU in 500 ms after the hang-up").arg(cpuUsed)));
     QCOMPARE(memo->toPlainText().size(), shown.size());
+    QCOMPARE(catcher.count(), 1);
 }
 
 QTEST_MAIN(TestSoak)

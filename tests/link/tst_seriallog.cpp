@@ -38,6 +38,8 @@ private Q_SLOTS:
     void shownText();
     void dumpTakenOnlyOnceComplete_data();
     void dumpTakenOnlyOnceComplete();
+    void dumpCountsFromTheLatestOpening_data();
+    void dumpCountsFromTheLatestOpening();
 };
 
 // The rows below cut the dump at fixed offsets of a 32-byte string.
@@ -192,6 +194,60 @@ void TestSerialLog::dumpTakenOnlyOnceComplete()
     }
     QCOMPARE(log.dumpLine().value_or(QByteArray()), kDump);
     QCOMPARE(log.lineCount(), qsizetype(3));
+}
+
+void TestSerialLog::dumpCountsFromTheLatestOpening_data()
+{
+    QTest::addColumn<QByteArrayList>("earlier"); // what earlier openings brought, one entry per opening
+    QTest::addColumn<QByteArrayList>("pieces");  // what the latest opening brings
+    QTest::addColumn<QByteArray>("dump");        // empty: none
+
+    const QByteArray none;
+    const QByteArray otherDump = QByteArrayLiteral("PY2ABC    20072119999045" "4321" "1011");
+    QTest::newRow("a new board after an unplug")
+        << QByteArrayList{kTwoLines + otherDump + "\r\n"} << QByteArrayList{kTwoLines + kDump + "\r\n"} << kDump;
+    QTest::newRow("the earlier dump is not this opening's")
+        << QByteArrayList{kTwoLines + otherDump + "\r\n"} << QByteArrayList{"boot\r\n"} << none;
+    QTest::newRow("short lines of a booting board, then the greeting")
+        << QByteArrayList{"boot 1\r\nboot 2\r\nboot 3\r\n"} << QByteArrayList{kTwoLines, kDump} << kDump;
+    QTest::newRow("several earlier openings")
+        << QByteArrayList{"a\r\n", "b\r\nc\r\n", otherDump} << QByteArrayList{kTwoLines + kDump} << kDump;
+    QTest::newRow("an unended line before the opening does not shift the count")
+        << QByteArrayList{"NORVEK v1."} << QByteArrayList{kTwoLines + kDump} << kDump;
+    QTest::newRow("an LF after an earlier CR is a break of this opening")
+        << QByteArrayList{"a\r"} << QByteArrayList{"\nx\r\n" + kDump} << kDump;
+    QTest::newRow("the dump as this opening's fourth line is not taken")
+        << QByteArrayList{"a"} << QByteArrayList{kTwoLines + "third\r\n" + kDump} << none;
+    QTest::newRow("a third line of 31 bytes is not taken")
+        << QByteArrayList{otherDump} << QByteArrayList{kTwoLines + kDump.left(31) + "\r\n"} << none;
+}
+
+void TestSerialLog::dumpCountsFromTheLatestOpening()
+{
+    QFETCH(QByteArrayList, earlier);
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QByteArray, dump);
+
+    SerialLog log;
+    QString shown;
+    QByteArray all;
+    for (const QByteArray &opening : earlier) {
+        log.portOpened();
+        shown += log.append(opening);
+        all += opening;
+    }
+    log.portOpened();
+    QVERIFY(!log.dumpLine());
+    for (const QByteArray &piece : pieces) {
+        shown += log.append(piece);
+        all += piece;
+    }
+    QCOMPARE(log.dumpLine().value_or(QByteArray()), dump);
+
+    // The shown log goes on across openings as if they were one stream.
+    SerialLog whole;
+    QCOMPARE(shown, whole.append(all));
+    QCOMPARE(log.lineCount(), whole.lineCount());
 }
 
 QTEST_APPLESS_MAIN(TestSerialLog)

@@ -15,6 +15,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/inotify.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,6 +65,10 @@ struct BoardSimulator::Board
     QString error;
     int master = -1;
     int wake[2] = {-1, -1};
+    // Tells of every opening and closing of the tool's side, so that a close
+    // followed at once by an opening (reading the board again) is never
+    // taken for one long opening.
+    int watch = -1;
     std::thread thread;
 
     mutable std::mutex mutex;
@@ -90,6 +95,7 @@ struct BoardSimulator::Board
     void wakeUp();
     void drainWake();
     void lookForOpen();
+    void readOpensAndCloses();
     void readFromTool();
     void runGreeting();
     void writeOutbound();
@@ -160,6 +166,12 @@ bool BoardSimulator::Board::start()
         error = systemError("pipe/fcntl");
         return false;
     }
+    // Where the system cannot watch the device, hang-ups alone tell.
+    watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (watch >= 0 && ::inotify_add_watch(watch, path.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE) < 0) {
+        ::close(watch);
+        watch = -1;
+    }
     thread = std::thread([this] { run(); });
     return true;
 }
@@ -196,6 +208,7 @@ void BoardSimulator::Board::run()
             }
         }
 
+        readOpensAndCloses();
         if (line == Line::Unplugged)
             lookForOpen();
         if (line == Line::Open) {
@@ -203,17 +216,17 @@ void BoardSimulator::Board::run()
             writeOutbound();
         }
 
-        pollfd fds[2] = {{wake[0], POLLIN, 0}, {-1, 0, 0}};
-        nfds_t count = 1;
+        pollfd fds[3] = {{wake[0], POLLIN, 0}, {watch, POLLIN, 0}, {-1, 0, 0}};
+        nfds_t count = 2;
         if (line == Line::Open) {
-            fds[1] = {master, short(POLLIN | (outbound.isEmpty() ? 0 : POLLOUT)), 0};
-            count = 2;
+            fds[2] = {master, short(POLLIN | (outbound.isEmpty() ? 0 : POLLOUT)), 0};
+            count = 3;
         }
         if (::poll(fds, count, pollTimeoutMs()) < 0 && errno != EINTR)
             return;
-        if (line == Line::Open && fds[1].revents != 0) {
+        if (line == Line::Open && fds[2].revents != 0) {
             readFromTool();
-            if (line == Line::Open && (fds[1].revents & (POLLHUP | POLLERR)))
+            if (line == Line::Open && (fds[2].revents & (POLLHUP | POLLERR)))
                 toolWentAway();
         }
     }
@@ -247,6 +260,28 @@ void BoardSimulator::Board::lookForOpen()
     greetingOnItsWay = false;
     if (!steps.isEmpty())
         nextDue = Clock::now() + std::chrono::milliseconds(steps.first().delayMs);
+}
+
+// The closing is queued before the hang-up shows on the master and the
+// opening after the device is open, so taking them in order here, before
+// looking for an opening, sees each closing once and never ends an opening
+// that came after it.
+void BoardSimulator::Board::readOpensAndCloses()
+{
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        const ssize_t n = watch < 0 ? -1 : ::read(watch, buf, sizeof buf);
+        if (n <= 0)
+            return;
+        for (ssize_t at = 0; at < n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buf + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if ((event->mask & IN_CLOSE) && line == Line::Open)
+                toolWentAway();
+            else if ((event->mask & IN_OPEN) && line == Line::Unplugged)
+                lookForOpen();
+        }
+    }
 }
 
 void BoardSimulator::Board::readFromTool()
@@ -336,7 +371,7 @@ BoardSimulator::~BoardSimulator()
         d->wakeUp();
         d->thread.join();
     }
-    for (int fd : {d->master, d->wake[0], d->wake[1]}) {
+    for (int fd : {d->master, d->wake[0], d->wake[1], d->watch}) {
         if (fd >= 0)
             ::close(fd);
     }

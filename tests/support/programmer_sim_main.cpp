@@ -1,14 +1,25 @@
 // The program's real windows against a simulated board, for trying the tool
 // by hand without one: "1. Conectar" finds the simulator as the only serial
 // port, and what the tool writes to the board is printed on stderr.
+//
+// Lines typed on stdin change the board:
+//   unplug   the board goes away and another, with other settings, takes
+//            its place
+//   up       a board started with --booting greets with its dump from its
+//            next opening on (until then it sends short lines only)
 #include "tests/support/boardsimulator.h"
 #include "app/janelas.h"
 #include "app/inicio.h"
+#include "config/configstring.h"
 
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <cstdio>
+#include <memory>
+
+#include <unistd.h>
 
 int main(int argc, char *argv[])
 {
@@ -16,17 +27,21 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     configurarAplicacao();
 
-    BoardSimulator board;
-    if (!board.isValid()) {
-        std::fprintf(stderr, "zunro-programmer-sim: %s\n", qPrintable(board.errorString()));
+    const bool booting = app.arguments().contains(QStringLiteral("--booting"));
+    BoardSimulator::Options options;
+    if (booting)
+        options.placement = BoardSimulator::DumpPlacement::None;
+    auto board = std::make_unique<BoardSimulator>(options);
+    if (!board->isValid()) {
+        std::fprintf(stderr, "zunro-programmer-sim: %s\n", qPrintable(board->errorString()));
         return 1;
     }
-    std::fprintf(stderr, "simulated board on %s\n", qPrintable(board.portPath()));
+    std::fprintf(stderr, "simulated board on %s\n", qPrintable(board->portPath()));
 
     qsizetype shown = 0;
     QTimer watch;
     QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
-        const QByteArray received = board.received();
+        const QByteArray received = board->received();
         if (received.size() > shown) {
             std::fprintf(stderr, "board received: %s\n", printableBytes(received.mid(shown)).constData());
             shown = received.size();
@@ -34,8 +49,55 @@ int main(int argc, char *argv[])
     });
     watch.start(200);
 
+    QSocketNotifier commands(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&commands, &QSocketNotifier::activated, &commands, [&] {
+        char line[64] = {};
+        const ssize_t n = ::read(STDIN_FILENO, line, sizeof line - 1);
+        if (n <= 0) {
+            commands.setEnabled(false);
+            return;
+        }
+        const QByteArray command = QByteArray(line, n).trimmed();
+        if (command == "unplug") {
+            board->hangUp();
+            BoardSimulator::Options other;
+            ConfigPlaca b;
+            b.indicativo = QStringLiteral("PY5BBB");
+            b.beaconIntervalo = 20;
+            b.beep = 7;
+            b.cosRx = 2;
+            b.tempoMaxTx = 8;
+            b.tolerancia = QStringLiteral("250");
+            b.cooler = 60;
+            b.senha = QStringLiteral("2222");
+            b.beepRotativo = true;
+            b.beacon = false;
+            other.dump = buildConfigString(b);
+            board = std::make_unique<BoardSimulator>(other);
+            shown = 0;
+            std::fprintf(stderr, "another board on %s\n", qPrintable(board->portPath()));
+        } else if (command == "up") {
+            ConfigPlaca c;
+            c.indicativo = QStringLiteral("PY2ABC");
+            c.beaconIntervalo = 20;
+            c.beep = 7;
+            c.cosRx = 2;
+            c.cosLink = 1;
+            c.tempoMaxTx = 1;
+            c.tolerancia = QStringLiteral("9999");
+            c.cooler = 45;
+            c.senha = QStringLiteral("4321");
+            c.beepNoLink = true;
+            c.desabilitado = true;
+            board->send("NORVEK\r\nPronto\r\n" + buildConfigString(c) + "\r\n");
+            std::fprintf(stderr, "the board is up\n");
+        }
+    });
+
     Janelas janelas;
-    janelas.frmPrincipal.setPortListing([&board] { return board.portPath(); });
+    janelas.frmPrincipal.setPortListing([&board] { return board->portPath(); });
     janelas.frmPrincipal.show();
+    if (booting)
+        board->send("iniciando...\r\n");
     return app.exec();
 }

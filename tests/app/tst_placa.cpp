@@ -1,0 +1,585 @@
+#include "tests/support/boardsimulator.h"
+#include "config/boardcopy.h"
+#include "config/configstring.h"
+#include "app/errorreport.h"
+#include "app/spinbutton.h"
+#include "tests/app/modalcatcher.h"
+#include "tests/app/windowfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+namespace {
+
+ConfigPlaca boardA()
+{
+    ConfigPlaca c;
+    c.indicativo = QStringLiteral("PY2AAA");
+    c.beaconIntervalo = 20;
+    c.cooler = 45;
+    c.senha = QStringLiteral("1111");
+    return c;
+}
+
+ConfigPlaca boardB()
+{
+    ConfigPlaca c;
+    c.indicativo = QStringLiteral("PY5BBB");
+    c.beep = 7;
+    c.cosRx = 2;
+    c.tempoMaxTx = 8;
+    c.tolerancia = QStringLiteral("0250");
+    c.senha = QStringLiteral("2222");
+    c.beacon = false;
+    return c;
+}
+
+const QString kTwoShortLines = QStringLiteral("a\r\nb\r\n");
+const QString kSent = QStringLiteral("Configuração enviada com sucesso para a placa controladora!");
+
+QString lossMessage(const QString &device)
+{
+    return QStringLiteral("A conexão com a placa foi perdida (porta ") + device + QStringLiteral(").");
+}
+
+QString timeOutMessage(const QString &device)
+{
+    return QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
+                          "Verifique as conexões usb/serial, verifique se ela está ligada e verifique se a "
+                          "porta de conexão é a correta.\nPorta: ")
+        + device;
+}
+
+struct Estado
+{
+    bool portOpen;
+    bool waiting; // "Lendo dados ..." shown
+    bool timer;
+    bool button1;
+    bool button3;
+    bool desconectar;
+    bool conferir;
+
+    friend bool operator==(const Estado &, const Estado &) = default;
+};
+
+const Estado kIdle{false, false, false, true, false, false, false};
+const Estado kWaiting{true, true, true, false, false, true, false};
+const Estado kConnected{true, false, false, false, true, true, true};
+
+BoardSimulator::Options withDump(const QByteArray &dump)
+{
+    BoardSimulator::Options options;
+    options.dump = dump;
+    return options;
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Estado)
+
+namespace QTest {
+template <>
+char *toString(const Estado &e)
+{
+    return qstrdup(qPrintable(QStringLiteral("port %1, waiting %2, timer %3, Button1 %4, Button3 %5, "
+                                             "Desconectar %6, Conferir %7")
+                                  .arg(e.portOpen).arg(e.waiting).arg(e.timer).arg(e.button1).arg(e.button3)
+                                  .arg(e.desconectar).arg(e.conferir)));
+}
+} // namespace QTest
+
+class TestPlaca : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuAtStart();
+    void anotherBoardAfterAnUnplug();
+    void retryAfterATimeOutThatLeftAShortThirdLine();
+    void disconnect_data();
+    void disconnect();
+    void verify_data();
+    void verify();
+    void verifyTimesOut();
+    void copyIsTakenBeforeTheFirstWriteOnly();
+    void copyThatCannotBeWrittenAsks_data();
+    void copyThatCannotBeWrittenAsks();
+    void openBoardCopiesLoadsFromTheFolder();
+    void lossIsToldOnce_data();
+    void lossIsToldOnce();
+    void closingTheWindowTellsNothing();
+
+private:
+    Estado estado();
+    QAction *action(const char *name) { return f->frm().findChild<QAction *>(QString::fromLatin1(name)); }
+    // Connects through the one-port road and waits until the greeting of
+    // this opening is in the log.
+    void connectTo(BoardSimulator &board);
+    void tickTimes(int n);
+    QStringList copies() const;
+
+    template <typename T = QWidget>
+    T *find(const char *name) { return f->find<T>(name); }
+
+    std::unique_ptr<WindowFixture> f;
+    QString m_listing;
+};
+
+// The copies go to the test location of the application data, emptied for
+// each test.
+void TestPlaca::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestPlaca::init()
+{
+    QFile::remove(boardCopyFolder());
+    QVERIFY(QDir(boardCopyFolder()).removeRecursively());
+    f = std::make_unique<WindowFixture>();
+    f->frm().setPortListing([this] { return m_listing; });
+    f->frm().setTickIntervalForTests(24 * 3600 * 1000);
+    f->frm().show();
+}
+
+void TestPlaca::cleanup()
+{
+    f.reset();
+    QFile::remove(boardCopyFolder());
+    QDir(boardCopyFolder()).removeRecursively();
+}
+
+Estado TestPlaca::estado()
+{
+    return {f->frm().lazSerial1().isActive(), !find("Label12")->isHidden(), f->frm().timer1().isActive(),
+            find("Button1")->isEnabled(), find("Button3")->isEnabled(),
+            action("actionDisconnect")->isEnabled(), action("actionVerifyBoard")->isEnabled()};
+}
+
+void TestPlaca::connectTo(BoardSimulator &board)
+{
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    m_listing = board.portPath();
+    const int greetings = board.greetingsSent();
+    auto *log = find<QPlainTextEdit>("Memo1");
+    const qsizetype before = log->toPlainText().size();
+    ModalCatcher catcher;
+    f->frm().Button1Click();
+    QCOMPARE(catcher.texts(), QStringList());
+    QVERIFY(board.waitForGreetingsSent(greetings + 1));
+    // The log may already end with an earlier, identical greeting.
+    const QString greeting = QString::fromLatin1(board.greeting()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QTRY_VERIFY(log->toPlainText().mid(before).endsWith(greeting));
+}
+
+void TestPlaca::tickTimes(int n)
+{
+    for (int i = 0; i < n; ++i)
+        f->frm().Timer1Timer();
+}
+
+QStringList TestPlaca::copies() const
+{
+    return QDir(boardCopyFolder()).entryList(QDir::Files, QDir::Name);
+}
+
+void TestPlaca::menuAtStart()
+{
+    const QList<QAction *> top = f->frm().menuBar()->actions();
+    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.at(1)->text(), QStringLiteral("Placa"));
+    const QList<QAction *> placa = top.at(1)->menu()->actions();
+    QCOMPARE(placa.size(), 2);
+    QCOMPARE(placa.at(0), action("actionDisconnect"));
+    QCOMPARE(placa.at(0)->text(), QStringLiteral("Desconectar"));
+    QCOMPARE(placa.at(1), action("actionVerifyBoard"));
+    QCOMPARE(placa.at(1)->text(), QStringLiteral("Conferir a placa"));
+    const QList<QAction *> arquivos = top.at(0)->menu()->actions();
+    QCOMPARE(arquivos.last(), action("actionOpenBoardCopies"));
+    QCOMPARE(arquivos.last()->text(), QStringLiteral("Abrir cópias da placa..."));
+    QCOMPARE(estado(), kIdle);
+}
+
+// Board A's dump stays in the log after its unplug; board B's own dump is the
+// one taken, and writing goes to board B with the window's settings.
+void TestPlaca::anotherBoardAfterAnUnplug()
+{
+    const QByteArray dumpA = buildConfigString(boardA());
+    const QByteArray dumpB = buildConfigString(boardB());
+    {
+        BoardSimulator a(withDump(dumpA));
+        connectTo(a);
+        tickTimes(1);
+        QCOMPARE(estado(), kConnected);
+        QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardA()));
+        ModalCatcher catcher;
+        a.hangUp();
+        QTRY_COMPARE(estado(), kIdle);
+        QTRY_COMPARE(catcher.texts(), QStringList{lossMessage(a.portPath())});
+    }
+    BoardSimulator b(withDump(dumpB));
+    connectTo(b);
+    QVERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dumpA)));
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardB()));
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QVERIFY(b.waitForReceived(32));
+    QCOMPARE(b.received(), dumpB);
+    QCOMPARE(catcher.texts(), QStringList{kSent});
+}
+
+// A board still starting sends short lines; the later attempt's dump is the
+// third line of that attempt, however many lines the log holds before it.
+void TestPlaca::retryAfterATimeOutThatLeftAShortThirdLine()
+{
+    BoardSimulator::Options options;
+    options.placement = BoardSimulator::DumpPlacement::None;
+    BoardSimulator board(options);
+    connectTo(board);
+    board.send("iniciando...\r\n");
+    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QStringLiteral("iniciando...\n")));
+    {
+        ModalCatcher catcher;
+        tickTimes(11);
+        QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
+    }
+    QCOMPARE(estado(), kIdle);
+    QVERIFY(board.waitForToolClosed());
+
+    // Now up: at the next opening it greets with its dump on the third line.
+    const QByteArray dump = buildConfigString(boardB());
+    board.send(kTwoShortLines.toLatin1() + dump + "\r\n");
+    connectTo(board);
+    QVERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardB()));
+}
+
+void TestPlaca::disconnect_data()
+{
+    QTest::addColumn<bool>("connected"); // else waiting
+
+    QTest::newRow("from waiting") << false;
+    QTest::newRow("from connected") << true;
+}
+
+void TestPlaca::disconnect()
+{
+    QFETCH(bool, connected);
+
+    // The dump comes at the second opening only.
+    BoardSimulator::Options options;
+    options.placement = connected ? BoardSimulator::DumpPlacement::ThirdLine : BoardSimulator::DumpPlacement::None;
+    options.dump = buildConfigString(boardB());
+    BoardSimulator board(options);
+    connectTo(board);
+    tickTimes(connected ? 1 : 3);
+    QCOMPARE(estado(), connected ? kConnected : kWaiting);
+    QCOMPARE(f->frm().ticksWaited(), connected ? 0 : 3);
+    find<QLineEdit>("edtIndicativo")->setText(QStringLiteral("EDITADO"));
+    const ConfigPlaca settings = f->frm().lerControles();
+    const QString log = find<QPlainTextEdit>("Memo1")->toPlainText();
+
+    ModalCatcher catcher;
+    action("actionDisconnect")->trigger();
+    QCOMPARE(estado(), kIdle);
+    QCOMPARE(f->frm().ticksWaited(), 0);
+    QVERIFY(board.waitForToolClosed());
+    QCOMPARE(catcher.count(), 0);
+    QCOMPARE(f->frm().lerControles(), settings);
+    QCOMPARE(find<QPlainTextEdit>("Memo1")->toPlainText(), log);
+
+    // Read the board again: its dump of the new opening is taken.
+    if (!connected)
+        board.send(kTwoShortLines.toLatin1() + options.dump + "\r\n");
+    connectTo(board);
+    QCOMPARE(board.openCount(), 2);
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().MontarStringConfig(), options.dump);
+    QCOMPARE(catcher.count(), 0);
+}
+
+void TestPlaca::verify_data()
+{
+    QTest::addColumn<QByteArray>("dump");
+    QTest::addColumn<QString>("edit");  // control to edit after connecting, empty: none
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("message");
+
+    const QByteArray dump = buildConfigString(boardB());
+    QTest::newRow("equal") << dump << QString() << QString()
+                           << QStringLiteral("A placa tem a mesma configuração da janela.");
+    QTest::newRow("cooler differs") << dump << QStringLiteral("UpDown4") << QStringLiteral("60")
+                                    << QStringLiteral("A placa difere da janela em:\nCooler: placa 30, janela 60");
+    QTest::newRow("callsign differs") << dump << QStringLiteral("edtIndicativo") << QStringLiteral("PY5CCC")
+                                      << QStringLiteral("A placa difere da janela em:\nIndicativo: placa \"PY5BBB\", janela \"PY5CCC\"");
+    QByteArray undecodable = dump;
+    undecodable.replace(21, 3, "x30"); // the cooler field
+    QTest::newRow("undecodable dump") << undecodable << QString() << QString()
+                                      << QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n");
+}
+
+void TestPlaca::verify()
+{
+    QFETCH(QByteArray, dump);
+    QFETCH(QString, edit);
+    QFETCH(QString, value);
+    QFETCH(QString, message);
+
+    BoardSimulator board(withDump(dump));
+    connectTo(board);
+    // An undecodable dump is reported when taken, and the window is connected all the same.
+    bool undecodable = false;
+    try {
+        tickTimes(1);
+    } catch (const ConversionError &) {
+        undecodable = true;
+    }
+    QCOMPARE(undecodable, message.endsWith(QLatin1Char('\n')));
+    QCOMPARE(estado(), kConnected);
+    if (edit == QLatin1String("UpDown4"))
+        find<SpinButton>("UpDown4")->writePosition(value.toInt());
+    else if (!edit.isEmpty())
+        find<QLineEdit>(qPrintable(edit))->setText(value);
+    const ConfigPlaca before = f->frm().lerControles();
+
+    ModalCatcher catcher;
+    action("actionVerifyBoard")->trigger();
+    QCOMPARE(estado(), kWaiting);
+    QVERIFY(board.waitForOpenCount(2));
+    QVERIFY(board.waitForGreetingsSent(2));
+    QTRY_COMPARE(find<QPlainTextEdit>("Memo1")->toPlainText().count(QString::fromLatin1(dump)), 2);
+    QCOMPARE(catcher.count(), 0);
+    tickTimes(1);
+    QCOMPARE(catcher.texts().size(), 1);
+    if (message.endsWith(QLatin1Char('\n'))) {
+        QVERIFY2(catcher.texts().at(0).startsWith(message), qPrintable(catcher.texts().at(0)));
+        QVERIFY2(catcher.texts().at(0).size() > message.size(), "the conversion message is missing");
+    } else {
+        QCOMPARE(catcher.texts().at(0), message);
+    }
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().lerControles(), before);
+    QCOMPARE(f->frm().ticksWaited(), 0);
+    QVERIFY(board.isToolConnected());
+    QVERIFY(board.received().isEmpty());
+}
+
+void TestPlaca::verifyTimesOut()
+{
+    // The dump comes at the first opening only.
+    BoardSimulator::Options options;
+    options.placement = BoardSimulator::DumpPlacement::None;
+    BoardSimulator board(options);
+    const QByteArray dump = buildConfigString(boardB());
+    board.send(kTwoShortLines.toLatin1() + dump + "\r\n");
+    connectTo(board);
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+
+    ModalCatcher catcher;
+    action("actionVerifyBoard")->trigger();
+    QVERIFY(board.waitForGreetingsSent(2));
+    tickTimes(10);
+    QCOMPARE(estado(), kWaiting);
+    QCOMPARE(catcher.count(), 0);
+    tickTimes(1);
+    QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
+    QCOMPARE(estado(), kIdle);
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardB()));
+    QVERIFY(board.waitForToolClosed());
+}
+
+void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
+{
+    // A dump line longer than the string: the copy keeps its first 32 bytes.
+    const QByteArray dump = buildConfigString(boardA());
+    BoardSimulator board(withDump(dump + "EXTRA"));
+    connectTo(board);
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QVERIFY(copies().isEmpty());
+    find<QLineEdit>("edtIndicativo")->setText(QStringLiteral("PY9NEW"));
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QVERIFY2(board.waitForReceived(32), qPrintable(catcher.texts().join(QLatin1Char('|'))));
+    QCOMPARE(copies().size(), 1);
+    QVERIFY2(copies().at(0).startsWith(QStringLiteral("PY2AAA-")), qPrintable(copies().at(0)));
+    QCOMPARE(contents(QDir(boardCopyFolder()).filePath(copies().at(0))), dump);
+
+    // A second write in the same connection keeps no copy of the window.
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QVERIFY(board.waitForReceived(64));
+    QCOMPARE(copies().size(), 1);
+
+    // The same board read again, unchanged, is not copied twice.
+    board.clearReceived();
+    action("actionDisconnect")->trigger();
+    connectTo(board);
+    tickTimes(1);
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QVERIFY(board.waitForReceived(32));
+    QCOMPARE(copies().size(), 1);
+    QCOMPARE(catcher.texts(), QStringList({kSent, kSent, kSent}));
+}
+
+void TestPlaca::copyThatCannotBeWrittenAsks_data()
+{
+    QTest::addColumn<bool>("writeAnyway");
+
+    QTest::newRow("Não") << false;
+    QTest::newRow("Sim") << true;
+}
+
+void TestPlaca::copyThatCannotBeWrittenAsks()
+{
+    QFETCH(bool, writeAnyway);
+
+    // A file where the folder should be: no copy, not even for root.
+    const QString folder = boardCopyFolder();
+    QVERIFY(QDir().mkpath(QFileInfo(folder).path()));
+    QFile blocker(folder);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    const QByteArray dump = buildConfigString(boardA());
+    BoardSimulator board(withDump(dump));
+    connectTo(board);
+    tickTimes(1);
+
+    QStringList buttons;
+    QByteArray receivedWhenAsked = "<not asked>";
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && box->buttons().size() == 2) {
+            receivedWhenAsked = board.received();
+            for (QAbstractButton *b : box->buttons())
+                buttons << b->text();
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == (writeAnyway ? QStringLiteral("Sim") : QStringLiteral("Não")))
+                    b->click();
+            }
+            return;
+        }
+        ModalCatcher::answer(modal);
+    });
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QTRY_COMPARE(catcher.count(), writeAnyway ? 2 : 1);
+    QCOMPARE(receivedWhenAsked, QByteArray());
+    buttons.sort();
+    QCOMPARE(buttons, QStringList({QStringLiteral("Não"), QStringLiteral("Sim")}));
+    const QString question = catcher.texts().at(0);
+    QVERIFY2(question.contains(folder), qPrintable(question));
+    QVERIFY2(question.endsWith(QStringLiteral("Gravar na placa assim mesmo?")), qPrintable(question));
+    if (writeAnyway) {
+        QVERIFY(board.waitForReceived(32));
+        QCOMPARE(board.received(), dump);
+        QCOMPARE(catcher.texts().at(1), kSent);
+    } else {
+        QVERIFY(!board.waitForReceived(1, 200));
+        // Nothing was written, so the next press asks again.
+        QTest::mouseClick(find("Button3"), Qt::LeftButton);
+        QTRY_COMPARE(catcher.count(), 2);
+        QCOMPARE(catcher.texts().at(1), question);
+    }
+    QCOMPARE(estado(), kConnected);
+}
+
+void TestPlaca::openBoardCopiesLoadsFromTheFolder()
+{
+    const QString folder = boardCopyFolder();
+    const QByteArray dump = buildConfigString(boardB());
+    QVERIFY(QDir().mkpath(folder));
+    {
+        QFile copy(folder + QStringLiteral("/PY5BBB-2026-12-16-143005.ro"));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(dump);
+    }
+    QString shownDirectory;
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        if (!dialog) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        shownDirectory = dialog->directory().absolutePath();
+        dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("PY5BBB-2026-12-16-143005.ro"));
+        QMetaObject::invokeMethod(dialog, "accept");
+        if (dialog->isVisible())
+            dialog->reject();
+    });
+    ErrorReport::run([&] { action("actionOpenBoardCopies")->trigger(); });
+    QCOMPARE(shownDirectory, QDir(folder).absolutePath());
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Arquivo carregado com sucesso!")});
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardB()));
+}
+
+void TestPlaca::lossIsToldOnce_data()
+{
+    QTest::addColumn<bool>("connected"); // else waiting
+
+    QTest::newRow("while waiting") << false;
+    QTest::newRow("while connected") << true;
+}
+
+void TestPlaca::lossIsToldOnce()
+{
+    QFETCH(bool, connected);
+
+    BoardSimulator board(withDump(buildConfigString(boardB())));
+    connectTo(board);
+    if (connected)
+        tickTimes(1);
+    ModalCatcher catcher;
+    board.hangUp();
+    QTRY_COMPARE(estado(), kIdle);
+    QTRY_COMPARE(catcher.count(), 1);
+    // The ticks and writes after it tell nothing more.
+    tickTimes(12);
+    f->frm().Button2Click();
+    QCOMPARE(catcher.texts(), QStringList{lossMessage(board.portPath())});
+    QCOMPARE(estado(), kIdle);
+}
+
+void TestPlaca::closingTheWindowTellsNothing()
+{
+    BoardSimulator board(withDump(buildConfigString(boardB())));
+    connectTo(board);
+    tickTimes(1);
+    ModalCatcher catcher;
+    f.reset();
+    QVERIFY(board.waitForToolClosed());
+    QCOMPARE(catcher.count(), 0);
+}
+
+QTEST_MAIN(TestPlaca)
+#include "tst_placa.moc"
