@@ -5,11 +5,11 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/testdata.h"
+#include "app/logview.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -137,7 +137,7 @@ void TestConexao::connectTo(BoardSimulator &board, int greetingLines)
     f->frm().Button1Click();
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(board.waitForGreetingsSent(1));
-    auto *log = find<QPlainTextEdit>("Memo1");
+    auto *log = find<LogView>("Memo1");
     QTRY_VERIFY(log->toPlainText().count(QLatin1Char('\n')) >= greetingLines);
 }
 
@@ -376,7 +376,7 @@ void TestConexao::tick()
     if (ticksBeforeDump >= 0) {
         tickTimes(ticksBeforeDump);
         board.send(dump + "\r\n");
-        QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
+        QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
         tickTimes(ticks - ticksBeforeDump);
     } else {
         tickTimes(ticks);
@@ -395,7 +395,7 @@ void TestConexao::tick()
         QVERIFY(board.waitForToolClosed());
         // Everything received stays in the log.
         if (placement != BoardSimulator::DumpPlacement::None || ticksBeforeDump >= 0)
-            QVERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump.left(31))));
+            QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(dump.left(31))));
     }
     // The tick after the end changes nothing.
     const Estado settled = estado();
@@ -410,14 +410,14 @@ void TestConexao::dumpArrivingInPiecesIsTakenWhenWhole()
     BoardSimulator board(options);
     connectTo(board, 2);
     board.send(kBoardDump.left(20));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(20))));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(20))));
     tickTimes(1);
     board.send(kBoardDump.mid(20, 11));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(31))));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(31))));
     tickTimes(1);
     QCOMPARE(estado(), kWaiting);
     board.send(kBoardDump.mid(31));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump)));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump)));
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
@@ -438,7 +438,7 @@ void TestConexao::statusEventsWhileOpenChangeNothing()
         Q_EMIT serial.status(reason, QStringLiteral("x"));
     QCOMPARE(estado(), kWaiting);
     board.send(kBoardDump + "\r\n");
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(kBoardDump)));
     tickTimes(1);
     for (R reason : reasons)
         Q_EMIT serial.status(reason, QString());
@@ -452,7 +452,7 @@ void TestConexao::logShowsEveryByteAsPlainText()
     options.lineEnd = "\n";
     BoardSimulator board(options);
     connectTo(board, 2);
-    auto *log = find<QPlainTextEdit>("Memo1");
+    auto *log = find<LogView>("Memo1");
     const QString before = log->toPlainText();
     board.send(QByteArray("<b>no markup</b>\rA\0B\r\n\xff" "end", 26));
     QTRY_VERIFY2(log->toPlainText().endsWith(QStringLiteral("end")), qPrintable(log->toPlainText()));
@@ -516,10 +516,10 @@ void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
         connectTo(board);
         tickTimes(1);
         QCOMPARE(estado(), kConnected);
-        const QString logBefore = find<QPlainTextEdit>("Memo1")->toPlainText();
+        const QString logBefore = find<LogView>("Memo1")->toPlainText();
         board.hangUp();
         QTRY_COMPARE(estado(), kIdle);
-        QCOMPARE(find<QPlainTextEdit>("Memo1")->toPlainText(), logBefore);
+        QCOMPARE(find<LogView>("Memo1")->toPlainText(), logBefore);
         // "tocar" on the closed port writes nothing and shows nothing.
         ModalCatcher catcher;
         f->frm().Button2Click();
