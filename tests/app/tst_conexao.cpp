@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void dumpArrivingInPiecesIsTakenWhenWhole();
     void statusEventsWhileOpenChangeNothing();
     void logShowsEveryByteAsPlainText();
+    void clearingTheLogLeavesTheDump();
     void endToEnd();
     void hangUpReturnsToIdleAndConnectsAgain();
     void closingTheWindowClosesThePort();
@@ -458,6 +460,26 @@ void TestConexao::logShowsEveryByteAsPlainText()
     QTRY_VERIFY2(log->toPlainText().endsWith(QStringLiteral("end")), qPrintable(log->toPlainText()));
     QCOMPARE(log->toPlainText().mid(before.size()),
              QStringLiteral("<b>no markup</b>\nA\u2400B\n\uFFFDend"));
+}
+
+// "Limpar" empties what the log shows; the line logic that finds the dump
+// counts every byte since the port was opened all the same.
+void TestConexao::clearingTheLogLeavesTheDump()
+{
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    BoardSimulator board(options);
+    connectTo(board, 3);
+    auto *log = find<LogView>("Memo1");
+    QVERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    std::unique_ptr<QMenu> menu(log->createContextMenu(nullptr));
+    menu->findChild<QAction *>(QStringLiteral("limpar"))->trigger();
+    QCOMPARE(log->toPlainText(), QString());
+    board.send("depois\r\n");
+    QTRY_COMPARE(log->toPlainText(), QStringLiteral("depois\n"));
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
 }
 
 void TestConexao::endToEnd()
