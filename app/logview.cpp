@@ -18,6 +18,8 @@ namespace {
 
 // Room between the frame and the text, as a text edit leaves.
 constexpr int kMargin = 4;
+// About one frame of a 60 Hz screen.
+constexpr int kFrameMs = 16;
 
 bool isControl(char32_t c)
 {
@@ -126,6 +128,8 @@ LogView::LogView(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setCursor(Qt::IBeamCursor);
+    m_paintLater.setSingleShot(true);
+    connect(&m_paintLater, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
     takeFontMetrics();
     relayout();
 }
@@ -183,11 +187,24 @@ void LogView::append(QByteArrayView received)
     const bool following = bar->value() >= bar->maximum();
     m_store.append(received);
     m_wrap.sync();
+    m_appending = true;
     updateScrollRange();
     if (following)
         bar->setValue(bar->maximum());
-    viewport()->update();
+    m_appending = false;
+    repaintSoon();
     textChanged();
+}
+
+void LogView::repaintSoon()
+{
+    if (m_paintLater.isActive())
+        return;
+    const qint64 since = m_sincePaint.isValid() ? m_sincePaint.elapsed() : kFrameMs;
+    if (since >= kFrameMs)
+        viewport()->update();
+    else
+        m_paintLater.start(int(kFrameMs - since));
 }
 
 void LogView::clear()
@@ -308,6 +325,7 @@ void LogView::contextMenuEvent(QContextMenuEvent *event)
 
 void LogView::paintEvent(QPaintEvent *)
 {
+    m_sincePaint.start();
     QPainter painter(viewport());
     const QColor background = palette().color(QPalette::Base);
     const QColor foreground = palette().color(QPalette::Text);
@@ -398,6 +416,8 @@ void LogView::changeEvent(QEvent *event)
 
 void LogView::scrollContentsBy(int, int)
 {
+    if (m_appending)
+        return; // append() paints, and tells about the text, once
     viewport()->update();
     textChanged();
 }

@@ -4,6 +4,8 @@
 #include "link/logwrap.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
 
 class QMenu;
 
@@ -74,12 +76,18 @@ private:
     void updateScrollRange();
     void selectionChanged();
     void textChanged();
+    void repaintSoon();
 
     LogStore m_store;
     LogWrap m_wrap{m_store};
     LogPosition m_anchor;
     LogPosition m_cursor;
     bool m_selecting = false;
+    bool m_appending = false;
+    // A board at full speed hands over hundreds of pieces a second; the view
+    // is painted at most once a frame meanwhile, so reading keeps up.
+    QElapsedTimer m_sincePaint;
+    QTimer m_paintLater;
     qreal m_cellWidth = 8;
     int m_lineHeight = 15;
     int m_ascent = 12;
