@@ -246,8 +246,11 @@ double appendRows(bool isNew, const QList<qint64> &levels)
     return first;
 }
 
-void longLineRows(bool isNew, const QList<qint64> &lineKb, double shortCost)
+// The first size is the reference: a line short enough to cost nothing by
+// its length, with the view as full of text as the longer ones leave it.
+void longLineRows(bool isNew, const QList<qint64> &lineKb)
 {
+    double reference = 0;
     for (const qint64 kb : lineKb) {
         auto s = make(isNew);
         if (!s->open())
@@ -263,10 +266,14 @@ void longLineRows(bool isNew, const QList<qint64> &lineKb, double shortCost)
                 return digits(sent - 64, 64);
             },
             [&] { return s->lastLineChars() >= sent; });
+        const bool first = kb == lineKb.first();
+        if (first)
+            reference = cost;
         const QString size = kb >= 1024 ? QStringLiteral("%1 MB").arg(kb / 1024) : QStringLiteral("%1 KB").arg(kb);
         row(QStringLiteral("%1: append 64 B to the end of a %2 line without breaks").arg(label(isNew), size),
-            us(cost), us(shortCost), ratio(cost / shortCost), isNew ? QStringLiteral("≤ 1.20×") : QString(),
-            isNew ? verdict(cost / shortCost <= 1.2) : QString());
+            us(cost), first ? QString() : us(reference), first ? QString() : ratio(cost / reference),
+            isNew && !first ? QStringLiteral("≤ 1.20×") : QString(),
+            isNew && !first ? verdict(cost / reference <= 1.2) : QString());
     }
 }
 
@@ -444,10 +451,10 @@ int main(int argc, char *argv[])
     memoryRows(50, 10);
     QList<qint64> levels = {0, 1, 10, largestMb};
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-    const double shortNew = appendRows(true, levels);
-    const double shortOld = appendRows(false, {0, 1, 10});
-    longLineRows(true, {64, 1024, 10 * 1024}, shortNew);
-    longLineRows(false, {16, 64}, shortOld);
+    appendRows(true, levels);
+    appendRows(false, {0, 1, 10});
+    longLineRows(true, {1, 64, 1024, 10 * 1024});
+    longLineRows(false, {1, 16, 64});
     fullSpeedRows(true, false, 10 << 20, 120000);
     fullSpeedRows(false, false, 10 << 20, 20000);
     fullSpeedRows(true, true, 10 << 20, 120000);

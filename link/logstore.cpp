@@ -212,6 +212,19 @@ qint64 LogStore::lineLength(qint64 line) const
     return length;
 }
 
+qint64 LogStore::trailingBlanks(qint64 line) const
+{
+    if (line < 0 || line >= lineCount())
+        return 0;
+    const qint64 start = lineStart(line);
+    const qint64 end = lineEnd(line);
+    const qint64 stop = std::max(start, end - 4 * kMarkSpacing);
+    qint64 at = end;
+    while (at > stop && byteAt(at - 1) == ' ')
+        --at;
+    return end - at;
+}
+
 qint64 LogStore::byteOfColumn(qint64 line, qint64 column) const
 {
     const qint64 start = lineStart(line);

@@ -53,6 +53,10 @@ public:
     qint64 lineCount() const { return qint64(m_lineStarts.size()); }
     // Characters in the line, its break not counted.
     qint64 lineLength(qint64 line) const;
+    // Blanks (U+0020) that end the line. A view lets them hang past its
+    // width, as text layout does, rather than wrap onto a row of their own.
+    // Counted up to kMarkSpacing * 4; a longer run counts as that.
+    qint64 trailingBlanks(qint64 line) const;
     // Characters [from, to) of the line; to < 0 is its end.
     QString lineText(qint64 line, qint64 from = 0, qint64 to = -1) const;
     // The characters between two positions, lines joined by lineBreak.

@@ -29,7 +29,7 @@ void LogWrap::sync()
 
 qint64 LogWrap::rowsOf(qint64 line) const
 {
-    const qint64 length = m_store.lineLength(line);
+    const qint64 length = m_store.lineLength(line) - m_store.trailingBlanks(line);
     return std::max<qint64>(1, (length + m_columns - 1) / m_columns);
 }
 

@@ -16,7 +16,8 @@ struct LogRow
 // Where each line's rows begin, for one width. Lines are counted in blocks
 // of kBlockLines, so finding a row reads at most one block of lines and
 // keeping up with the store costs what the new lines cost. A line shorter
-// than the width is one row; an empty line is one row too.
+// than the width is one row; an empty line is one row too. Blanks that end
+// a line hang past the width instead of wrapping, as text layout lets them.
 class LogWrap
 {
 public:

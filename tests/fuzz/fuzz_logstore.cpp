@@ -101,7 +101,13 @@ void check(const LogStore &store, const Model &model, int columns)
     qint64 row = 0;
     for (qint64 line = 0; line < store.lineCount(); ++line) {
         const qint64 rows = wrap.rowsOf(line);
-        FUZZ_CHECK(rows == std::max<qint64>(1, (store.lineLength(line) + columns - 1) / columns),
+        const QByteArray &bytes = model.lines.at(line);
+        qsizetype blanks = 0;
+        while (blanks < bytes.size() && bytes[bytes.size() - 1 - blanks] == ' ')
+            ++blanks;
+        FUZZ_CHECK(store.trailingBlanks(line) == std::min<qint64>(blanks, 4 * LogStore::kMarkSpacing),
+                   "the blanks that end a line are miscounted");
+        FUZZ_CHECK(rows == std::max<qint64>(1, (store.lineLength(line) - store.trailingBlanks(line) + columns - 1) / columns),
                    "a line's rows do not fit its length");
         FUZZ_CHECK(wrap.firstRowOf(line) == row, "a line's first row is wrong");
         FUZZ_CHECK((wrap.rowAt(row) == LogRow{line, 0}), "a first row maps to another place");

@@ -45,6 +45,7 @@ private Q_SLOTS:
     void savedText();
     void wrapFindsEveryRow();
     void wrapKeepsUpWithAGrowingLine();
+    void trailingBlanksHangPastTheWidth();
 };
 
 void TestLogStore::lines_data()
@@ -253,6 +254,23 @@ void TestLogStore::wrapKeepsUpWithAGrowingLine()
     store.clear();
     wrap.reset();
     QCOMPARE(wrap.rowCount(), 1);
+}
+
+void TestLogStore::trailingBlanksHangPastTheWidth()
+{
+    LogStore store;
+    store.append("abc       \r\n          \r\n  x  y   \r\n\xc3\xa7  ");
+    QCOMPARE(store.trailingBlanks(0), 7);
+    QCOMPARE(store.trailingBlanks(1), 10);
+    QCOMPARE(store.trailingBlanks(2), 3);
+    QCOMPARE(store.trailingBlanks(3), 2);
+    LogWrap wrap(store);
+    wrap.setColumns(4);
+    QCOMPARE(wrap.rowsOf(0), 1); // "abc" and hanging blanks
+    QCOMPARE(wrap.rowsOf(1), 1); // blanks only: one row, as an empty line
+    QCOMPARE(wrap.rowsOf(2), 2); // "  x  y": blanks inside do wrap
+    QCOMPARE(wrap.rowsOf(3), 1);
+    QCOMPARE(store.lineText(0), QStringLiteral("abc       ")); // kept, only not wrapped
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)
