@@ -37,7 +37,7 @@ public:
     virtual ~Subject() = default;
     virtual bool open() = 0;
     virtual BoardSimulator &board() = 0;
-    virtual TLazSerial &serial() = 0;
+    virtual const TLazSerial &serial() = 0;
     virtual QObject *context() = 0;
     virtual void handle() = 0; // the receive handler
     virtual QWidget *paintTarget() = 0;
@@ -57,11 +57,11 @@ public:
         if (!w.connectAndTakeDump())
             return false;
         // The bench's timed handler takes the window's place.
-        QObject::disconnect(&w.frm.LazSerial1, &TLazSerial::rxData, &w.frm, nullptr);
+        QObject::disconnect(&w.frm.lazSerial1(), &TLazSerial::rxData, &w.frm, nullptr);
         return true;
     }
     BoardSimulator &board() override { return w.board; }
-    TLazSerial &serial() override { return w.frm.LazSerial1; }
+    const TLazSerial &serial() override { return w.frm.lazSerial1(); }
     QObject *context() override { return &w.frm; }
     void handle() override { w.frm.LazSerial1RxData(); }
     QWidget *paintTarget() override { return w.memo->viewport(); }
@@ -111,7 +111,7 @@ public:
         return greeted;
     }
     BoardSimulator &board() override { return m_board; }
-    TLazSerial &serial() override { return port; }
+    const TLazSerial &serial() override { return port; }
     QObject *context() override { return &window; }
     void handle() override { take(port.readAll()); }
     QWidget *paintTarget() override { return memo->viewport(); }
