@@ -3,6 +3,7 @@
 #include "ui_frmprincipal.h"
 
 #include "link/boardcommands.h"
+#include "config/atomicwrite.h"
 #include "config/boardcopy.h"
 #include "config/configfile.h"
 #include "config/configdiff.h"
@@ -11,6 +12,7 @@
 #include "app/fontedesenho.h"
 #include "app/form1.h"
 #include "app/frmsobre.h"
+#include "app/logview.h"
 #include "app/mensagem.h"
 #include "app/programa.h"
 #include "app/spinbutton.h"
@@ -22,9 +24,7 @@
 #include <QFileInfo>
 #include <QLayout>
 #include <QScopeGuard>
-#include <QScrollBar>
 #include <QStringList>
-#include <QTextCursor>
 #include <QUrl>
 
 namespace {
@@ -87,6 +87,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->actionVerifyBoard, &QAction::triggered, this, guarded(this, &TfrmPrincipal::verifyBoard));
     connect(ui->MenuItem1, &QAction::triggered, this, guarded(this, &TfrmPrincipal::MenuItem1Click));
     connect(ui->Label8, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::Label8Click));
+    connect(ui->Memo1, &LogView::saveRequested, this, guarded(this, &TfrmPrincipal::SalvarLog));
     connect(&Timer1, &QTimer::timeout, this, guarded(this, &TfrmPrincipal::Timer1Timer));
     connect(&LazSerial1, &TLazSerial::rxData, this, guarded(this, &TfrmPrincipal::LazSerial1RxData));
     connect(&LazSerial1, &TLazSerial::status, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
@@ -335,19 +336,12 @@ void TfrmPrincipal::LazSerial1RxData()
     acrescentarAoLog(LazSerial1.readAll());
 }
 
+// The dump is taken from the line logic, never from the view: clearing the
+// view changes nothing for it.
 void TfrmPrincipal::acrescentarAoLog(QByteArrayView recebido)
 {
-    const QString texto = m_log.append(recebido);
-    if (texto.isEmpty())
-        return;
-    // Follow the newest text only when the user has not scrolled back.
-    QScrollBar *barra = ui->Memo1->verticalScrollBar();
-    const bool noFim = barra->value() == barra->maximum();
-    QTextCursor cursor(ui->Memo1->document());
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText(texto);
-    if (noFim)
-        barra->setValue(barra->maximum());
+    m_log.append(recebido);
+    ui->Memo1->append(recebido);
 }
 
 // Also reached when the port closes by itself (an unplugged adapter): the
@@ -518,6 +512,23 @@ void TfrmPrincipal::SalvarArquivo()
     dialogo->selectFile(caminho);
     gravarArquivoConfig(caminho, *config);
     ShowMessage(QStringLiteral("Configuraçoes Salvas em Arquivo!\n") + caminho);
+}
+
+// Every byte received since the log was last cleared, as text.
+void TfrmPrincipal::SalvarLog()
+{
+    if (!SaveLogDialog) {
+        SaveLogDialog = criarDialogo(this, QStringLiteral("Salvar como..."),
+                                     QStringLiteral("Arquivos de texto (*.txt);;Todos os arquivos (*)"),
+                                     QFileDialog::AcceptSave);
+        SaveLogDialog->setObjectName(QStringLiteral("SaveLogDialog"));
+        SaveLogDialog->setDefaultSuffix(QStringLiteral("txt"));
+    }
+    if (SaveLogDialog->exec() != QDialog::Accepted)
+        return;
+    const QString caminho = SaveLogDialog->selectedFiles().value(0);
+    SaveLogDialog->selectFile(caminho);
+    writeFileAtomically(caminho, ui->Memo1->savedText());
 }
 
 // ---- About and web link ------------------------------------------------

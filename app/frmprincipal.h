@@ -50,6 +50,8 @@ public:
 
     void CarregarArquivo();
     void SalvarArquivo();
+    // The log's "Salvar como...".
+    void SalvarLog();
 
     // Handlers, public so that tests can run them as the events would.
     void FormCreate();
@@ -116,6 +118,7 @@ private:
     int contadorEspera = 0;
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;
+    QFileDialog *SaveLogDialog = nullptr; // made on first use
     PortListing m_portListing = systemPortListing;
     PortDescriber m_portDescriber = systemPortDetails;
     SerialLog m_log;

@@ -1,98 +1,437 @@
-// The cost of appending a 64-byte piece to the serial debug log as the log
-// grows, through the real path: the board simulator sends the piece, the
-// real serial port receives it and the main window's receive handler
-// (LazSerial1RxData) appends it to Memo1, which is then repainted at once, so
-// that the cost of a piece includes showing it.
+// The serial debug log under a board that talks for days, through the real
+// path: the board simulator sends, the real serial port receives, the
+// receive handler appends and the log is repainted at once, so that the cost
+// of a piece includes showing it. Each figure is measured on the program's
+// log and, in the row below it, on the text-edit log the program had before
+// (kept here, as OldLog, as the baseline).
 //   bench_log [LARGEST_MB]
+//   bench_log --memory new|old LINE_BYTES MB   (one figure, for the parent)
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
+#include "link/seriallog.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 
 namespace {
 
-constexpr int kPieces = 200;
-// Appends to a long line cost more each: fewer of them.
-constexpr int kLongLinePieces = 20;
+using namespace Bench;
 
-// The window's receive handler, timed. It replaces the window's own
-// connection, which calls the same handler.
-class TimedReceive
+// One log under test, with the serial port that feeds it and a button to
+// click while it is busy.
+class Subject
 {
 public:
-    explicit TimedReceive(ConnectedWindow &w)
-        : m_w(w)
+    virtual ~Subject() = default;
+    virtual bool open() = 0;
+    virtual BoardSimulator &board() = 0;
+    virtual const TLazSerial &serial() = 0;
+    virtual QObject *context() = 0;
+    virtual void handle() = 0; // the receive handler
+    virtual QWidget *paintTarget() = 0;
+    virtual void take(QByteArrayView bytes) = 0; // straight into the log, to fill it
+    virtual qint64 lastLineChars() const = 0;
+    virtual qint64 charactersShown() const = 0;
+    virtual QString lastWholeLine() const = 0;
+    virtual QAbstractButton *button() = 0;
+};
+
+// The program's main window and its log.
+class NewLog : public Subject
+{
+public:
+    bool open() override
     {
+        if (!w.connectAndTakeDump())
+            return false;
+        // The bench's timed handler takes the window's place.
         QObject::disconnect(&w.frm.lazSerial1(), &TLazSerial::rxData, &w.frm, nullptr);
-        QObject::connect(&w.frm.lazSerial1(), &TLazSerial::rxData, &w.frm, [this] {
+        return true;
+    }
+    BoardSimulator &board() override { return w.board; }
+    const TLazSerial &serial() override { return w.frm.lazSerial1(); }
+    QObject *context() override { return &w.frm; }
+    void handle() override { w.frm.LazSerial1RxData(); }
+    QWidget *paintTarget() override { return w.memo->viewport(); }
+    void take(QByteArrayView bytes) override { w.memo->append(bytes); }
+    qint64 lastLineChars() const override
+    {
+        const LogStore &s = w.memo->store();
+        return s.lineLength(s.lineCount() - 1);
+    }
+    qint64 charactersShown() const override { return w.memo->store().byteCount(); }
+    QString lastWholeLine() const override { return w.lastWholeLine(); }
+    QAbstractButton *button() override { return w.frm.findChild<QPushButton *>(QStringLiteral("Button2")); }
+
+    ConnectedWindow w;
+};
+
+// The log as it was: a read-only text edit to which each piece is appended
+// as text, with the same look, size and line logic.
+class OldLog : public Subject
+{
+public:
+    OldLog()
+    {
+        window.resize(780, 566);
+        memo = new QPlainTextEdit(&window);
+        memo->setGeometry(312, 64, 456, 487);
+        memo->setReadOnly(true);
+        memo->setUndoRedoEnabled(false);
+        memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        memo->setWordWrapMode(QTextOption::WrapAnywhere);
+        memo->setStyleSheet(QStringLiteral("QPlainTextEdit { background-color: rgb(0, 0, 0); color: rgb(0, 255, 14); "
+                                           "font-family: \"Courier\"; font-size: 13px; }"));
+        tocar = new QPushButton(QStringLiteral("tocar"), &window);
+        tocar->setGeometry(97, 72, 51, 25);
+    }
+    bool open() override
+    {
+        window.show();
+        if (!board().isValid() || !QTest::qWaitForWindowExposed(&window))
+            return false;
+        port.setDevice(board().portPath());
+        port.open();
+        QObject::connect(&port, &TLazSerial::rxData, &window, [this] { handle(); });
+        const bool greeted = runUntil([&] { return memo->document()->blockCount() > 3; }, 5000);
+        QObject::disconnect(&port, &TLazSerial::rxData, &window, nullptr);
+        return greeted;
+    }
+    BoardSimulator &board() override { return m_board; }
+    const TLazSerial &serial() override { return port; }
+    QObject *context() override { return &window; }
+    void handle() override { take(port.readAll()); }
+    QWidget *paintTarget() override { return memo->viewport(); }
+    void take(QByteArrayView bytes) override
+    {
+        const QString texto = log.append(bytes);
+        if (texto.isEmpty())
+            return;
+        QScrollBar *barra = memo->verticalScrollBar();
+        const bool noFim = barra->value() == barra->maximum();
+        QTextCursor cursor(memo->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(texto);
+        if (noFim)
+            barra->setValue(barra->maximum());
+    }
+    qint64 lastLineChars() const override { return memo->document()->lastBlock().length() - 1; }
+    qint64 charactersShown() const override { return memo->document()->characterCount(); }
+    QString lastWholeLine() const override { return memo->document()->lastBlock().previous().text(); }
+    QAbstractButton *button() override { return tocar; }
+
+    BoardSimulator m_board;
+    QWidget window;
+    QPlainTextEdit *memo = nullptr;
+    QPushButton *tocar = nullptr;
+    TLazSerial port;
+    SerialLog log;
+};
+
+std::unique_ptr<Subject> make(bool isNew)
+{
+    if (isNew)
+        return std::make_unique<NewLog>();
+    return std::make_unique<OldLog>();
+}
+
+QString label(bool isNew)
+{
+    return isNew ? QStringLiteral("log") : QStringLiteral("old log (text edit)");
+}
+
+// The receive handler, timed with the repaint that follows it.
+class Timed
+{
+public:
+    explicit Timed(Subject &s)
+    {
+        QObject::connect(&s.serial(), &TLazSerial::rxData, s.context(), [this, &s] {
             QElapsedTimer clock;
             clock.start();
-            m_w.frm.LazSerial1RxData();
-            handlerNs += clock.nsecsElapsed();
-            clock.restart();
-            m_w.memo->viewport()->repaint();
-            paintNs += clock.nsecsElapsed();
+            s.handle();
+            s.paintTarget()->repaint();
+            totalNs += clock.nsecsElapsed();
+            ++events;
         });
     }
-
-    qint64 handlerNs = 0;
-    qint64 paintNs = 0;
-
-private:
-    ConnectedWindow &m_w;
+    qint64 totalNs = 0;
+    qint64 events = 0;
 };
 
-QByteArray numberedLine(qint64 n, char fill)
+QByteArray numberedLine(qint64 n, char fill, int bytes = 64)
 {
-    // 62 characters and CR LF: 64 bytes, as a board's status line.
     QByteArray line = "linha " + QByteArray::number(n).rightJustified(9, '0') + ' ';
-    return line.leftJustified(62, fill) + "\r\n";
+    return line.leftJustified(bytes - 2, fill, true) + "\r\n";
 }
 
-struct Cost
+QByteArray digits(qint64 from, qint64 size)
 {
-    double handlerUs;
-    double totalUs; // handler and repaint
-};
-
-// Sends pieces one by one, each once the previous one is in the log, and
-// returns the median cost of one.
-Cost appendPieces(ConnectedWindow &w, TimedReceive &timed, qint64 &number, int pieces,
-                  const std::function<QByteArray(qint64)> &piece,
-                  const std::function<bool(const QByteArray &)> &shown)
-{
-    QList<double> handler, total;
-    for (int i = 0; i < pieces; ++i) {
-        const QByteArray bytes = piece(++number);
-        const qint64 h0 = timed.handlerNs, p0 = timed.paintNs;
-        w.board.send(bytes);
-        if (!runUntil([&] { return shown(bytes); }, 10000))
-            qFatal("piece %d never reached the log", i);
-        handler << double(timed.handlerNs - h0) / 1e3;
-        total << double(timed.handlerNs - h0 + timed.paintNs - p0) / 1e3;
-    }
-    return {Bench::median(handler), Bench::median(total)};
+    QByteArray bytes(size, ' ');
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = char('0' + (from + i) % 10);
+    return bytes;
 }
 
-// Fills the log up to `bytes` with 64-byte lines through the same path.
-void fillTo(ConnectedWindow &w, qint64 &logBytes, qint64 bytes, qint64 &number)
+// Fills the log straight to `bytes` with lines of lineBytes.
+void fillLines(Subject &s, qint64 &filled, qint64 bytes, qint64 &number, int lineBytes = 64)
 {
-    constexpr qint64 kChunk = 1 << 20;
-    while (logBytes < bytes) {
+    while (filled < bytes) {
         QByteArray chunk;
-        const qint64 want = std::min(kChunk, bytes - logBytes);
-        chunk.reserve(want + 64);
+        const qint64 want = std::min<qint64>(1 << 20, bytes - filled);
+        chunk.reserve(want + lineBytes);
         while (chunk.size() < want)
-            chunk += numberedLine(++number, '.');
-        w.board.send(chunk);
-        const QString last = QString::fromLatin1(chunk.sliced(chunk.size() - 64, 62));
-        if (!runUntil([&] { return w.lastWholeLine() == last; }, 600000))
-            qFatal("the log was not filled");
-        logBytes += chunk.size();
+            chunk += numberedLine(++number, '.', lineBytes);
+        s.take(chunk);
+        filled += chunk.size();
     }
+}
+
+// The median cost of one piece through the real path, each sent once the
+// one before it is in the log.
+double pieceCost(Subject &s, Timed &timed, int pieces, const std::function<QByteArray()> &next,
+                 const std::function<bool()> &arrived)
+{
+    QList<double> costs;
+    for (int i = 0; i < pieces; ++i) {
+        const qint64 before = timed.totalNs;
+        s.board().send(next());
+        if (!runUntil(arrived, 20000))
+            qFatal("a piece never reached the log");
+        costs << double(timed.totalNs - before) / 1e3;
+    }
+    return median(costs);
+}
+
+// Appending to a log of growing size; returns the cost on an empty log.
+double appendRows(bool isNew, const QList<qint64> &levels)
+{
+    auto s = make(isNew);
+    if (!s->open())
+        qFatal("no connection");
+    Timed timed(*s);
+    qint64 number = 0, filled = 0;
+    double first = 0;
+    for (const qint64 mbytes : levels) {
+        fillLines(*s, filled, mbytes << 20, number);
+        s->paintTarget()->repaint();
+        QByteArray sent;
+        const double cost = pieceCost(
+            *s, timed, isNew ? 200 : 100,
+            [&] {
+                sent = numberedLine(++number, ' ');
+                return sent;
+            },
+            [&] { return s->lastWholeLine() == QLatin1String(sent.first(62)); });
+        if (mbytes == 0)
+            first = cost;
+        const bool goal = isNew && mbytes == levels.last();
+        row(QStringLiteral("%1: append 64 B to a log of %2 MB").arg(label(isNew)).arg(mbytes), us(cost),
+            mbytes == 0 ? QString() : us(first), mbytes == 0 ? QString() : ratio(cost / first),
+            goal ? QStringLiteral("≤ 1.20×") : QString(), goal ? verdict(cost / first <= 1.2) : QString());
+    }
+    return first;
+}
+
+// The first size is the reference: a line short enough to cost nothing by
+// its length, with the view as full of text as the longer ones leave it.
+void longLineRows(bool isNew, const QList<qint64> &lineKb)
+{
+    double reference = 0;
+    for (const qint64 kb : lineKb) {
+        auto s = make(isNew);
+        if (!s->open())
+            qFatal("no connection");
+        Timed timed(*s);
+        qint64 sent = kb * 1024;
+        s->take(digits(0, sent));
+        s->paintTarget()->repaint();
+        const double cost = pieceCost(
+            *s, timed, isNew ? 100 : 20,
+            [&] {
+                sent += 64;
+                return digits(sent - 64, 64);
+            },
+            [&] { return s->lastLineChars() >= sent; });
+        const bool first = kb == lineKb.first();
+        if (first)
+            reference = cost;
+        const QString size = kb >= 1024 ? QStringLiteral("%1 MB").arg(kb / 1024) : QStringLiteral("%1 KB").arg(kb);
+        row(QStringLiteral("%1: append 64 B to the end of a %2 line without breaks").arg(label(isNew), size),
+            us(cost), first ? QString() : us(reference), first ? QString() : ratio(cost / reference),
+            isNew && !first ? QStringLiteral("≤ 1.20×") : QString(),
+            isNew && !first ? verdict(cost / reference <= 1.2) : QString());
+    }
+}
+
+// Ten megabytes at full speed; meanwhile a click on the button every 50 ms,
+// timed from the moment it is queued to the button's answer.
+void fullSpeedRows(bool isNew, bool breaks, qint64 bytes, int timeLimitMs)
+{
+    auto s = make(isNew);
+    if (!s->open())
+        qFatal("no connection");
+    // The handler alone: the log paints itself when it would in the program.
+    QObject::connect(&s->serial(), &TLazSerial::rxData, s->context(), [&s] { s->handle(); });
+    QByteArray stream;
+    stream.reserve(bytes + 64);
+    qint64 number = 0;
+    if (breaks) {
+        while (stream.size() < bytes)
+            stream += numberedLine(++number, '-');
+    } else {
+        stream = digits(0, bytes);
+    }
+    const QByteArray end = "\r\nFIM\r\n";
+
+    QAbstractButton *button = s->button();
+    QList<double> clicks;
+    QElapsedTimer sinceClick;
+    QObject::connect(button, &QAbstractButton::clicked, button,
+                     [&] { clicks << double(sinceClick.nsecsElapsed()) / 1e6; });
+    QTimer clicker;
+    clicker.setInterval(50);
+    QObject::connect(&clicker, &QTimer::timeout, button, [&] {
+        const QPointF centre = QRectF(button->rect()).center();
+        const QPointF global = button->mapToGlobal(centre);
+        sinceClick.start();
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonPress, centre, global, Qt::LeftButton,
+                                                            Qt::LeftButton, Qt::NoModifier));
+        QCoreApplication::postEvent(button, new QMouseEvent(QEvent::MouseButtonRelease, centre, global,
+                                                            Qt::LeftButton, Qt::NoButton, Qt::NoModifier));
+    });
+
+    QElapsedTimer clock;
+    clock.start();
+    clicker.start();
+    s->board().send(stream + end);
+    const bool all = runUntil([&] { return s->lastWholeLine() == QLatin1String("FIM"); }, timeLimitMs);
+    const double seconds = double(clock.elapsed()) / 1000.0;
+    clicker.stop();
+    const double taken = all ? double(stream.size()) : double(s->charactersShown());
+    const double rate = taken / (1 << 20) / seconds;
+    const QString what = breaks ? QStringLiteral("64-byte lines") : QStringLiteral("no line breaks");
+    row(QStringLiteral("%1: %2 MB of %3 at full speed").arg(label(isNew)).arg(bytes >> 20).arg(what),
+        all ? QStringLiteral("%1 MB/s (%2 s)").arg(rate, 0, 'f', 2).arg(seconds, 0, 'f', 1)
+            : QStringLiteral("%1 MB taken in %2 s, not all").arg(taken / (1 << 20), 0, 'f', 2).arg(seconds, 0, 'f', 0),
+        QString(), QString(), isNew ? QStringLiteral("all, ≥ 5 MB/s") : QString(),
+        isNew ? verdict(all && rate >= 5.0) : QString());
+    if (!breaks) {
+        row(QStringLiteral("%1: click answered during it (median, max of %2)").arg(label(isNew)).arg(clicks.size()),
+            clicks.isEmpty() ? QStringLiteral("none answered")
+                             : QStringLiteral("%1, max %2").arg(ms(median(clicks)), ms(maximum(clicks))),
+            QString(), QString(), isNew ? QStringLiteral("≤ 50 ms") : QString(),
+            isNew ? verdict(!clicks.isEmpty() && maximum(clicks) <= 50.0) : QString());
+    }
+}
+
+// A child process: the log alone, filled straight to `mb` with lines of
+// lineBytes; prints the resident bytes it took per byte received.
+int memoryChild(bool isNew, int lineBytes, qint64 mb)
+{
+    const long before = statusKb("VmRSS");
+    std::unique_ptr<LogView> view;
+    std::unique_ptr<QPlainTextEdit> memo;
+    SerialLog log;
+    QWidget *shown = nullptr;
+    if (isNew) {
+        view = std::make_unique<LogView>();
+        shown = view.get();
+    } else {
+        memo = std::make_unique<QPlainTextEdit>();
+        memo->setReadOnly(true);
+        memo->setWordWrapMode(QTextOption::WrapAnywhere);
+        shown = memo.get();
+    }
+    shown->setStyleSheet(QStringLiteral("font-family: \"Courier\"; font-size: 13px;"));
+    shown->resize(456, 487);
+    shown->show();
+    const long empty = statusKb("VmRSS");
+    qint64 filled = 0, number = 0;
+    while (filled < (mb << 20)) {
+        QByteArray chunk;
+        while (chunk.size() < (64 << 10))
+            chunk += numberedLine(++number, '.', lineBytes);
+        if (isNew) {
+            view->append(chunk);
+        } else {
+            QTextCursor cursor(memo->document());
+            cursor.movePosition(QTextCursor::End);
+            cursor.insertText(log.append(chunk));
+        }
+        filled += chunk.size();
+    }
+    shown->repaint();
+    const long after = statusKb("VmRSS");
+    Q_UNUSED(before);
+    std::printf("%.3f\n", double(after - empty) * 1024.0 / double(filled));
+    return 0;
+}
+
+double memoryFigure(bool isNew, int lineBytes, qint64 mb)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--memory"), isNew ? QStringLiteral("new") : QStringLiteral("old"),
+                 QString::number(lineBytes), QString::number(mb)});
+    if (!child.waitForFinished(600000) || child.exitCode() != 0)
+        qFatal("the memory probe failed");
+    return child.readAllStandardOutput().trimmed().toDouble();
+}
+
+void memoryRows(qint64 newMb, qint64 oldMb)
+{
+    for (const int lineBytes : {64, 16}) {
+        const double fresh = memoryFigure(true, lineBytes, newMb);
+        const double old = memoryFigure(false, lineBytes, oldMb);
+        row(QStringLiteral("log: resident bytes per received byte, %1 MB of %2-byte lines").arg(newMb).arg(lineBytes),
+            QString::number(fresh, 'f', 2),
+            QStringLiteral("%1 (old log, %2 MB)").arg(old, 0, 'f', 2).arg(oldMb), ratio(fresh / old),
+            QStringLiteral("≤ 2"), verdict(fresh <= 2.0));
+    }
+}
+
+// The two logs side by side with the same text, for comparing their look by
+// screenshot; closes itself after a few seconds.
+int showBoth()
+{
+    QByteArray text = "NORVEK\r\nControladora de Repetidora\r\n" + BoardSimulator::defaultDump() + "\r\n";
+    for (int i = 1; i <= 12; ++i)
+        text += numberedLine(i, i % 3 ? ' ' : '.');
+    text += "Detec\xc3\xa7\xc3\xa3o \xe2\x82\xac inv\xe1lido\r\n";
+    text += QByteArray("Controle: NUL\0 SOH\x01 ESC\x1b DEL\x7f TAB\t fim\r\n", 40);
+    text += digits(0, 150) + "\r\n";
+    for (int i = 13; i <= 20; ++i)
+        text += numberedLine(i, ' ');
+    QWidget window;
+    window.setWindowTitle(QStringLiteral("antes (esquerda) e agora (direita)"));
+    window.resize(2 * 456 + 30, 487 + 20);
+    OldLog old;
+    old.memo->setParent(&window);
+    old.memo->setGeometry(10, 10, 456, 487);
+    old.take(text);
+    auto *view = new LogView(&window);
+    view->setStyleSheet(QStringLiteral("LogView { background-color: rgb(0, 0, 0); color: rgb(0, 255, 14); "
+                                       "font-family: \"Courier\"; font-size: 13px; }"));
+    view->setGeometry(20 + 456, 10, 456, 487);
+    view->append(text);
+    window.move(0, 0);
+    window.show();
+    QTimer::singleShot(6000, &window, &QWidget::close);
+    return QApplication::exec();
 }
 
 } // namespace
@@ -100,87 +439,25 @@ void fillTo(ConnectedWindow &w, qint64 &logBytes, qint64 bytes, qint64 &number)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    const qint64 largestMb = argc > 1 ? std::max(1, std::atoi(argv[1])) : 50;
-    using namespace Bench;
+    const QStringList args = app.arguments();
+    if (args.size() == 5 && args[1] == QLatin1String("--memory"))
+        return memoryChild(args[2] == QLatin1String("new"), args[3].toInt(), args[4].toLongLong());
+    if (args.size() == 2 && args[1] == QLatin1String("--show-both"))
+        return showBoth();
+    const qint64 largestMb = args.size() > 1 ? std::max(1, args[1].toInt()) : 100;
 
+    // The text edit grows slowly and by many bytes per byte: its figures are
+    // taken on smaller logs and shorter runs.
+    memoryRows(50, 10);
     QList<qint64> levels = {0, 1, 10, largestMb};
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
-
-    Cost first{};
-    long emptyLogKb = 0;
-    {
-        ConnectedWindow w;
-        if (!w.connectAndTakeDump())
-            return 1;
-        TimedReceive timed(w);
-        qint64 number = 0;
-        qint64 logBytes = w.board.greeting().size();
-        for (const qint64 mbytes : levels) {
-            QElapsedTimer filling;
-            filling.start();
-            fillTo(w, logBytes, mbytes << 20, number);
-            std::fprintf(stderr, "filled to %lld MB in %lld ms\n", mbytes, filling.elapsed());
-            const Cost cost = appendPieces(w, timed, number, kPieces, [](qint64 n) { return numberedLine(n, ' '); },
-                                           [&](const QByteArray &b) {
-                                               return w.lastWholeLine() == QLatin1String(b.first(62));
-                                           });
-            logBytes += qint64(kPieces) * 64;
-            if (mbytes == 0) {
-                first = cost;
-                emptyLogKb = statusKb("VmRSS");
-            }
-            row(QStringLiteral("log: append 64 B to a log of %1 MB").arg(mbytes),
-                us(cost.totalUs) + QStringLiteral(" (handler ") + us(cost.handlerUs) + QLatin1Char(')'),
-                mbytes == 0 ? QString() : us(first.totalUs),
-                mbytes == 0 ? QString() : ratio(cost.totalUs / first.totalUs),
-                mbytes == largestMb ? QStringLiteral("≤ 1.50×") : QString(),
-                mbytes == largestMb ? verdict(cost.totalUs / first.totalUs <= 1.5) : QString());
-        }
-        row(QStringLiteral("log: resident size holding %1 MB of log").arg(largestMb), mb(statusKb("VmRSS")),
-            mb(emptyLogKb) + QStringLiteral(" (empty log)"));
-    }
-
-    // A line that never ends: each piece continues the last line of the log.
-    // Digits make one long word, which the log can wrap only where its width
-    // runs out; mixed printable text can be wrapped at many places.
-    struct Pattern
-    {
-        const char *name;
-        char (*at)(qint64 i);
-    };
-    const Pattern patterns[] = {
-        {"digits", [](qint64 i) { return char('0' + i % 10); }},
-        {"mixed text", [](qint64 i) { return char('!' + (i * 7) % 94); }},
-    };
-    for (const Pattern &pattern : patterns) {
-        for (const qint64 lineKb : {16, 64}) {
-            ConnectedWindow w;
-            if (!w.connectAndTakeDump())
-                return 1;
-            TimedReceive timed(w);
-            const auto text = [&pattern](qint64 from, qint64 size) {
-                QByteArray bytes(size, ' ');
-                for (qint64 i = 0; i < size; ++i)
-                    bytes[i] = pattern.at(from + i);
-                return bytes;
-            };
-            qint64 sent = lineKb * 1024;
-            w.board.send(text(0, sent));
-            if (!runUntil([&] { return w.memo->document()->lastBlock().length() > sent; }, 60000))
-                return 1;
-            qint64 number = 0;
-            const Cost cost = appendPieces(
-                w, timed, number, kLongLinePieces,
-                [&](qint64) {
-                    sent += 64;
-                    return text(sent - 64, 64);
-                },
-                [&](const QByteArray &) { return w.memo->document()->lastBlock().length() > sent; });
-            row(QStringLiteral("log: append 64 B to a %1 KB line of %2 without breaks").arg(lineKb).arg(
-                    QLatin1String(pattern.name)),
-                us(cost.totalUs) + QStringLiteral(" (handler ") + us(cost.handlerUs) + QLatin1Char(')'),
-                us(first.totalUs), ratio(cost.totalUs / first.totalUs));
-        }
-    }
+    appendRows(true, levels);
+    appendRows(false, {0, 1, 10});
+    longLineRows(true, {1, 64, 1024, 10 * 1024});
+    longLineRows(false, {1, 16, 64});
+    fullSpeedRows(true, false, 10 << 20, 120000);
+    fullSpeedRows(false, false, 10 << 20, 20000);
+    fullSpeedRows(true, true, 10 << 20, 120000);
+    fullSpeedRows(false, true, 10 << 20, 60000);
     return 0;
 }

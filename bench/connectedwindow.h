@@ -2,13 +2,12 @@
 
 #include "tests/support/boardsimulator.h"
 #include "app/janelas.h"
+#include "app/logview.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QTextBlock>
 
 #include <cstdio>
 #include <functional>
@@ -42,7 +41,7 @@ struct ConnectedWindow
         : board(options)
     {
         frm.setPortListing([this] { return board.portPath(); });
-        memo = frm.findChild<QPlainTextEdit *>(QStringLiteral("Memo1"));
+        memo = frm.findChild<LogView *>(QStringLiteral("Memo1"));
         button3 = frm.findChild<QPushButton *>(QStringLiteral("Button3"));
         frm.show();
     }
@@ -58,7 +57,7 @@ struct ConnectedWindow
             return false;
         sinceClick.start();
         frm.Button1Click();
-        return runUntil([&] { return memo->document()->blockCount() > greetingLines; }, 5000);
+        return runUntil([&] { return memo->store().lineCount() > greetingLines; }, 5000);
     }
 
     // The greeting's dump taken by one tick run by hand: Connected.
@@ -73,12 +72,16 @@ struct ConnectedWindow
 
     // The log's last whole line: the one before the empty line that a
     // final line break leaves.
-    QString lastWholeLine() const { return memo->document()->lastBlock().previous().text(); }
+    QString lastWholeLine() const
+    {
+        const LogStore &log = memo->store();
+        return log.lineCount() > 1 ? log.lineText(log.lineCount() - 2) : QString();
+    }
 
     BoardSimulator board;
     QElapsedTimer sinceClick; // started by connect(), with the timer
     Janelas janelas;
     TfrmPrincipal &frm = janelas.frmPrincipal;
-    QPlainTextEdit *memo = nullptr;
+    LogView *memo = nullptr;
     QPushButton *button3 = nullptr;
 };

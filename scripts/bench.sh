@@ -46,7 +46,7 @@ echo
 echo "| Figure | Measured | Baseline | Ratio | Target | Result |"
 echo "|---|---|---|---|---|---|"
 step "$bench/bench_startup" 21
-step "$bench/bench_log" 50
+step "$bench/bench_log" 100
 step "$bench/bench_link" 10
 soak_out=$(mktemp)
 trap 'rm -f "$soak_out"' EXIT

@@ -5,11 +5,13 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/testdata.h"
+#include "app/logview.h"
 
 #include <QAction>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -65,11 +67,17 @@ private Q_SLOTS:
     void nameWithoutExtensionGetsRo();
     void dialogsRememberTheLastName();
     void filesNeverTouchTheBoard();
+    void logSavedAsText();
+    void logSaveFailureIsReported();
 
 private:
     // Runs the handler; the file dialog that comes is answered with typed
     // (empty: cancelled), message boxes with OK. Returns the texts shown.
-    QStringList run(void (TfrmPrincipal::*handler)(), const QString &typed);
+    QStringList run(void (TfrmPrincipal::*handler)(), const QString &typed)
+    {
+        return run([&] { (f->frm().*handler)(); }, typed);
+    }
+    QStringList run(const std::function<void()> &action, const QString &typed);
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
 
     std::unique_ptr<WindowFixture> f;
@@ -85,7 +93,7 @@ void TestArquivos::init()
     m_dialogs.clear();
 }
 
-QStringList TestArquivos::run(void (TfrmPrincipal::*handler)(), const QString &typed)
+QStringList TestArquivos::run(const std::function<void()> &action, const QString &typed)
 {
     ModalCatcher catcher([&](QWidget *modal) {
         auto *dialog = qobject_cast<QFileDialog *>(modal);
@@ -106,7 +114,7 @@ QStringList TestArquivos::run(void (TfrmPrincipal::*handler)(), const QString &t
         if (dialog->isVisible())
             dialog->reject();
     });
-    ErrorReport::run([&] { (f->frm().*handler)(); });
+    ErrorReport::run(action);
     QStringList shown;
     for (int i = 0; i < catcher.windows().size(); ++i) {
         if (catcher.windows().at(i) == QLatin1String("errorReport"))
@@ -337,6 +345,35 @@ void TestArquivos::filesNeverTouchTheBoard()
     run(&TfrmPrincipal::CarregarArquivo, path("placa.ro"));
     QVERIFY(!board.waitForReceived(1, 200));
     QVERIFY(f->frm().lazSerial1().isActive());
+}
+
+// "Salvar como..." on the log writes every byte since the last "Limpar", as
+// text with the log's CR LF line breaks.
+void TestArquivos::logSavedAsText()
+{
+    auto *log = f->find<LogView>("Memo1");
+    log->append("antes\r\n");
+    std::unique_ptr<QMenu> menu(log->createContextMenu(nullptr));
+    menu->findChild<QAction *>(QStringLiteral("limpar"))->trigger();
+    log->append(QByteArray("NORVEK\rv1\n\x01\0a\xc3", 14));
+    log->append("\xa7\xff\r");
+    log->append("\nfim");
+    const QStringList shown = run([&] { menu->findChild<QAction *>(QStringLiteral("salvarComo"))->trigger(); },
+                                  path("log"));
+    QCOMPARE(shown, QStringList());
+    QCOMPARE(m_dialogs, QStringList{QStringLiteral("SaveLogDialog|Salvar como...|Arquivos de texto (*.txt);Todos os arquivos (*)|")});
+    QCOMPARE(contentOf(path("log.txt")), QByteArray("NORVEK\r\nv1\r\n\x01\0a\xc3\xa7\xef\xbf\xbd\r\nfim", 25));
+    QCOMPARE(log->toPlainText(), QStringLiteral("NORVEK\nv1\n\u2401\u2400a\u00e7\uFFFD\nfim")); // unchanged by saving
+}
+
+void TestArquivos::logSaveFailureIsReported()
+{
+    f->find<LogView>("Memo1")->append("x");
+    const QStringList shown = run(&TfrmPrincipal::SalvarLog, path("nao/existe/log.txt"));
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")), qPrintable(shown.first()));
+    QCOMPARE(shown.last(), QStringLiteral("error"));
+    QVERIFY(!QFile::exists(path("nao/existe/log.txt")));
 }
 
 QTEST_MAIN(TestArquivos)

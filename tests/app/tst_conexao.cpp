@@ -5,11 +5,12 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/testdata.h"
+#include "app/logview.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void dumpArrivingInPiecesIsTakenWhenWhole();
     void statusEventsWhileOpenChangeNothing();
     void logShowsEveryByteAsPlainText();
+    void clearingTheLogLeavesTheDump();
     void endToEnd();
     void hangUpReturnsToIdleAndConnectsAgain();
     void closingTheWindowClosesThePort();
@@ -137,7 +139,7 @@ void TestConexao::connectTo(BoardSimulator &board, int greetingLines)
     f->frm().Button1Click();
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(board.waitForGreetingsSent(1));
-    auto *log = find<QPlainTextEdit>("Memo1");
+    auto *log = find<LogView>("Memo1");
     QTRY_VERIFY(log->toPlainText().count(QLatin1Char('\n')) >= greetingLines);
 }
 
@@ -376,7 +378,7 @@ void TestConexao::tick()
     if (ticksBeforeDump >= 0) {
         tickTimes(ticksBeforeDump);
         board.send(dump + "\r\n");
-        QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
+        QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
         tickTimes(ticks - ticksBeforeDump);
     } else {
         tickTimes(ticks);
@@ -395,7 +397,7 @@ void TestConexao::tick()
         QVERIFY(board.waitForToolClosed());
         // Everything received stays in the log.
         if (placement != BoardSimulator::DumpPlacement::None || ticksBeforeDump >= 0)
-            QVERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump.left(31))));
+            QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(dump.left(31))));
     }
     // The tick after the end changes nothing.
     const Estado settled = estado();
@@ -410,14 +412,14 @@ void TestConexao::dumpArrivingInPiecesIsTakenWhenWhole()
     BoardSimulator board(options);
     connectTo(board, 2);
     board.send(kBoardDump.left(20));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(20))));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(20))));
     tickTimes(1);
     board.send(kBoardDump.mid(20, 11));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(31))));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump.left(31))));
     tickTimes(1);
     QCOMPARE(estado(), kWaiting);
     board.send(kBoardDump.mid(31));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump)));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QString::fromLatin1(kBoardDump)));
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
@@ -438,7 +440,7 @@ void TestConexao::statusEventsWhileOpenChangeNothing()
         Q_EMIT serial.status(reason, QStringLiteral("x"));
     QCOMPARE(estado(), kWaiting);
     board.send(kBoardDump + "\r\n");
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(kBoardDump)));
     tickTimes(1);
     for (R reason : reasons)
         Q_EMIT serial.status(reason, QString());
@@ -452,12 +454,32 @@ void TestConexao::logShowsEveryByteAsPlainText()
     options.lineEnd = "\n";
     BoardSimulator board(options);
     connectTo(board, 2);
-    auto *log = find<QPlainTextEdit>("Memo1");
+    auto *log = find<LogView>("Memo1");
     const QString before = log->toPlainText();
     board.send(QByteArray("<b>no markup</b>\rA\0B\r\n\xff" "end", 26));
     QTRY_VERIFY2(log->toPlainText().endsWith(QStringLiteral("end")), qPrintable(log->toPlainText()));
     QCOMPARE(log->toPlainText().mid(before.size()),
              QStringLiteral("<b>no markup</b>\nA\u2400B\n\uFFFDend"));
+}
+
+// "Limpar" empties what the log shows; the line logic that finds the dump
+// counts every byte since the port was opened all the same.
+void TestConexao::clearingTheLogLeavesTheDump()
+{
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    BoardSimulator board(options);
+    connectTo(board, 3);
+    auto *log = find<LogView>("Memo1");
+    QVERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    std::unique_ptr<QMenu> menu(log->createContextMenu(nullptr));
+    menu->findChild<QAction *>(QStringLiteral("limpar"))->trigger();
+    QCOMPARE(log->toPlainText(), QString());
+    board.send("depois\r\n");
+    QTRY_COMPARE(log->toPlainText(), QStringLiteral("depois\n"));
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
 }
 
 void TestConexao::endToEnd()
@@ -516,11 +538,11 @@ void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
         connectTo(board);
         tickTimes(1);
         QCOMPARE(estado(), kConnected);
-        const QString logBefore = find<QPlainTextEdit>("Memo1")->toPlainText();
+        const QString logBefore = find<LogView>("Memo1")->toPlainText();
         ModalCatcher catcher;
         board.hangUp();
         QTRY_COMPARE(estado(), kIdle);
-        QCOMPARE(find<QPlainTextEdit>("Memo1")->toPlainText(), logBefore);
+        QCOMPARE(find<LogView>("Memo1")->toPlainText(), logBefore);
         QTRY_COMPARE(catcher.texts(), QStringList{QStringLiteral("A conexão com a placa foi perdida (porta ")
                                                   + board.portPath() + QStringLiteral(").")});
         // "tocar" on the closed port writes nothing and shows nothing.

@@ -7,6 +7,7 @@
 #include "app/typedlimitedit.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/testdata.h"
+#include "app/logview.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -84,7 +84,7 @@ void TestFrmPrincipal::stateAtStart()
 
     QCOMPARE(f->frm().pos(), QPoint(100, 30));
     QCOMPARE(f->frm().windowTitle(), QStringLiteral("Controladora de Repetidora Modelo NORVEK - ZUNRO"));
-    QCOMPARE(f->find<QPlainTextEdit>("Memo1")->toPlainText(), QString());
+    QCOMPARE(f->find<LogView>("Memo1")->toPlainText(), QString());
     QVERIFY(f->find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f->find<QPushButton>("Button3")->isEnabled());
     QVERIFY(f->find<QLabel>("Label12")->isHidden());

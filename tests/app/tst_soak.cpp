@@ -6,17 +6,15 @@
 // keeps firing after the hang-up burns a whole core.
 #include "tests/support/boardsimulator.h"
 #include "tests/support/processcpu.h"
-#include "link/seriallog.h"
+#include "app/logview.h"
+#include "link/logstore.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
 
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -164,11 +162,12 @@ class EndOfStream : public QObject
     Q_OBJECT
 
 public:
-    EndOfStream(const TLazSerial *serial, QPlainTextEdit *memo)
+    EndOfStream(const TLazSerial *serial, LogView *memo)
     {
         // Connected after the window's own handler, so it runs after it.
         connect(serial, &TLazSerial::rxData, this, [this, memo] {
-            if (!m_seen && memo->document()->lastBlock().previous().text() == QLatin1String(kEndMarker)) {
+            const LogStore &log = memo->store();
+            if (!m_seen && log.lineCount() > 1 && log.lineText(log.lineCount() - 2) == QLatin1String(kEndMarker)) {
                 m_seen = true;
                 Q_EMIT seen();
             }
@@ -202,14 +201,14 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     frm.setPortListing([&board] { return board.portPath(); });
     frm.setTickIntervalForTests(24 * 3600 * 1000); // the ticks are run by hand
     frm.show();
-    auto *memo = f.find<QPlainTextEdit>("Memo1");
+    auto *memo = f.find<LogView>("Memo1");
     auto *button1 = f.find<QPushButton>("Button1");
     auto *button3 = f.find<QPushButton>("Button3");
 
     // Connected: the greeting's dump taken on the first tick.
     frm.Button1Click();
     QVERIFY(board.waitForGreetingsSent(1));
-    QTRY_VERIFY(memo->document()->blockCount() > 3);
+    QTRY_VERIFY(memo->store().lineCount() > 3);
     frm.Timer1Timer();
     QVERIFY(button3->isEnabled());
     QVERIFY(!button1->isEnabled());
@@ -248,11 +247,12 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
           qlonglong(rxEvents), qlonglong(stream.longestLine));
     qInfo("soak: longest gap between 10 ms timer ticks: %lld ms (%lld ticks)", longestGapMs, qlonglong(ticks));
 
-    // The log holds exactly what the line logic makes of the bytes, however
-    // the port cut them into pieces...
+    // The log holds exactly what its store makes of the bytes in one piece,
+    // however the port cut them...
     const QString shown = memo->toPlainText();
-    SerialLog reference;
-    const QString expected = reference.append(board.greeting() + stream.bytes);
+    LogView reference;
+    reference.append(board.greeting() + stream.bytes);
+    const QString expected = reference.toPlainText();
     QVERIFY2(shown == expected, qPrintable(firstDifference(shown, expected)));
     // ...and, independently of that logic, every plain ASCII line that was
     // sent is a line of its own, in order.

@@ -88,6 +88,23 @@ LOG = {
     "no-input": b"",
 }
 
+# The log's store: a width byte first, then pieces; a length byte of 255 is
+# "Limpar".
+CLEAR = bytes([255])
+LONG_WIDE = "ção€".encode() * 400
+
+STORE = {
+    "board-dump-in-7-byte-pieces-width-40": bytes([39]) + in_chunks(BOARD, 7),
+    "crlf-split-across-pieces-width-8": bytes([7]) + pieces(b"NORVEK\r", b"\nv1\r", b"\n" + DEFAULTS + b"\r", b"\n"),
+    "utf8-split-across-pieces-width-5": bytes([4]) + pieces(b"Detec\xc3", b"\xa7\xc3", b"\xa3o\r\n\xf0\x9f", b"\x98\x80\r\n"),
+    "invalid-utf8-width-3": bytes([2]) + pieces(b"\xff\xfe\r\n\xc3\r\n", b"\xe2\x82x\xed\xa0\x80\xc0\xaf\xf4\x90\x80\x80"),
+    "controls-width-10": bytes([9]) + pieces(b"\x00\x01\x1b[0m\tx\x7f\r\n", b"\x00" * 40),
+    "clear-between-cr-and-lf": bytes([19]) + pieces(b"abc\r") + CLEAR + pieces(b"\ndef\r\n") + CLEAR + pieces(b"\xc3") + CLEAR + pieces(b"\xa7z"),
+    "long-wide-line-width-64": bytes([63]) + in_chunks(LONG_WIDE, 250) + pieces(b"\r\nfim"),
+    "long-ascii-line-width-1": bytes([0]) + in_chunks(b"0123456789" * 300, 254),
+    "empty-log": bytes([17]),
+}
+
 
 def write(folder: str, cases: dict) -> None:
     target = HERE / "corpus" / folder
@@ -100,3 +117,4 @@ def write(folder: str, cases: dict) -> None:
 
 write("configstring", CONFIG)
 write("seriallog", LOG)
+write("logstore", STORE)

@@ -85,6 +85,9 @@ struct BoardSimulator::Board
     // Owned by the board's thread.
     Line line = Line::Unplugged;
     QByteArray outbound;
+    // How much of outbound the line has taken: removing each write's bytes
+    // from the front would move megabytes per write at full speed.
+    qsizetype outboundSent = 0;
     qsizetype nextStep = 0;
     Clock::time_point nextDue;
     bool greetingOnItsWay = false;
@@ -205,6 +208,7 @@ void BoardSimulator::Board::run()
                 line = Line::HungUp;
                 connected = false;
                 outbound.clear();
+                outboundSent = 0;
             }
         }
 
@@ -219,7 +223,7 @@ void BoardSimulator::Board::run()
         pollfd fds[3] = {{wake[0], POLLIN, 0}, {watch, POLLIN, 0}, {-1, 0, 0}};
         nfds_t count = 2;
         if (line == Line::Open) {
-            fds[2] = {master, short(POLLIN | (outbound.isEmpty() ? 0 : POLLOUT)), 0};
+            fds[2] = {master, short(POLLIN | (outboundSent < outbound.size() ? POLLOUT : 0)), 0};
             count = 3;
         }
         if (::poll(fds, count, pollTimeoutMs()) < 0 && errno != EINTR)
@@ -319,11 +323,15 @@ void BoardSimulator::Board::runGreeting()
 
 void BoardSimulator::Board::writeOutbound()
 {
-    while (!outbound.isEmpty()) {
-        const ssize_t n = ::write(master, outbound.constData(), size_t(outbound.size()));
+    while (outboundSent < outbound.size()) {
+        const ssize_t n = ::write(master, outbound.constData() + outboundSent, size_t(outbound.size() - outboundSent));
         if (n <= 0)
             break; // the tool is not reading: POLLOUT tells when to go on
-        outbound.remove(0, n);
+        outboundSent += n;
+    }
+    if (outboundSent == outbound.size()) {
+        outbound.clear();
+        outboundSent = 0;
     }
     if (outbound.isEmpty() && greetingOnItsWay) {
         greetingOnItsWay = false;
@@ -340,6 +348,7 @@ void BoardSimulator::Board::toolWentAway()
     nextStep = steps.size();
     greetingOnItsWay = false;
     outbound.clear();
+    outboundSent = 0;
 }
 
 QByteArray BoardSimulator::defaultDump()

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "link/logstore.h"
+#include "link/logwrap.h"
+
+#include <QAbstractScrollArea>
+#include <QElapsedTimer>
+#include <QTimer>
+
+class QMenu;
+
+// The serial debug log: every byte received, shown read-only on a grid of
+// character cells in the widget's monospaced font. Only the rows in view are
+// laid out and painted, so the cost of showing the log does not grow with
+// it. Long lines wrap at the view's width and stay one line; control bytes
+// are drawn as inverse letters (^A as an inverse "A"), one cell each, as
+// the font has no glyph for them.
+//
+// The view follows the newest text unless the user has scrolled back.
+class LogView : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit LogView(QWidget *parent = nullptr);
+    ~LogView() override;
+
+    void append(QByteArrayView received);
+    void clear();
+
+    // The text as shown: lines joined by '\n', control bytes other than the
+    // tab as Unicode control pictures.
+    QString toPlainText() const;
+    // The text of the rows in view, with a line break only where a line
+    // ends: what the accessible text interface reads.
+    QString visibleText() const;
+    // Every byte received since the last clear(), as text in UTF-8 with
+    // CR LF line breaks, control bytes as received.
+    QByteArray savedText() const;
+
+    bool hasSelection() const { return m_anchor != m_cursor; }
+    QString selectedText() const;
+    void selectAll();
+    void copy() const;
+
+    const LogStore &store() const { return m_store; }
+    const LogWrap &wrap() const { return m_wrap; }
+    // The position under a point of the viewport.
+    LogPosition positionAt(QPoint point) const;
+    // The row shown at the top, counted from the log's first row.
+    qint64 firstVisibleRow() const;
+    int visibleRows() const;
+
+    // Copy, select all, "Limpar" and "Salvar como...".
+    QMenu *createContextMenu(QWidget *parent);
+
+Q_SIGNALS:
+    // "Salvar como..." was chosen: the window asks for a file name.
+    void saveRequested();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void takeFontMetrics();
+    void relayout();
+    void updateScrollRange();
+    void selectionChanged();
+    void textChanged();
+    void repaintSoon();
+
+    LogStore m_store;
+    LogWrap m_wrap{m_store};
+    LogPosition m_anchor;
+    LogPosition m_cursor;
+    bool m_selecting = false;
+    bool m_appending = false;
+    // A board at full speed hands over hundreds of pieces a second; the view
+    // is painted at most once a frame meanwhile, so reading keeps up.
+    QElapsedTimer m_sincePaint;
+    QTimer m_paintLater;
+    qreal m_cellWidth = 8;
+    int m_lineHeight = 15;
+    int m_ascent = 12;
+};
