@@ -16,6 +16,9 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== Test suite ($build_dir)"
 scripts/setup.sh
+# The serial server that the network tests start in front of the simulated
+# board.
+scripts/install-packages.sh ser2net
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
 echo "== Fuzzing ($fuzz_dir, ${FUZZ_SECONDS:-60} s per target)"
