@@ -10,6 +10,8 @@
 #include "app/form1.h"
 #include "app/frmsobre.h"
 #include "app/mensagem.h"
+#include "app/networkaddressdialog.h"
+#include "app/recentaddresses.h"
 #include "app/programa.h"
 #include "app/spinbutton.h"
 
@@ -213,6 +215,29 @@ void TfrmPrincipal::abrirPorta(const QString &porta)
     }
     if (LazSerial1.isActive())
         iniciarEspera();
+}
+
+NetworkAddressDialog *TfrmPrincipal::networkAddressDialog()
+{
+    if (!m_networkAddressDialog) {
+        m_networkAddressDialog = new NetworkAddressDialog(this);
+        m_networkAddressDialog->setObjectName(QStringLiteral("NetworkAddressDialog"));
+    }
+    return m_networkAddressDialog;
+}
+
+// Only an address that opened is kept for next time: a mistyped one would
+// push the good ones out.
+void TfrmPrincipal::connectOverNetwork()
+{
+    RecentAddresses recentes(m_recentAddressesFile.isEmpty() ? RecentAddresses::defaultFile()
+                                                             : m_recentAddressesFile);
+    const std::optional<QString> endereco = networkAddressDialog()->askForAddress(recentes.list());
+    if (!endereco)
+        return;
+    abrirPorta(*endereco);
+    if (LazSerial1.isActive())
+        recentes.add(*endereco);
 }
 
 void TfrmPrincipal::iniciarEspera()

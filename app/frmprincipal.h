@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class NetworkAddressDialog;
 class QFileDialog;
 class TForm1;
 class TfrmSobre;
@@ -37,6 +38,8 @@ public:
     // Tests stand a pseudo-terminal where the system listing would find none.
     void setPortListing(PortListing listing) { m_portListing = std::move(listing); }
     void setPortDescriber(PortDescriber describer) { m_portDescriber = std::move(describer); }
+    // Where the recent network addresses are kept; tests use a file of their own.
+    void setRecentAddressesFile(const QString &file) { m_recentAddressesFile = file; }
 
     // The settings as the controls hold them, read with the read rules (spin
     // positions are brought into range and shown so).
@@ -61,6 +64,10 @@ public:
     void Timer1Timer();
     void LazSerial1RxData();
     void LazSerial1Status();
+    // "Conectar pela rede...": asks for the address of a board behind a
+    // serial server and connects to it as "1. Conectar" does.
+    void connectOverNetwork();
+    NetworkAddressDialog *networkAddressDialog();
 
     // Read access to the connection and the dialogs, for tests and
     // benchmarks; the dialogs are null until first used.
@@ -101,5 +108,7 @@ private:
     QFileDialog *SaveDialog1 = nullptr;
     PortListing m_portListing = systemPortListing;
     PortDescriber m_portDescriber = systemPortDetails;
+    NetworkAddressDialog *m_networkAddressDialog = nullptr;
+    QString m_recentAddressesFile;
     SerialLog m_log;
 };

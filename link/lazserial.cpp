@@ -48,6 +48,12 @@ bool TLazSerial::isActive() const
     return m_active;
 }
 
+// As a local port's failure reads: the port, then why.
+QString TLazSerial::networkFailureText(const QString &reason) const
+{
+    return QStringLiteral("Porta %1: %2").arg(m_device, reason);
+}
+
 bool TLazSerial::isOpenNow() const
 {
     return m_port->isOpen() || (m_net && m_net->isOpen());
@@ -85,7 +91,7 @@ void TLazSerial::openNetwork()
     QString why;
     const std::optional<NetworkAddress> address = parseNetworkAddress(m_device, &why);
     if (!address)
-        throw SerialPortError((m_device + QStringLiteral(": ") + why).toStdString());
+        throw SerialPortError(networkFailureText(why).toStdString());
 
     if (!m_net) {
         m_net = new NetworkLine(this);
@@ -98,7 +104,7 @@ void TLazSerial::openNetwork()
     }
     const QString failure = m_net->open(*address);
     if (!failure.isEmpty())
-        throw SerialPortError((m_device + QStringLiteral(": ") + failure).toStdString());
+        throw SerialPortError(networkFailureText(failure).toStdString());
 
     Q_EMIT status(StatusReason::HR_Connect, m_device);
     if (m_net->isOpen())

@@ -87,6 +87,7 @@ Q_SIGNALS:
 private:
     bool isOpenNow() const;
     void openNetwork();
+    QString networkFailureText(const QString &reason) const;
     void closePort(const QString &why);
     void onPortError(QSerialPort::SerialPortError error);
     void pushPendingWrites();

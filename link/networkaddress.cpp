@@ -5,7 +5,7 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(" (use socket://HOST:PORTA ou rfc2217://HOST:PORTA)");
+const QString kUsage = QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.");
 
 std::optional<NetworkAddress> refuse(QString *why, const QString &reason)
 {

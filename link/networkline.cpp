@@ -10,17 +10,17 @@ QString reasonFor(QAbstractSocket::SocketError error, const QString &detail)
 {
     switch (error) {
     case QAbstractSocket::ConnectionRefusedError:
-        return QStringLiteral("conexão recusada");
+        return QStringLiteral("conexão recusada. Confira o endereço e a porta, e se o ser2net está rodando.");
     case QAbstractSocket::HostNotFoundError:
-        return QStringLiteral("servidor não encontrado");
+        return QStringLiteral("servidor não encontrado. Confira o nome do host.");
     case QAbstractSocket::SocketTimeoutError:
-        return QStringLiteral("tempo esgotado, o servidor não respondeu");
+        return QStringLiteral("tempo esgotado, o servidor não respondeu.");
     case QAbstractSocket::RemoteHostClosedError:
-        return QStringLiteral("o servidor encerrou a conexão");
+        return QStringLiteral("o servidor encerrou a conexão.");
     case QAbstractSocket::NetworkError:
-        return QStringLiteral("falha de rede (") + detail + QStringLiteral(")");
+        return QStringLiteral("falha de rede (") + detail + QStringLiteral(").");
     default:
-        return QStringLiteral("falha de conexão (") + detail + QStringLiteral(")");
+        return QStringLiteral("falha de conexão (") + detail + QStringLiteral(").");
     }
 }
 
@@ -48,7 +48,7 @@ QString NetworkLine::open(const NetworkAddress &address)
     if (m_phase == Phase::Open)
         return {};
     if (m_phase == Phase::Opening)
-        return QStringLiteral("a conexão já está sendo aberta");
+        return QStringLiteral("a conexão já está sendo aberta.");
 
     m_received.clear();
     m_session.reset();
@@ -62,7 +62,9 @@ QString NetworkLine::open(const NetworkAddress &address)
     deadline.setSingleShot(true);
     deadline.setTimerType(Qt::PreciseTimer);
     connect(&deadline, &QTimer::timeout, this,
-            [this] { finishOpening(QStringLiteral("tempo esgotado, o servidor não respondeu em 5 segundos")); });
+            [this] { finishOpening(QStringLiteral("tempo esgotado, o servidor não respondeu em 5 segundos. "
+                                                     "Confira o endereço e a rede."));
+            });
     m_openLoop = &loop;
     deadline.start(OpenTimeoutMs);
     m_socket->connectToHost(address.host, address.port);
@@ -71,7 +73,7 @@ QString NetworkLine::open(const NetworkAddress &address)
     m_openLoop = nullptr;
 
     // The loop also ends when the application quits.
-    const QString failure = m_openResult.value_or(QStringLiteral("a abertura foi interrompida"));
+    const QString failure = m_openResult.value_or(QStringLiteral("a abertura foi interrompida."));
     if (!failure.isEmpty()) {
         m_phase = Phase::Closed;
         m_socket->abort();
@@ -115,7 +117,7 @@ void NetworkLine::onConnected()
 void NetworkLine::close()
 {
     if (m_phase == Phase::Opening) {
-        finishOpening(QStringLiteral("a abertura foi cancelada"));
+        finishOpening(QStringLiteral("a abertura foi cancelada."));
         return;
     }
     if (m_phase != Phase::Open)

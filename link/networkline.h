@@ -31,7 +31,7 @@ public:
     // ready, or has failed, or OpenTimeoutMs has passed. Meanwhile the event
     // loop runs, timers and painting included, but user input waits: a click
     // cannot start something else half-way through. Returns the reason of a
-    // failure, in Portuguese, or an empty text.
+    // failure, in Portuguese, as a sentence for the user, or an empty text.
     QString open(const NetworkAddress &address);
     bool isOpen() const { return m_phase == Phase::Open; }
 

@@ -98,7 +98,7 @@ void TestNetworkAddress::malformed()
     QVERIFY(!parseNetworkAddress(text, &why));
     QVERIFY2(why.startsWith(QStringLiteral("endereço de rede malformado: ")), qPrintable(why));
     QVERIFY2(why.contains(reason), qPrintable(why));
-    QVERIFY2(why.contains(QStringLiteral("socket://HOST:PORTA ou rfc2217://HOST:PORTA")), qPrintable(why));
+    QVERIFY2(why.endsWith(QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.")), qPrintable(why));
 }
 
 void TestNetworkAddress::onlyAddressesWithASchemeAreNetwork_data()

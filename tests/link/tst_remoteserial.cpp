@@ -301,7 +301,7 @@ void TestRemoteSerial::serverStoppedIsALostBoard()
     QTRY_COMPARE(tool.countOf(Reason::HR_SerialClose), 1);
     QVERIFY(!tool.serial.isActive());
     QVERIFY(!tool.statuses.last().activeWhenEmitted);
-    QCOMPARE(tool.statuses.last().value, QStringLiteral("o servidor encerrou a conexão"));
+    QCOMPARE(tool.statuses.last().value, QStringLiteral("o servidor encerrou a conexão."));
     QTest::qWait(200);
     QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
     QCOMPARE(tool.serial.write("tocarbeep01"), qint64(-1));
@@ -349,7 +349,9 @@ void TestRemoteSerial::refusedConnection()
     Tool tool;
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(tool.open(address), address + QStringLiteral(": conexão recusada"));
+    const QString error = tool.open(address);
+    QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": conexão recusada.")),
+             qPrintable(error));
     QVERIFY(clock.elapsed() < 2000);
     QVERIFY(!tool.serial.isActive());
     QVERIFY(tool.statuses.isEmpty());
@@ -363,7 +365,8 @@ void TestRemoteSerial::malformedAddressOpensNothing()
     const QString address = QStringLiteral("socket://127.0.0.1:%1/placa").arg(server.serverPort());
     Tool tool;
     const QString error = tool.open(address);
-    QVERIFY2(error.startsWith(address + QStringLiteral(": endereço de rede malformado: ")), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": endereço de rede malformado: ")),
+             qPrintable(error));
     QVERIFY(!tool.serial.isActive());
     QVERIFY(tool.statuses.isEmpty());
     QVERIFY(!server.waitForNewConnection(300));
@@ -407,7 +410,8 @@ void TestRemoteSerial::hostThatNeverAnswersFailsInTime()
     const QString error = tool.open(address);
     const qint64 elapsed = clock.elapsed();
 
-    QVERIFY2(error.startsWith(address + QStringLiteral(": tempo esgotado")), qPrintable(error));
+    QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": tempo esgotado")),
+             qPrintable(error));
     QVERIFY2(elapsed <= NetworkLine::OpenTimeoutMs + 1000, qPrintable(QString::number(elapsed)));
     QVERIFY2(ticks >= 30, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed)));
     QVERIFY(!tool.serial.isActive());
