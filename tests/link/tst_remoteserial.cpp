@@ -144,6 +144,8 @@ private Q_SLOTS:
     void serverStoppedIsALostBoard();
     void opensAgainAfterClose_data();
     void opensAgainAfterClose();
+    void reachesTheServerByNameAndByIPv6_data();
+    void reachesTheServerByNameAndByIPv6();
     void refusedConnection_data();
     void refusedConnection();
     void malformedAddressOpensNothing();
@@ -331,6 +333,33 @@ void TestRemoteSerial::opensAgainAfterClose()
     QCOMPARE(tool.open(bench.server->address()), QString());
     QVERIFY(bench.board->waitForOpenCount(2));
     QTRY_COMPARE(tool.rx, bench.board->greeting());
+}
+
+void TestRemoteSerial::reachesTheServerByNameAndByIPv6_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QHostAddress>("listenOn");
+    QTest::newRow("host name") << "localhost" << QHostAddress(QHostAddress::LocalHost);
+    QTest::newRow("IPv6 in brackets") << "[::1]" << QHostAddress(QHostAddress::LocalHostIPv6);
+}
+
+// A plain TCP server stands in for ser2net: what matters here is that the
+// host part of the address reaches the socket.
+void TestRemoteSerial::reachesTheServerByNameAndByIPv6()
+{
+    QFETCH(QString, host);
+    QFETCH(QHostAddress, listenOn);
+    QTcpServer server;
+    if (!server.listen(listenOn))
+        QSKIP(qPrintable(QStringLiteral("cannot listen on %1: %2").arg(listenOn.toString(), server.errorString())));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        server.nextPendingConnection()->write("NORVEK\r\n");
+    });
+
+    Tool tool;
+    const QString address = QStringLiteral("socket://%1:%2").arg(host).arg(server.serverPort());
+    QCOMPARE(tool.open(address), QString());
+    QTRY_COMPARE(tool.rx, QByteArray("NORVEK\r\n"));
 }
 
 void TestRemoteSerial::refusedConnection_data()
