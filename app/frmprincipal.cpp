@@ -77,6 +77,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->MenuItem6, &QAction::triggered, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
     connect(ui->Image1, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
     connect(ui->MenuItem5, &QAction::triggered, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
+    connect(ui->actionConnectNetwork, &QAction::triggered, this, guarded(this, &TfrmPrincipal::connectOverNetwork));
+    // Connecting by network is possible exactly when "1. Conectar" is.
+    connect(ui->menuBoard, &QMenu::aboutToShow, this,
+            [this] { ui->actionConnectNetwork->setEnabled(ui->Button1->isEnabled()); });
     connect(ui->Image2, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
     connect(ui->MenuItem1, &QAction::triggered, this, guarded(this, &TfrmPrincipal::MenuItem1Click));
     connect(ui->Label8, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::Label8Click));
@@ -230,6 +234,8 @@ NetworkAddressDialog *TfrmPrincipal::networkAddressDialog()
 // push the good ones out.
 void TfrmPrincipal::connectOverNetwork()
 {
+    if (!ui->Button1->isEnabled())
+        return;
     RecentAddresses recentes(m_recentAddressesFile.isEmpty() ? RecentAddresses::defaultFile()
                                                              : m_recentAddressesFile);
     const std::optional<QString> endereco = networkAddressDialog()->askForAddress(recentes.list());

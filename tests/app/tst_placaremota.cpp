@@ -10,6 +10,7 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -228,6 +229,10 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(board.greeting().left(6))));
     QCOMPARE(recent.list(), (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
 
+    // Not while a board is connected or awaited, as "1. Conectar".
+    f->frm().connectOverNetwork();
+    QCOMPARE(catcher.windows().size(), 1);
+
     // Offered first next time; cancelling opens nothing.
     f->frm().LazSerial1.close();
     cancel = true;
@@ -258,7 +263,14 @@ void TestPlacaRemota::dialogRefusesAMalformedAddressAndStays()
             QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
         }
     });
-    f->frm().connectOverNetwork();
+    // Through the menu, as the user goes.
+    auto *menu = find<QMenu>("menuBoard");
+    QCOMPARE(menu->title(), QStringLiteral("Placa"));
+    QAction *item = f->frm().findChild<QAction *>(QStringLiteral("actionConnectNetwork"));
+    QVERIFY(item && menu->actions().contains(item));
+    QCOMPARE(item->text(), QStringLiteral("Conectar pela rede..."));
+    item->trigger();
+    QCOMPARE(shown, 2);
     QVERIFY(stillOpenAfterRefusal);
     QCOMPARE(catcher.texts(),
              QStringList{QStringLiteral("Endereço de rede malformado: falta a porta. "
