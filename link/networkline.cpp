@@ -4,6 +4,12 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 namespace {
 
 QString reasonFor(QAbstractSocket::SocketError error, const QString &detail)
@@ -22,6 +28,25 @@ QString reasonFor(QAbstractSocket::SocketError error, const QString &detail)
     default:
         return QStringLiteral("falha de conexão (") + detail + QStringLiteral(").");
     }
+}
+
+// A network that goes away without a word (a radio link down, a router off)
+// closes nothing by itself: the line would look open for hours. Probes after
+// 10 s of silence, and a limit on unanswered data, find it within about 30 s.
+void watchForSilentLoss(qintptr descriptor)
+{
+#ifdef Q_OS_LINUX
+    const int fd = int(descriptor);
+    const int on = 1, idleS = 10, intervalS = 5, probes = 3;
+    const unsigned userTimeoutMs = 30000;
+    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
+#else
+    Q_UNUSED(descriptor);
+#endif
 }
 
 } // namespace
@@ -107,6 +132,8 @@ void NetworkLine::onConnected()
     // A command of a few bytes must not wait for the acknowledgement of the
     // previous one (Nagle).
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    watchForSilentLoss(m_socket->socketDescriptor());
     if (!m_session) {
         finishOpening(QString());
         return;
