@@ -166,14 +166,18 @@ void TestFrmPrincipal::menu()
     QMenuBar *bar = f->frm().menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
     const QList<QAction *> top = bar->actions();
-    QCOMPARE(top.size(), 2);
+    QCOMPARE(top.size(), 3);
     QCOMPARE(top.at(0)->text(), QStringLiteral("Configurações da Placa"));
-    QCOMPARE(top.at(1)->text(), QStringLiteral("Sobre"));
+    QCOMPARE(top.at(1)->text(), QStringLiteral("Placa"));
+    QCOMPARE(top.at(2)->text(), QStringLiteral("Sobre"));
     const QList<QAction *> sub = top.at(0)->menu()->actions();
     QCOMPARE(sub.size(), 2);
     QCOMPARE(sub.at(0)->text(), QStringLiteral("Carregar de Arquivo"));
     QCOMPARE(sub.at(1)->text(), QStringLiteral("Salvar em Arquivo"));
-    for (QAction *action : sub + top)
+    const QList<QAction *> placa = top.at(1)->menu()->actions();
+    QCOMPARE(placa.size(), 1);
+    QCOMPARE(placa.at(0)->text(), QStringLiteral("Conectar pela rede..."));
+    for (QAction *action : sub + placa + top)
         QVERIFY(action->shortcut().isEmpty());
 }
 
