@@ -236,8 +236,7 @@ void TfrmPrincipal::connectOverNetwork()
 {
     if (!ui->Button1->isEnabled())
         return;
-    RecentAddresses recentes(m_recentAddressesFile.isEmpty() ? RecentAddresses::defaultFile()
-                                                             : m_recentAddressesFile);
+    RecentAddresses recentes;
     const std::optional<QString> endereco = networkAddressDialog()->askForAddress(recentes.list());
     if (!endereco)
         return;

@@ -38,8 +38,6 @@ public:
     // Tests stand a pseudo-terminal where the system listing would find none.
     void setPortListing(PortListing listing) { m_portListing = std::move(listing); }
     void setPortDescriber(PortDescriber describer) { m_portDescriber = std::move(describer); }
-    // Where the recent network addresses are kept; tests use a file of their own.
-    void setRecentAddressesFile(const QString &file) { m_recentAddressesFile = file; }
 
     // The settings as the controls hold them, read with the read rules (spin
     // positions are brought into range and shown so).
@@ -67,7 +65,6 @@ public:
     // "Conectar pela rede...": asks for the address of a board behind a
     // serial server and connects to it as "1. Conectar" does.
     void connectOverNetwork();
-    NetworkAddressDialog *networkAddressDialog();
 
     // Read access to the connection and the dialogs, for tests and
     // benchmarks; the dialogs are null until first used.
@@ -94,6 +91,7 @@ private:
     // Idle: no wait, nothing read from the board, ready to connect.
     void voltarAoRepouso();
     void abrirPorta(const QString &porta);
+    NetworkAddressDialog *networkAddressDialog();
     void acrescentarAoLog(QByteArrayView recebido);
     bool senhaValida();
     std::optional<QByteArray> stringConfigValida();
@@ -109,6 +107,5 @@ private:
     PortListing m_portListing = systemPortListing;
     PortDescriber m_portDescriber = systemPortDetails;
     NetworkAddressDialog *m_networkAddressDialog = nullptr;
-    QString m_recentAddressesFile;
     SerialLog m_log;
 };

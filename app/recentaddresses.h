@@ -15,6 +15,8 @@ public:
     // The settings file; tests give one of their own.
     explicit RecentAddresses(QString file = defaultFile());
 
+    // In the user's configuration folder (in QStandardPaths' test mode, the
+    // test's own).
     static QString defaultFile();
 
     QStringList list() const;

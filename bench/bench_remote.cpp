@@ -133,7 +133,7 @@ std::optional<double> dumpToControls(Line line)
     BoardSimulator::Options options;
     options.placement = BoardSimulator::DumpPlacement::None; // two short lines; the dump comes later
     Setup s(line, options);
-    s.w.frm.Timer1.setInterval(24 * 3600 * 1000);
+    s.w.frm.setTickIntervalForTests(24 * 3600 * 1000);
     if (s.failed || !s.w.connect(2)) {
         std::fprintf(stderr, "%s: could not connect\n", qPrintable(lineName(line)));
         return std::nullopt;

@@ -9,6 +9,8 @@
 #include "tests/support/ser2netserver.h"
 
 #include <QComboBox>
+#include <QFile>
+#include <QStandardPaths>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -83,6 +85,7 @@ private:
 
 void TestPlacaRemota::initTestCase()
 {
+    QStandardPaths::setTestModeEnabled(true);
     if (!Ser2netServer::isInstalled())
         QFAIL("ser2net is not installed: scripts/setup.sh installs it (Debian package ser2net)");
 }
@@ -92,9 +95,11 @@ void TestPlacaRemota::init()
     m_dir = std::make_unique<QTemporaryDir>();
     f = std::make_unique<WindowFixture>();
     f->frm().setPortListing([this] { return m_listing; });
-    f->frm().setRecentAddressesFile(m_dir->filePath(QStringLiteral("recentes.conf")));
+    // The window keeps its addresses in the test's own folder (test mode),
+    // emptied for each test.
+    QFile::remove(RecentAddresses::defaultFile());
     // Ticks are run by hand.
-    f->frm().Timer1.setInterval(24 * 3600 * 1000);
+    f->frm().setTickIntervalForTests(24 * 3600 * 1000);
     f->frm().show();
 }
 
@@ -106,7 +111,7 @@ void TestPlacaRemota::cleanup()
 
 Estado TestPlacaRemota::estado()
 {
-    return {f->frm().LazSerial1.isActive(), !find("Label12")->isHidden(), f->frm().Timer1.isActive(),
+    return {f->frm().lazSerial1().isActive(), !find("Label12")->isHidden(), f->frm().timer1().isActive(),
             find("Button1")->isEnabled(), find("Button3")->isEnabled()};
 }
 
@@ -135,7 +140,7 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
     QCOMPARE(catcher.texts(), QStringList());
     QCOMPARE(estado(), kWaiting);
-    QCOMPARE(f->frm().LazSerial1.device(), server.address());
+    QCOMPARE(f->frm().lazSerial1().device(), server.address());
     auto *log = find<QPlainTextEdit>("Memo1");
     QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
     f->frm().Timer1Timer();
@@ -194,7 +199,7 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     Ser2netServer server(Mode::Rfc2217, board.portPath());
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    RecentAddresses recent(m_dir->filePath(QStringLiteral("recentes.conf")));
+    RecentAddresses recent;
     recent.add(QStringLiteral("socket://antiga.exemplo:2000"));
 
     QStringList offered;
@@ -224,7 +229,7 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QCOMPARE(offered, QStringList{QStringLiteral("socket://antiga.exemplo:2000")});
     QVERIFY(placeholder.contains(QStringLiteral("rfc2217://repetidora.exemplo:2217")));
     QCOMPARE(estado(), kWaiting);
-    QCOMPARE(f->frm().LazSerial1.device(), server.address());
+    QCOMPARE(f->frm().lazSerial1().device(), server.address());
     QVERIFY(board.waitForOpenCount(1));
     QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(board.greeting().left(6))));
     QCOMPARE(recent.list(), (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
@@ -234,11 +239,12 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QCOMPARE(catcher.windows().size(), 1);
 
     // Offered first next time; cancelling opens nothing.
-    f->frm().LazSerial1.close();
+    server.stop();
+    QTRY_COMPARE(estado(), kIdle);
     cancel = true;
     f->frm().connectOverNetwork();
     QCOMPARE(offered, (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
-    QVERIFY(!f->frm().LazSerial1.isActive());
+    QVERIFY(!f->frm().lazSerial1().isActive());
     QCOMPARE(board.openCount(), 1);
 }
 
@@ -276,7 +282,7 @@ void TestPlacaRemota::dialogRefusesAMalformedAddressAndStays()
              QStringList{QStringLiteral("Endereço de rede malformado: falta a porta. "
                                         "Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.")});
     QCOMPARE(estado(), kIdle);
-    QVERIFY(RecentAddresses(m_dir->filePath(QStringLiteral("recentes.conf"))).list().isEmpty());
+    QVERIFY(RecentAddresses().list().isEmpty());
 }
 
 void TestPlacaRemota::recentAddressesKeepTheNewestTen()
