@@ -14,6 +14,8 @@
 #include "app/frmsobre.h"
 #include "app/logview.h"
 #include "app/mensagem.h"
+#include "app/networkaddressdialog.h"
+#include "app/recentaddresses.h"
 #include "app/programa.h"
 #include "app/spinbutton.h"
 
@@ -81,6 +83,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->MenuItem6, &QAction::triggered, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
     connect(ui->Image1, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
     connect(ui->MenuItem5, &QAction::triggered, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
+    connect(ui->actionConnectNetwork, &QAction::triggered, this, guarded(this, &TfrmPrincipal::connectOverNetwork));
+    // Connecting by network is possible exactly when "1. Conectar" is.
+    connect(ui->menuBoard, &QMenu::aboutToShow, this,
+            [this] { ui->actionConnectNetwork->setEnabled(ui->Button1->isEnabled()); });
     connect(ui->Image2, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
     connect(ui->actionOpenBoardCopies, &QAction::triggered, this, guarded(this, &TfrmPrincipal::openBoardCopies));
     connect(ui->actionDisconnect, &QAction::triggered, this, guarded(this, &TfrmPrincipal::disconnectBoard));
@@ -260,6 +266,30 @@ void TfrmPrincipal::updateBoardActions()
     const bool aberta = LazSerial1.isActive();
     ui->actionDisconnect->setEnabled(aberta);
     ui->actionVerifyBoard->setEnabled(aberta && ui->Label12->isHidden() && ui->Button3->isEnabled());
+}
+
+NetworkAddressDialog *TfrmPrincipal::networkAddressDialog()
+{
+    if (!m_networkAddressDialog) {
+        m_networkAddressDialog = new NetworkAddressDialog(this);
+        m_networkAddressDialog->setObjectName(QStringLiteral("NetworkAddressDialog"));
+    }
+    return m_networkAddressDialog;
+}
+
+// Only an address that opened is kept for next time: a mistyped one would
+// push the good ones out.
+void TfrmPrincipal::connectOverNetwork()
+{
+    if (!ui->Button1->isEnabled())
+        return;
+    RecentAddresses recentes;
+    const std::optional<QString> endereco = networkAddressDialog()->askForAddress(recentes.list());
+    if (!endereco)
+        return;
+    abrirPorta(*endereco);
+    if (LazSerial1.isActive())
+        recentes.add(*endereco);
 }
 
 void TfrmPrincipal::iniciarEspera()

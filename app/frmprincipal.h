@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class NetworkAddressDialog;
 class QFileDialog;
 class TForm1;
 class TfrmSobre;
@@ -63,6 +64,9 @@ public:
     void Timer1Timer();
     void LazSerial1RxData();
     void LazSerial1Status();
+    // "Conectar pela rede...": asks for the address of a board behind a
+    // serial server and connects to it as "1. Conectar" does.
+    void connectOverNetwork();
 
     // Read access to the connection and the dialogs, for tests and
     // benchmarks; the dialogs are null until first used.
@@ -106,6 +110,7 @@ private:
     void updateBoardActions();
     void reportVerification(const QByteArray &dump);
     bool copyBoardBeforeWrite();
+    NetworkAddressDialog *networkAddressDialog();
     void acrescentarAoLog(QByteArrayView recebido);
     bool senhaValida();
     std::optional<QByteArray> stringConfigValida();
@@ -121,6 +126,7 @@ private:
     QFileDialog *SaveLogDialog = nullptr; // made on first use
     PortListing m_portListing = systemPortListing;
     PortDescriber m_portDescriber = systemPortDetails;
+    NetworkAddressDialog *m_networkAddressDialog = nullptr;
     SerialLog m_log;
     QFileDialog *m_copiesDialog = nullptr;
     QString m_boardCopyFolder;

@@ -1,6 +1,8 @@
 #include "link/lazserial.h"
 
 #include "link/portfailure.h"
+#include "link/networkaddress.h"
+#include "link/networkline.h"
 
 #include <QSerialPort>
 
@@ -27,6 +29,8 @@ TLazSerial::~TLazSerial()
     m_active = false;
     if (m_port->isOpen())
         m_port->close();
+    if (m_net)
+        m_net->close();
 }
 
 QString TLazSerial::device() const
@@ -44,10 +48,25 @@ bool TLazSerial::isActive() const
     return m_active;
 }
 
+// As a local port's failure reads: the port, then why.
+QString TLazSerial::networkFailureText(const QString &reason) const
+{
+    return QStringLiteral("Porta %1: %2").arg(m_device, reason);
+}
+
+bool TLazSerial::isOpenNow() const
+{
+    return m_port->isOpen() || (m_net && m_net->isOpen());
+}
+
 void TLazSerial::open()
 {
-    if (m_port->isOpen())
+    if (isOpenNow())
         return;
+    if (isNetworkAddress(m_device)) {
+        openNetwork();
+        return;
+    }
 
     m_port->setPortName(m_device);
     if (!m_port->open(QIODevice::ReadWrite))
@@ -65,15 +84,46 @@ void TLazSerial::open()
     m_active = true;
 }
 
+// The address is checked before anything is opened; the server's DTR and
+// RTS answers are the line's business, as with a local port.
+void TLazSerial::openNetwork()
+{
+    QString why;
+    const std::optional<NetworkAddress> address = parseNetworkAddress(m_device, &why);
+    if (!address)
+        throw SerialPortError(networkFailureText(why).toStdString());
+
+    if (!m_net) {
+        m_net = new NetworkLine(this);
+        connect(m_net, &NetworkLine::readyRead, this, &TLazSerial::rxData);
+        // A server that stops, or a network that goes, is a lost board.
+        connect(m_net, &NetworkLine::lost, this, [this](const QString &reason) {
+            if (m_active)
+                closePort(reason);
+        });
+    }
+    const QString failure = m_net->open(*address);
+    if (!failure.isEmpty())
+        throw SerialPortError(networkFailureText(failure).toStdString());
+
+    Q_EMIT status(StatusReason::HR_Connect, m_device);
+    if (m_net->isOpen())
+        m_active = true;
+}
+
 void TLazSerial::close()
 {
-    if (!m_port->isOpen())
+    if (m_net && !m_net->isOpen())
+        m_net->close(); // a network opening under way gives up
+    if (!isOpenNow())
         return;
     closePort(QString());
 }
 
 QByteArray TLazSerial::readAll()
 {
+    if (m_net && m_net->isOpen())
+        return m_net->readAll();
     if (!m_port->isOpen())
         return {};
     return m_port->readAll();
@@ -83,6 +133,8 @@ qint64 TLazSerial::write(const QByteArray &data)
 {
     if (!m_active)
         return -1;
+    if (m_net && m_net->isOpen())
+        return m_net->write(data);
     const qint64 taken = m_port->write(data);
     if (taken < 0)
         return -1;
@@ -111,6 +163,8 @@ void TLazSerial::closePort(const QString &why)
     // onPortError() must then ignore.
     m_active = false;
     m_port->close();
+    if (m_net)
+        m_net->close();
     Q_EMIT status(StatusReason::HR_SerialClose, why);
 }
 

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 
+class NetworkLine;
 
 // Raised by TLazSerial::open() when the device cannot be opened; the port then
 // stays closed. what() is UTF-8: the port and why, in words for the user.
@@ -19,6 +20,9 @@ public:
 // The board's serial line: one device at 9600 baud, 8 data bits, no parity,
 // 1 stop bit, no flow control, received bytes handed over raw. It is the only
 // code that touches the port. Everything runs on the thread that owns it.
+// The device may also be a serial server on the network, socket://HOST:PORT
+// (raw TCP) or rfc2217://HOST:PORT (RFC 2217); it then behaves as a local
+// port does, and its users need not know the difference.
 class TLazSerial : public QObject
 {
     Q_OBJECT
@@ -53,7 +57,10 @@ public:
 
     // Opens device() with the fixed line settings and raises DTR and RTS (a
     // device that refuses the control lines, such as a pseudo-terminal, still
-    // opens). Does nothing when already open. Throws SerialPortError.
+    // opens). Does nothing when already open. Throws SerialPortError, also
+    // for a malformed network address, before anything is opened. A network
+    // address takes up to NetworkLine::OpenTimeoutMs, during which the event
+    // loop runs without user input.
     void open();
 
     // Closes the port and stops rxData(); emits status(HR_SerialClose).
@@ -78,11 +85,15 @@ Q_SIGNALS:
     void status(TLazSerial::StatusReason reason, const QString &value);
 
 private:
+    bool isOpenNow() const;
+    void openNetwork();
+    QString networkFailureText(const QString &reason) const;
     void closePort(const QString &why);
     void onPortError(QSerialPort::SerialPortError error);
     void pushPendingWrites();
 
     QSerialPort *m_port = nullptr;
+    NetworkLine *m_net = nullptr; // made on the first network address
     QString m_device = QStringLiteral("/dev/ttyUSB1");
     bool m_active = false;
 };

@@ -2,7 +2,8 @@
 # Builds the program and its benchmarks in Release into ./build-bench
 # ($BENCH_BUILD_DIR) and prints one table, in Markdown: start-up time and
 # peak memory against a bare Qt Widgets program, the cost of appending to the
-# serial log as it grows, the link's two latencies and the serial soak's
+# serial log as it grows, the link's two latencies, the same through ser2net
+# on loopback (raw and RFC 2217) against a local port, and the serial soak's
 # figures. Runs on a virtual X display (xvfb-run, Debian package xvfb) when
 # there is one, offscreen otherwise; the line above the table says which.
 # Progress and details go to BENCH_BUILD_DIR/bench.log.
@@ -14,6 +15,7 @@ build_dir=${BENCH_BUILD_DIR:-build-bench}
 
 if [ -z "${ZUNRO_BENCH_PLATFORM:-}" ]; then
     BUILD_DIR=$build_dir CMAKE_ARGS=-DCMAKE_BUILD_TYPE=Release scripts/setup.sh
+    scripts/install-packages.sh ser2net # the remote rows' serial server
     cmake --build "$build_dir" -j"$(nproc)" --target benchmarks tst_soak
     echo
     if command -v xvfb-run >/dev/null; then
@@ -48,6 +50,7 @@ echo "|---|---|---|---|---|---|"
 step "$bench/bench_startup" 21
 step "$bench/bench_log" 100
 step "$bench/bench_link" 10
+step "$bench/bench_remote" 10
 soak_out=$(mktemp)
 trap 'rm -f "$soak_out"' EXIT
 if ! "$build_dir/tests/app/tst_soak" >"$soak_out" 2>&1; then

@@ -18,6 +18,9 @@ export QT_QPA_PLATFORM=offscreen
 
 echo "== Test suite ($build_dir)"
 scripts/setup.sh
+# The serial server that the network tests start in front of the simulated
+# board.
+scripts/install-packages.sh ser2net
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 
 echo "== Package and licence lines"

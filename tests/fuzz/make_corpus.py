@@ -3,7 +3,8 @@
 
 corpus/configstring/ holds raw configuration strings. corpus/seriallog/ holds
 pieces of received text, each a length byte followed by that many bytes, the
-format fuzz_seriallog.cpp reads. Run it again after changing the cases below.
+format fuzz_seriallog.cpp reads; corpus/telnet/ holds what a serial server
+sends on a telnet line, in the same format (fuzz_telnet.cpp). Run it again after changing the cases below.
 """
 from pathlib import Path
 
@@ -106,6 +107,47 @@ STORE = {
 }
 
 
+IAC, SE, NOP, SB, WILL, WONT, DO, DONT = 255, 240, 241, 250, 251, 252, 253, 254
+BINARY, ECHO, SGA, COM_PORT = 0, 1, 3, 44
+
+
+def cmd(verb: int, option: int) -> bytes:
+    return bytes([IAC, verb, option])
+
+
+def com_port(code: int, value: bytes = b"") -> bytes:
+    payload = bytes([code]) + value
+    return bytes([IAC, SB, COM_PORT]) + payload.replace(b"\xff", b"\xff\xff") + bytes([IAC, SE])
+
+
+GREETING = (cmd(WILL, SGA) + cmd(DO, SGA) + cmd(WILL, ECHO) + cmd(DONT, ECHO)
+            + cmd(DO, BINARY) + cmd(WILL, BINARY) + cmd(DO, COM_PORT))
+CONFIRMED = (com_port(101, b"\x00\x00\x25\x80") + com_port(102, b"\x08") + com_port(103, b"\x01")
+             + com_port(104, b"\x01") + com_port(105, b"\x01"))
+BOARD_ESCAPED = BOARD.replace(b"\xff", b"\xff\xff")
+
+TELNET = {
+    "ser2net-session": pieces(GREETING, CONFIRMED, BOARD_ESCAPED[:200]),
+    "ser2net-session-byte-by-byte": in_chunks(GREETING + CONFIRMED + BOARD_ESCAPED[:60], 1),
+    "board-before-negotiation": pieces(b"NORVEK\r\n" + GREETING, CONFIRMED[:9], CONFIRMED[9:] + b"ok"),
+    "data-byte-255": pieces(GREETING + CONFIRMED + b"a\xff\xffb\xff", b"\xffc"),
+    "com-port-refused": pieces(cmd(DONT, COM_PORT) + cmd(DO, BINARY), b"x"),
+    "baud-not-applied": pieces(cmd(DO, COM_PORT), com_port(101, b"\x00\x01\xc2\x00")),
+    "parity-not-applied": pieces(cmd(DO, COM_PORT), com_port(103, b"\x03")),
+    "modem-lines-refused": pieces(GREETING, CONFIRMED + com_port(105, b"\x09") + com_port(105, b"\x0c")),
+    "signature-request": pieces(cmd(DO, COM_PORT) + com_port(100), com_port(100, b"ser2net")),
+    "suspend-resume": pieces(GREETING + CONFIRMED + com_port(108), b"x", com_port(109)),
+    "notices": pieces(GREETING + CONFIRMED + com_port(106, b"\x60") + com_port(107, b"\xff")),
+    "unknown-options": pieces(cmd(DO, 24) + cmd(WILL, 24) + cmd(DO, 31) + cmd(WONT, BINARY) + cmd(DONT, BINARY)),
+    "repeated-offers": pieces(GREETING, GREETING, GREETING),
+    "sub-negotiation-without-se": pieces(bytes([IAC, SB, COM_PORT, 107, 0]) + cmd(WILL, SGA) + b"z"),
+    "overlong-sub-negotiation": pieces(bytes([IAC, SB, COM_PORT]) + b"p" * 250, b"p" * 250, bytes([IAC, SE])),
+    "iac-at-piece-end": pieces(b"a\xff", b"\xff", b"\xff", bytes([WILL]), bytes([SGA])),
+    "nop-and-go-ahead": pieces(bytes([IAC, NOP, 0x41, IAC, 249, IAC, SE])),
+    "no-input": b"",
+}
+
+
 def write(folder: str, cases: dict) -> None:
     target = HERE / "corpus" / folder
     target.mkdir(parents=True, exist_ok=True)
@@ -118,3 +160,4 @@ def write(folder: str, cases: dict) -> None:
 write("configstring", CONFIG)
 write("seriallog", LOG)
 write("logstore", STORE)
+write("telnet", TELNET)

@@ -424,6 +424,56 @@ void BoardSimulator::hangUp()
     d->wakeUp();
 }
 
+BoardSimulator::LineSettings BoardSimulator::lineSettings() const
+{
+    LineSettings settings;
+    termios t{};
+    {
+        // The master's attributes are the terminal's: the pair shares them.
+        std::lock_guard lock(d->mutex); // hangUp() closes the master under it
+        if (d->master < 0 || ::tcgetattr(d->master, &t) != 0)
+            return settings;
+    }
+    switch (::cfgetospeed(&t)) {
+    case B1200: settings.baud = 1200; break;
+    case B2400: settings.baud = 2400; break;
+    case B4800: settings.baud = 4800; break;
+    case B9600: settings.baud = 9600; break;
+    case B19200: settings.baud = 19200; break;
+    case B38400: settings.baud = 38400; break;
+    case B57600: settings.baud = 57600; break;
+    case B115200: settings.baud = 115200; break;
+    default: settings.baud = -1; break;
+    }
+    switch (t.c_cflag & CSIZE) {
+    case CS5: settings.dataBits = 5; break;
+    case CS6: settings.dataBits = 6; break;
+    case CS7: settings.dataBits = 7; break;
+    default: settings.dataBits = 8; break;
+    }
+    settings.parity = (t.c_cflag & PARENB) ? ((t.c_cflag & PARODD) ? 'O' : 'E') : 'N';
+    settings.stopBits = (t.c_cflag & CSTOPB) ? 2 : 1;
+    settings.hardwareFlow = (t.c_cflag & CRTSCTS) != 0;
+    settings.softwareFlow = (t.c_iflag & (IXON | IXOFF)) != 0;
+    return settings;
+}
+
+bool BoardSimulator::LineSettings::isBoardLine() const
+{
+    return baud == 9600 && dataBits == 8 && parity == 'N' && stopBits == 1 && !hardwareFlow && !softwareFlow;
+}
+
+QByteArray BoardSimulator::LineSettings::text() const
+{
+    QByteArray out = QByteArray::number(baud) + ' ' + QByteArray::number(dataBits) + parity
+        + QByteArray::number(stopBits);
+    if (hardwareFlow)
+        out += " RTS/CTS";
+    if (softwareFlow)
+        out += " XON/XOFF";
+    return out;
+}
+
 QByteArray BoardSimulator::received() const
 {
     std::lock_guard lock(d->mutex);

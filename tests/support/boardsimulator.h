@@ -55,6 +55,23 @@ public:
     // the tool's side sees a hang-up.
     void hangUp();
 
+    // The line settings of the terminal as the tool (or a serial server in
+    // front of it) left them, read with tcgetattr.
+    struct LineSettings
+    {
+        int baud = 0;
+        int dataBits = 0;
+        char parity = '?'; // 'N', 'E' or 'O'
+        int stopBits = 0;
+        bool hardwareFlow = false;
+        bool softwareFlow = false; // XON/XOFF either way
+
+        // 9600 8N1 without flow control: what the board speaks.
+        bool isBoardLine() const;
+        QByteArray text() const; // "9600 8N1", flow control added when on
+    };
+    LineSettings lineSettings() const;
+
     // Every byte the tool has written so far, in order.
     QByteArray received() const;
     void clearReceived();

@@ -1,0 +1,59 @@
+#include "app/networkaddressdialog.h"
+
+#include "ui_networkaddressdialog.h"
+
+#include "app/centrar.h"
+#include "app/mensagem.h"
+#include "link/networkaddress.h"
+
+#include <QLineEdit>
+
+NetworkAddressDialog::NetworkAddressDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::NetworkAddressDialog>())
+{
+    ui->setupUi(this);
+    setFixedSize(size());
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    // An editable list shows its line's placeholder, not its own.
+    ui->enderecos->lineEdit()->setPlaceholderText(ui->enderecos->placeholderText());
+    ui->enderecos->lineEdit()->setClearButtonEnabled(true);
+    connect(ui->Button1, &QPushButton::clicked, this, &NetworkAddressDialog::accept);
+    connect(ui->Button2, &QPushButton::clicked, this, &NetworkAddressDialog::reject);
+    connect(ui->enderecos, &QComboBox::currentTextChanged, this,
+            [this](const QString &text) { ui->Button1->setEnabled(!text.trimmed().isEmpty()); });
+}
+
+NetworkAddressDialog::~NetworkAddressDialog() = default;
+
+QComboBox *NetworkAddressDialog::enderecos() const
+{
+    return ui->enderecos;
+}
+
+std::optional<QString> NetworkAddressDialog::askForAddress(const QStringList &recent)
+{
+    ui->enderecos->clear();
+    ui->enderecos->addItems(recent);
+    ui->enderecos->setCurrentIndex(-1);
+    ui->enderecos->clearEditText();
+    ui->Button1->setEnabled(false);
+    ui->enderecos->setFocus();
+    centrarSobreJanelaPrincipal(this);
+    if (exec() != QDialog::Accepted)
+        return std::nullopt;
+    return ui->enderecos->currentText().trimmed();
+}
+
+void NetworkAddressDialog::accept()
+{
+    QString why;
+    if (!parseNetworkAddress(ui->enderecos->currentText(), &why)) {
+        why[0] = why[0].toUpper();
+        ShowMessage(why);
+        ui->enderecos->setFocus();
+        return;
+    }
+    QDialog::accept();
+}

@@ -1,0 +1,42 @@
+#include "app/recentaddresses.h"
+
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace {
+
+const QString kKey = QStringLiteral("rede/enderecosRecentes");
+
+} // namespace
+
+RecentAddresses::RecentAddresses(QString file)
+    : m_file(std::move(file))
+{
+}
+
+QString RecentAddresses::defaultFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QStringLiteral("/zunro-programmer/zunro-programmer.conf");
+}
+
+QStringList RecentAddresses::list() const
+{
+    const QSettings settings(m_file, QSettings::IniFormat);
+    QStringList addresses = settings.value(kKey).toStringList();
+    addresses.removeAll(QString());
+    addresses.removeDuplicates();
+    return addresses.mid(0, Max);
+}
+
+void RecentAddresses::add(const QString &address)
+{
+    QStringList addresses = list();
+    addresses.removeAll(address);
+    addresses.prepend(address);
+    QSettings settings(m_file, QSettings::IniFormat);
+    settings.setValue(kKey, addresses.mid(0, Max));
+    // A folder that cannot be written only costs the list; the board is
+    // connected all the same.
+    settings.sync();
+}

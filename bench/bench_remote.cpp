@@ -1,0 +1,217 @@
+// The board behind a real ser2net on loopback, raw and RFC 2217, against the
+// same simulated board on a local pseudo-terminal, through the real windows:
+//  - from the click on "6. Gravar Novas Configs Na Placa" to the 32 bytes
+//    arriving at the board;
+//  - from the dump's last byte leaving the board to the settings controls
+//    being painted with it. The window takes the dump on its one-second
+//    tick, which would hide the line in up to a second of waiting: here the
+//    tick is run as soon as the log holds the dump, so the figure is the
+//    line's delivery plus the taking.
+// Target: each network figure within 5 ms of the local one.
+//   bench_remote [RUNS]
+#include "bench/benchtable.h"
+#include "bench/connectedwindow.h"
+#include "tests/app/modalcatcher.h"
+#include "tests/support/ser2netserver.h"
+
+#include <QApplication>
+#include <QLineEdit>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double msBetween(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+const QByteArray kDump = "PY2ABC    20072119999045" "4321" "1011";
+
+enum class Line { Local, Raw, Rfc2217 };
+
+QString lineName(Line line)
+{
+    switch (line) {
+    case Line::Local:
+        return QStringLiteral("local pseudo-terminal");
+    case Line::Raw:
+        return QStringLiteral("ser2net raw");
+    case Line::Rfc2217:
+        return QStringLiteral("ser2net RFC 2217");
+    }
+    return {};
+}
+
+// The window with its board, reached directly or through ser2net.
+struct Setup
+{
+    explicit Setup(Line line, const BoardSimulator::Options &options = {})
+        : w(options)
+    {
+        if (line == Line::Local)
+            return;
+        server = std::make_unique<Ser2netServer>(
+            line == Line::Raw ? Ser2netServer::Mode::Raw : Ser2netServer::Mode::Rfc2217, w.board.portPath());
+        if (!server->start()) {
+            std::fprintf(stderr, "%s\n", qPrintable(server->errorString()));
+            server.reset();
+            failed = true;
+            return;
+        }
+        const QString address = server->address();
+        w.frm.setPortListing([address] { return address; });
+    }
+
+    ConnectedWindow w;
+    std::unique_ptr<Ser2netServer> server;
+    bool failed = false;
+};
+
+// First paint of the callsign once it shows the dump's.
+class PaintWatch : public QObject
+{
+public:
+    explicit PaintWatch(QLineEdit *callsign)
+        : m_callsign(callsign)
+    {
+        callsign->installEventFilter(this);
+    }
+    std::optional<Clock::time_point> painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && m_callsign->text() == QLatin1String("PY2ABC"))
+            painted = Clock::now();
+        return false;
+    }
+
+private:
+    QLineEdit *m_callsign;
+};
+
+std::optional<QList<double>> clicksToBoard(Line line, int clicks)
+{
+    Setup s(line);
+    if (s.failed || !s.w.connectAndTakeDump()) {
+        std::fprintf(stderr, "%s: could not connect\n", qPrintable(lineName(line)));
+        return std::nullopt;
+    }
+    ModalCatcher catcher; // answers "Configuração enviada com sucesso..."
+    QList<double> times;
+    for (int i = 0; i < clicks; ++i) {
+        s.w.board.clearReceived();
+        std::optional<Clock::time_point> arrived;
+        std::thread watcher([&] {
+            if (s.w.board.waitForReceivedBlocking(32, 10000))
+                arrived = Clock::now();
+        });
+        const Clock::time_point clicked = Clock::now();
+        QTest::mouseClick(s.w.button3, Qt::LeftButton);
+        watcher.join();
+        // The message box may still be open: let it be answered.
+        runUntil([&] { return QApplication::activeModalWidget() == nullptr; }, 2000);
+        if (!arrived || s.w.board.received() != BoardSimulator::defaultDump()) {
+            std::fprintf(stderr, "%s: the board did not get the 32 bytes: \"%s\"\n", qPrintable(lineName(line)),
+                         s.w.board.received().constData());
+            return std::nullopt;
+        }
+        times << msBetween(clicked, *arrived);
+    }
+    return times;
+}
+
+std::optional<double> dumpToControls(Line line)
+{
+    BoardSimulator::Options options;
+    options.placement = BoardSimulator::DumpPlacement::None; // two short lines; the dump comes later
+    Setup s(line, options);
+    s.w.frm.setTickIntervalForTests(24 * 3600 * 1000);
+    if (s.failed || !s.w.connect(2)) {
+        std::fprintf(stderr, "%s: could not connect\n", qPrintable(lineName(line)));
+        return std::nullopt;
+    }
+    PaintWatch watch(s.w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo")));
+    const Clock::time_point sent = Clock::now();
+    s.w.board.send(kDump + "\r\n");
+    if (!runUntil([&] { return s.w.memo->toPlainText().contains(QString::fromLatin1(kDump)); }, 5000)) {
+        std::fprintf(stderr, "%s: the dump did not reach the log\n", qPrintable(lineName(line)));
+        return std::nullopt;
+    }
+    s.w.frm.Timer1Timer();
+    if (!runUntil([&] { return watch.painted.has_value(); }, 5000)) {
+        std::fprintf(stderr, "%s: the dump was not shown\n", qPrintable(lineName(line)));
+        return std::nullopt;
+    }
+    return msBetween(sent, *watch.painted);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
+    using namespace Bench;
+    if (!Ser2netServer::isInstalled()) {
+        std::fprintf(stderr, "ser2net is not installed (Debian package ser2net)\n");
+        return 1;
+    }
+
+    const Line lines[] = {Line::Local, Line::Raw, Line::Rfc2217};
+    const auto delta = [](double value, double local) {
+        return QStringLiteral("%1%2 ms").arg(value >= local ? QStringLiteral("+") : QString()).arg(value - local, 0, 'f', 2);
+    };
+
+    double localClick = 0;
+    for (const Line line : lines) {
+        const std::optional<QList<double>> times = clicksToBoard(line, 4 * runs);
+        if (!times)
+            return 1;
+        const double m = median(*times);
+        const QString figure = QStringLiteral("remote: click on \"6. Gravar...\" → 32 bytes at the board, %1 "
+                                              "(median, max of %2)")
+                                   .arg(lineName(line))
+                                   .arg(times->size());
+        const QString measured = ms(m) + QStringLiteral(", max ") + ms(maximum(*times));
+        if (line == Line::Local) {
+            localClick = m;
+            row(figure, measured);
+        } else {
+            row(figure, measured, ms(localClick), delta(m, localClick), QStringLiteral("≤ local + 5 ms"),
+                verdict(m <= localClick + 5.0));
+        }
+    }
+
+    double localDump = 0;
+    for (const Line line : lines) {
+        QList<double> times;
+        for (int i = 0; i < runs; ++i) {
+            const std::optional<double> t = dumpToControls(line);
+            if (!t)
+                return 1;
+            times << *t;
+        }
+        const double m = median(times);
+        const QString figure = QStringLiteral("remote: dump's last byte → controls show it, tick at once, %1 "
+                                              "(median, max of %2)")
+                                   .arg(lineName(line))
+                                   .arg(times.size());
+        const QString measured = ms(m) + QStringLiteral(", max ") + ms(maximum(times));
+        if (line == Line::Local) {
+            localDump = m;
+            row(figure, measured);
+        } else {
+            row(figure, measured, ms(localDump), delta(m, localDump), QStringLiteral("≤ local + 5 ms"),
+                verdict(m <= localDump + 5.0));
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+#include <optional>
+
+// A board reached through a serial server on the network:
+//   socket://HOST:PORT   raw TCP, bytes pass one for one
+//   rfc2217://HOST:PORT  telnet with the Com Port Control Option
+// HOST is a name, an IPv4 address or an IPv6 address in brackets.
+struct NetworkAddress
+{
+    enum class Mode { Raw, Rfc2217 };
+
+    Mode mode = Mode::Raw;
+    QString host; // without the brackets of an IPv6 address
+    quint16 port = 0;
+
+    friend bool operator==(const NetworkAddress &, const NetworkAddress &) = default;
+};
+
+// Whether this device name is meant as a network address (it has a scheme),
+// well formed or not. Local device names never have one.
+bool isNetworkAddress(QStringView device);
+
+// The address, or nullopt with why it is malformed, in Portuguese, in `why`.
+std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why = nullptr);

@@ -1,0 +1,308 @@
+// The main window with a board behind a real ser2net, raw and RFC 2217: the
+// window does not know it is not a local port. And the dialog that asks for
+// the address, with the addresses kept for next time.
+#include "app/networkaddressdialog.h"
+#include "app/recentaddresses.h"
+#include "tests/app/modalcatcher.h"
+#include "tests/app/windowfixture.h"
+#include "tests/support/boardsimulator.h"
+#include "tests/support/ser2netserver.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QStandardPaths>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+using Mode = Ser2netServer::Mode;
+Q_DECLARE_METATYPE(Ser2netServer::Mode)
+
+namespace {
+
+const QString kPortError = QStringLiteral("Erro: Porta Serial não acessível!");
+const QString kSent = QStringLiteral("Configuração enviada com sucesso para a placa controladora!");
+// A dump whose every field differs from the defaults, so that taking it shows.
+const QByteArray kBoardDump = "PY2ABC    20072119999045" "4321" "1011";
+
+struct Estado
+{
+    bool portOpen;
+    bool waiting;
+    bool timer;
+    bool button1;
+    bool button3;
+
+    friend bool operator==(const Estado &, const Estado &) = default;
+};
+
+const Estado kIdle{false, false, false, true, false};
+const Estado kWaiting{true, true, true, false, false};
+const Estado kConnected{true, false, false, false, true};
+
+} // namespace
+
+namespace QTest {
+template <>
+char *toString(const Estado &e)
+{
+    return qstrdup(qPrintable(QStringLiteral("port %1, waiting %2, timer %3, Button1 %4, Button3 %5")
+                                  .arg(e.portOpen).arg(e.waiting).arg(e.timer).arg(e.button1).arg(e.button3)));
+}
+} // namespace QTest
+
+class TestPlacaRemota : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void windowWorksThroughSer2net_data();
+    void windowWorksThroughSer2net();
+    void unreachableAddressLeavesTheWindowIdle_data();
+    void unreachableAddressLeavesTheWindowIdle();
+    void dialogConnectsAndKeepsTheAddress();
+    void dialogRefusesAMalformedAddressAndStays();
+    void recentAddressesKeepTheNewestTen();
+
+private:
+    Estado estado();
+    template <typename T = QWidget>
+    T *find(const char *name) { return f->find<T>(name); }
+
+    std::unique_ptr<WindowFixture> f;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_listing;
+};
+
+void TestPlacaRemota::initTestCase()
+{
+    QStandardPaths::setTestModeEnabled(true);
+    if (!Ser2netServer::isInstalled())
+        QFAIL("ser2net is not installed: scripts/setup.sh installs it (Debian package ser2net)");
+}
+
+void TestPlacaRemota::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    f = std::make_unique<WindowFixture>();
+    f->frm().setPortListing([this] { return m_listing; });
+    // The window keeps its addresses in the test's own folder (test mode),
+    // emptied for each test.
+    QFile::remove(RecentAddresses::defaultFile());
+    // Ticks are run by hand.
+    f->frm().setTickIntervalForTests(24 * 3600 * 1000);
+    f->frm().show();
+}
+
+void TestPlacaRemota::cleanup()
+{
+    f.reset();
+    m_dir.reset();
+}
+
+Estado TestPlacaRemota::estado()
+{
+    return {f->frm().lazSerial1().isActive(), !find("Label12")->isHidden(), f->frm().timer1().isActive(),
+            find("Button1")->isEnabled(), find("Button3")->isEnabled()};
+}
+
+void TestPlacaRemota::windowWorksThroughSer2net_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("raw") << Mode::Raw;
+    QTest::newRow("rfc2217") << Mode::Rfc2217;
+}
+
+// "1. Conectar" with an address as the only port: the dump is taken, "6.
+// Gravar..." puts exactly the 32 bytes at the board, "tocar" the beep, and
+// the server going away returns the window to Idle.
+void TestPlacaRemota::windowWorksThroughSer2net()
+{
+    QFETCH(Mode, mode);
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    Ser2netServer server(mode, board.portPath());
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    m_listing = server.address();
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QCOMPARE(catcher.texts(), QStringList());
+    QCOMPARE(estado(), kWaiting);
+    QCOMPARE(f->frm().lazSerial1().device(), server.address());
+    auto *log = find<QPlainTextEdit>("Memo1");
+    QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    f->frm().Timer1Timer();
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("PY2ABC"));
+    QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+
+    find<QComboBox>("beep")->setCurrentIndex(7);
+    QByteArray expected = kBoardDump;
+    expected.replace(12, 2, "07");
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QVERIFY(board.waitForReceived(32));
+    QCOMPARE(board.received(), expected);
+    QCOMPARE(catcher.texts(), QStringList{kSent});
+
+    board.clearReceived();
+    QTest::mouseClick(find("Button2"), Qt::LeftButton);
+    QVERIFY(board.waitForReceived(11));
+    QTest::qWait(50);
+    QCOMPARE(board.received(), QByteArray("tocarbeep07"));
+
+    // The server stops: a lost board.
+    server.stop();
+    QTRY_COMPARE(estado(), kIdle);
+    QVERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump))); // the log stays
+}
+
+void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("reason");
+    const QString refused = QStringLiteral("rfc2217://127.0.0.1:%1").arg(freeLoopbackPort());
+    QTest::newRow("refused") << refused << QStringLiteral("conexão recusada");
+    QTest::newRow("malformed") << QStringLiteral("socket://127.0.0.1") << QStringLiteral("endereço de rede malformado");
+}
+
+void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle()
+{
+    QFETCH(QString, address);
+    QFETCH(QString, reason);
+    m_listing = address;
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QCOMPARE(catcher.texts().size(), 1);
+    const QStringList lines = catcher.texts().first().split(QLatin1Char('\n'));
+    QCOMPARE(lines.first(), kPortError);
+    if (lines.size() > 1) // the reason, where the window shows it
+        QVERIFY2(lines.at(1).startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": ") + reason),
+                 qPrintable(lines.at(1)));
+    QCOMPARE(estado(), kIdle);
+}
+
+void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
+{
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    Ser2netServer server(Mode::Rfc2217, board.portPath());
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    RecentAddresses recent;
+    recent.add(QStringLiteral("socket://antiga.exemplo:2000"));
+
+    QStringList offered;
+    QString placeholder;
+    bool cancel = false;
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *dialog = qobject_cast<NetworkAddressDialog *>(modal);
+        if (!dialog) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        offered.clear();
+        for (int i = 0; i < dialog->enderecos()->count(); ++i)
+            offered << dialog->enderecos()->itemText(i);
+        placeholder = dialog->enderecos()->lineEdit()->placeholderText();
+        if (cancel) {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+            return;
+        }
+        QVERIFY(dialog->enderecos()->currentText().isEmpty());
+        QTest::keyClicks(dialog->enderecos(), QStringLiteral(" ") + server.address());
+        QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
+    });
+
+    f->frm().connectOverNetwork();
+    QCOMPARE(catcher.windows(), QStringList{QStringLiteral("NetworkAddressDialog")});
+    QCOMPARE(offered, QStringList{QStringLiteral("socket://antiga.exemplo:2000")});
+    QVERIFY(placeholder.contains(QStringLiteral("rfc2217://repetidora.exemplo:2217")));
+    QCOMPARE(estado(), kWaiting);
+    QCOMPARE(f->frm().lazSerial1().device(), server.address());
+    QVERIFY(board.waitForOpenCount(1));
+    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(board.greeting().left(6))));
+    QCOMPARE(recent.list(), (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
+
+    // Not while a board is connected or awaited, as "1. Conectar".
+    f->frm().connectOverNetwork();
+    QCOMPARE(catcher.windows().size(), 1);
+
+    // Offered first next time; cancelling opens nothing.
+    server.stop();
+    QTRY_COMPARE(estado(), kIdle);
+    cancel = true;
+    f->frm().connectOverNetwork();
+    QCOMPARE(offered, (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
+    QVERIFY(!f->frm().lazSerial1().isActive());
+    QCOMPARE(board.openCount(), 1);
+}
+
+void TestPlacaRemota::dialogRefusesAMalformedAddressAndStays()
+{
+    int shown = 0;
+    bool stillOpenAfterRefusal = false;
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *dialog = qobject_cast<NetworkAddressDialog *>(modal);
+        if (!dialog) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        auto *connectButton = dialog->findChild<QPushButton *>(QStringLiteral("Button1"));
+        if (++shown == 1) {
+            QVERIFY(!connectButton->isEnabled()); // nothing typed yet
+            QTest::keyClicks(dialog->enderecos(), QStringLiteral("rfc2217://repetidora.exemplo"));
+            QVERIFY(connectButton->isEnabled());
+            QTest::mouseClick(connectButton, Qt::LeftButton);
+            stillOpenAfterRefusal = dialog->isVisible();
+        } else {
+            QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button2")), Qt::LeftButton);
+        }
+    });
+    // Through the menu, as the user goes.
+    auto *menu = find<QMenu>("menuBoard");
+    QCOMPARE(menu->title(), QStringLiteral("Placa"));
+    QAction *item = f->frm().findChild<QAction *>(QStringLiteral("actionConnectNetwork"));
+    QVERIFY(item && menu->actions().contains(item));
+    QCOMPARE(item->text(), QStringLiteral("Conectar pela rede..."));
+    item->trigger();
+    QCOMPARE(shown, 2);
+    QVERIFY(stillOpenAfterRefusal);
+    QCOMPARE(catcher.texts(),
+             QStringList{QStringLiteral("Endereço de rede malformado: falta a porta. "
+                                        "Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.")});
+    QCOMPARE(estado(), kIdle);
+    QVERIFY(RecentAddresses().list().isEmpty());
+}
+
+void TestPlacaRemota::recentAddressesKeepTheNewestTen()
+{
+    const QString file = m_dir->filePath(QStringLiteral("sub/recentes.conf"));
+    {
+        RecentAddresses recent(file);
+        QVERIFY(recent.list().isEmpty());
+        for (int i = 1; i <= 12; ++i)
+            recent.add(QStringLiteral("socket://h%1:2000").arg(i));
+        recent.add(QStringLiteral("socket://h5:2000")); // used again: first, once
+    }
+    const QStringList kept = RecentAddresses(file).list();
+    QCOMPARE(kept.size(), RecentAddresses::Max);
+    QCOMPARE(kept.first(), QStringLiteral("socket://h5:2000"));
+    QCOMPARE(kept.count(QStringLiteral("socket://h5:2000")), 1);
+    QCOMPARE(kept.at(1), QStringLiteral("socket://h12:2000"));
+    QVERIFY(!kept.contains(QStringLiteral("socket://h2:2000")));
+    QCOMPARE(kept.last(), QStringLiteral("socket://h3:2000"));
+}
+
+QTEST_MAIN(TestPlacaRemota)
+#include "tst_placaremota.moc"

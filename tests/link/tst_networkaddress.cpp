@@ -1,0 +1,124 @@
+// Network addresses as TLazSerial takes them in place of a device name.
+#include "link/networkaddress.h"
+
+#include <QTest>
+
+using Mode = NetworkAddress::Mode;
+
+class TestNetworkAddress : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void wellFormed_data();
+    void wellFormed();
+    void malformed_data();
+    void malformed();
+    void onlyAddressesWithASchemeAreNetwork_data();
+    void onlyAddressesWithASchemeAreNetwork();
+};
+
+void TestNetworkAddress::wellFormed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Mode>("mode");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+
+    QTest::newRow("raw, name") << "socket://repetidora.exemplo:2000" << Mode::Raw << "repetidora.exemplo" << 2000;
+    QTest::newRow("rfc2217, name") << "rfc2217://repetidora.exemplo:2217" << Mode::Rfc2217 << "repetidora.exemplo"
+                                   << 2217;
+    QTest::newRow("IPv4") << "socket://192.168.0.10:4001" << Mode::Raw << "192.168.0.10" << 4001;
+    QTest::newRow("IPv6 in brackets") << "rfc2217://[::1]:2217" << Mode::Rfc2217 << "::1" << 2217;
+    QTest::newRow("IPv6, full") << "socket://[2001:db8::42]:7000" << Mode::Raw << "2001:db8::42" << 7000;
+    QTest::newRow("single label") << "socket://localhost:1" << Mode::Raw << "localhost" << 1;
+    QTest::newRow("highest port") << "socket://h:65535" << Mode::Raw << "h" << 65535;
+    QTest::newRow("scheme in capitals") << "RFC2217://Serra-Azul.local:2217" << Mode::Rfc2217
+                                        << "Serra-Azul.local" << 2217;
+    QTest::newRow("blanks around") << "  socket://pico:2000 \n" << Mode::Raw << "pico" << 2000;
+    QTest::newRow("trailing dot in name") << "socket://pico.exemplo.:2000" << Mode::Raw << "pico.exemplo."
+                                          << 2000;
+}
+
+void TestNetworkAddress::wellFormed()
+{
+    QFETCH(QString, text);
+    QFETCH(Mode, mode);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+
+    QString why;
+    const std::optional<NetworkAddress> address = parseNetworkAddress(text, &why);
+    QVERIFY2(address, qPrintable(why));
+    QCOMPARE(address->mode, mode);
+    QCOMPARE(address->host, host);
+    QCOMPARE(int(address->port), port);
+    QVERIFY(isNetworkAddress(text));
+}
+
+void TestNetworkAddress::malformed_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason"); // a part of the message
+
+    QTest::newRow("unknown scheme") << "tcp://pico:2000" << "esquema \"tcp\" desconhecido";
+    QTest::newRow("telnet scheme") << "telnet://pico:23" << "esquema \"telnet\" desconhecido";
+    QTest::newRow("no port") << "socket://pico" << "falta a porta";
+    QTest::newRow("empty port") << "socket://pico:" << "falta a porta";
+    QTest::newRow("no host") << "rfc2217://:2217" << "falta o host";
+    QTest::newRow("nothing after scheme") << "socket://" << "falta a porta";
+    QTest::newRow("port 0") << "socket://pico:0" << "não é um número de 1 a 65535";
+    QTest::newRow("port 65536") << "socket://pico:65536" << "não é um número de 1 a 65535";
+    QTest::newRow("port with sign") << "socket://pico:+80" << "não é um número de 1 a 65535";
+    QTest::newRow("port not a number") << "socket://pico:http" << "não é um número de 1 a 65535";
+    QTest::newRow("path after port") << "socket://pico:2000/x" << "não é um número de 1 a 65535";
+    QTest::newRow("options after port") << "rfc2217://pico:2217?logging=debug" << "não é um número de 1 a 65535";
+    QTest::newRow("IPv6 without brackets") << "socket://::1:2000" << "entre colchetes";
+    QTest::newRow("IPv6 bracket not closed") << "socket://[::1:2000" << "falta o \"]\"";
+    QTest::newRow("IPv6 without port") << "socket://[::1]" << "falta a porta";
+    QTest::newRow("IPv4 in brackets") << "socket://[10.0.0.1]:2000" << "não é um endereço IPv6";
+    QTest::newRow("empty brackets") << "socket://[]:2000" << "não é um endereço IPv6";
+    QTest::newRow("IPv4 out of range") << "socket://300.1.1.1:2000" << "não é um endereço IPv4";
+    QTest::newRow("IPv4 short") << "socket://10.1:2000" << "não é um endereço IPv4";
+    QTest::newRow("blank in host") << "socket://serra azul:2000" << "não é um nome de host";
+    QTest::newRow("underscore in host") << "socket://serra_azul:2000" << "não é um nome de host";
+    QTest::newRow("label starts with hyphen") << "socket://-serra:2000" << "não é um nome de host";
+    QTest::newRow("empty label") << "socket://serra..azul:2000" << "não é um nome de host";
+    QTest::newRow("user in address") << "socket://sysop@serra:2000" << "não é um nome de host";
+    QTest::newRow("accented host") << "socket://serração:2000" << "não é um nome de host";
+    QTest::newRow("one slash") << "socket:/pico:2000" << "falta o esquema";
+}
+
+void TestNetworkAddress::malformed()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+
+    QString why;
+    QVERIFY(!parseNetworkAddress(text, &why));
+    QVERIFY2(why.startsWith(QStringLiteral("endereço de rede malformado: ")), qPrintable(why));
+    QVERIFY2(why.contains(reason), qPrintable(why));
+    QVERIFY2(why.endsWith(QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.")), qPrintable(why));
+}
+
+void TestNetworkAddress::onlyAddressesWithASchemeAreNetwork_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<bool>("network");
+
+    QTest::newRow("USB adapter") << "/dev/ttyUSB0" << false;
+    QTest::newRow("Windows port") << "COM3" << false;
+    QTest::newRow("pseudo-terminal") << "/dev/pts/7" << false;
+    QTest::newRow("malformed address") << "socket://" << true;
+    QTest::newRow("unknown scheme") << "ftp://x:1" << true;
+}
+
+void TestNetworkAddress::onlyAddressesWithASchemeAreNetwork()
+{
+    QFETCH(QString, device);
+    QFETCH(bool, network);
+    QCOMPARE(isNetworkAddress(device), network);
+}
+
+QTEST_APPLESS_MAIN(TestNetworkAddress)
+#include "tst_networkaddress.moc"

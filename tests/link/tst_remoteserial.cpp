@@ -1,0 +1,453 @@
+// TLazSerial on network addresses: through a real ser2net in front of the
+// simulated board, raw and RFC 2217, and against loopback servers that
+// refuse or never answer.
+#include "config/configstring.h"
+#include "link/boardcommands.h"
+#include "link/lazserial.h"
+#include "link/networkline.h"
+#include "link/seriallog.h"
+#include "tests/support/boardsimulator.h"
+#include "tests/support/ser2netserver.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+using Reason = TLazSerial::StatusReason;
+using Mode = Ser2netServer::Mode;
+
+Q_DECLARE_METATYPE(Ser2netServer::Mode)
+
+namespace {
+
+struct Status
+{
+    Reason reason;
+    bool activeWhenEmitted;
+    QString value;
+};
+
+// The tool's side, wired as the main window wires it.
+class Tool
+{
+public:
+    Tool()
+    {
+        QObject::connect(&serial, &TLazSerial::rxData, &serial, [this] {
+            const QByteArray piece = serial.readAll();
+            rx += piece;
+            log.append(piece);
+        });
+        QObject::connect(&serial, &TLazSerial::status, &serial, [this](Reason reason, const QString &value) {
+            statuses.append({reason, serial.isActive(), value});
+        });
+    }
+
+    // The error's text, or an empty text when open() succeeded.
+    QString open(const QString &address)
+    {
+        serial.setDevice(address);
+        try {
+            serial.open();
+        } catch (const SerialPortError &e) {
+            return QString::fromUtf8(e.what());
+        }
+        return {};
+    }
+
+    int countOf(Reason reason) const
+    {
+        return int(std::count_if(statuses.cbegin(), statuses.cend(),
+                                 [reason](const Status &s) { return s.reason == reason; }));
+    }
+
+    TLazSerial serial;
+    QByteArray rx;
+    SerialLog log;
+    QList<Status> statuses;
+};
+
+// ser2net's own default for the line, unlike the board's: with RFC 2217 the
+// board's line can only come from the client.
+const QByteArray kServerDefaults = "115200n82";
+
+struct Bench
+{
+    std::unique_ptr<BoardSimulator> board;
+    std::unique_ptr<Ser2netServer> server;
+};
+
+// A listening socket whose queue is full: the system neither accepts nor
+// refuses a further connection, it lets it wait, as a host that is not there.
+class BlackHole
+{
+public:
+    BlackHole()
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), length) != 0
+            || ::listen(m_listener, 0) != 0
+            || ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length) != 0)
+            return;
+        port = ntohs(address.sin_port);
+        // Fill the queue; the fillers' connections complete, later ones hang.
+        for (int i = 0; i < 4; ++i) {
+            auto *filler = new QTcpSocket;
+            filler->connectToHost(QHostAddress::LocalHost, port);
+            m_fillers.emplace_back(filler);
+        }
+        QTest::qWait(200);
+    }
+    ~BlackHole()
+    {
+        m_fillers.clear();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+
+    quint16 port = 0;
+
+private:
+    int m_listener = -1;
+    std::vector<std::unique_ptr<QTcpSocket>> m_fillers;
+};
+
+} // namespace
+
+class TestRemoteSerial : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+
+    void connectsAndTakesTheDump_data();
+    void connectsAndTakesTheDump();
+    void rfc2217SetsTheBoardLine();
+    void writesExactlyTheConfigurationAndTheBeep_data();
+    void writesExactlyTheConfigurationAndTheBeep();
+    void byte255PassesBothWays_data();
+    void byte255PassesBothWays();
+    void serverStoppedIsALostBoard_data();
+    void serverStoppedIsALostBoard();
+    void opensAgainAfterClose_data();
+    void opensAgainAfterClose();
+    void reachesTheServerByNameAndByIPv6_data();
+    void reachesTheServerByNameAndByIPv6();
+    void refusedConnection_data();
+    void refusedConnection();
+    void malformedAddressOpensNothing();
+    void hostThatNeverAnswersFailsInTime_data();
+    void hostThatNeverAnswersFailsInTime();
+
+private:
+    Bench startBench(Mode mode, const BoardSimulator::Options &options = {});
+};
+
+void TestRemoteSerial::initTestCase()
+{
+    if (!Ser2netServer::isInstalled())
+        QFAIL("ser2net is not installed: scripts/setup.sh installs it (Debian package ser2net)");
+}
+
+Bench TestRemoteSerial::startBench(Mode mode, const BoardSimulator::Options &options)
+{
+    Bench bench;
+    bench.board = std::make_unique<BoardSimulator>(options);
+    if (!bench.board->isValid())
+        qFatal("no pseudo-terminal: %s", qPrintable(bench.board->errorString()));
+    bench.server = std::make_unique<Ser2netServer>(mode, bench.board->portPath(), kServerDefaults);
+    if (!bench.server->start())
+        qFatal("%s", qPrintable(bench.server->errorString()));
+    return bench;
+}
+
+void TestRemoteSerial::connectsAndTakesTheDump_data()
+{
+    QTest::addColumn<Mode>("mode");
+    QTest::newRow("raw") << Mode::Raw;
+    QTest::newRow("rfc2217") << Mode::Rfc2217;
+}
+
+// The board's greeting arrives whole, through rxData() and readAll() as from
+// a local port, and its third line is the dump.
+void TestRemoteSerial::connectsAndTakesTheDump()
+{
+    QFETCH(Mode, mode);
+    Bench bench = startBench(mode);
+    Tool tool;
+
+    QCOMPARE(tool.open(bench.server->address()), QString());
+    QVERIFY(tool.serial.isActive());
+    QCOMPARE(tool.serial.device(), bench.server->address());
+    QCOMPARE(tool.statuses.size(), 1);
+    QCOMPARE(tool.statuses.first().reason, Reason::HR_Connect);
+    QVERIFY(!tool.statuses.first().activeWhenEmitted);
+
+    QVERIFY(bench.board->waitForOpenCount(1));
+    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    QCOMPARE(tool.log.dumpLine(), std::optional(BoardSimulator::defaultDump()));
+}
+
+void TestRemoteSerial::rfc2217SetsTheBoardLine()
+{
+    Bench bench = startBench(Mode::Rfc2217);
+    Tool tool;
+    QCOMPARE(tool.open(bench.server->address()), QString());
+    QVERIFY(bench.board->waitForOpenCount(1));
+    // open() returns once the server has confirmed the settings.
+    const BoardSimulator::LineSettings line = bench.board->lineSettings();
+    QVERIFY2(line.isBoardLine(), line.text().constData());
+
+    // The same server in raw mode leaves its own defaults: the check above
+    // sees what the client did, not what ser2net does anyway.
+    tool.serial.close();
+    QVERIFY(bench.board->waitForToolClosed());
+    bench.server->stop();
+    Ser2netServer raw(Mode::Raw, bench.board->portPath(), kServerDefaults);
+    QVERIFY2(raw.start(), qPrintable(raw.errorString()));
+    QCOMPARE(tool.open(raw.address()), QString());
+    QVERIFY(bench.board->waitForOpenCount(2));
+    QCOMPARE(bench.board->lineSettings().text(), QByteArray("115200 8N2"));
+}
+
+void TestRemoteSerial::writesExactlyTheConfigurationAndTheBeep_data()
+{
+    connectsAndTakesTheDump_data();
+}
+
+void TestRemoteSerial::writesExactlyTheConfigurationAndTheBeep()
+{
+    QFETCH(Mode, mode);
+    Bench bench = startBench(mode);
+    Tool tool;
+    QCOMPARE(tool.open(bench.server->address()), QString());
+    QTRY_COMPARE(tool.rx, bench.board->greeting());
+
+    ConfigPlaca config;
+    config.indicativo = QStringLiteral("PY2XYZ");
+    config.beep = 7;
+    config.senha = QStringLiteral("4321");
+    const QByteArray command = buildConfigString(config);
+    QCOMPARE(command.size(), 32);
+    QCOMPARE(tool.serial.write(command), qint64(32));
+    QVERIFY(bench.board->waitForReceived(32));
+    QCOMPARE(bench.board->received(), command);
+
+    bench.board->clearReceived();
+    QCOMPARE(tool.serial.write(comandoTocarBeep(7)), qint64(11));
+    QVERIFY(bench.board->waitForReceived(11));
+    QTest::qWait(50); // nothing may follow
+    QCOMPARE(bench.board->received(), QByteArray("tocarbeep07"));
+}
+
+void TestRemoteSerial::byte255PassesBothWays_data()
+{
+    connectsAndTakesTheDump_data();
+}
+
+// On a telnet line 255 is IAC: it must be doubled going out and undoubled
+// coming in. Every byte value is sent both ways, 255 twice in a row too.
+void TestRemoteSerial::byte255PassesBothWays()
+{
+    QFETCH(Mode, mode);
+    Bench bench = startBench(mode);
+    Tool tool;
+    QCOMPARE(tool.open(bench.server->address()), QString());
+    QTRY_COMPARE(tool.rx, bench.board->greeting());
+
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        all.append(char(b));
+    all += QByteArray(2, char(255)) + "fim";
+
+    tool.rx.clear();
+    bench.board->send(all);
+    QTRY_COMPARE(tool.rx.size(), all.size());
+    QCOMPARE(tool.rx, all);
+
+    QCOMPARE(tool.serial.write(all), qint64(all.size()));
+    QVERIFY(bench.board->waitForReceived(all.size()));
+    QTest::qWait(50);
+    QCOMPARE(bench.board->received(), all);
+}
+
+void TestRemoteSerial::serverStoppedIsALostBoard_data()
+{
+    connectsAndTakesTheDump_data();
+}
+
+// The server going away is a board unplugged: the port closes once, status()
+// says so with the reason, and the tool can no longer write.
+void TestRemoteSerial::serverStoppedIsALostBoard()
+{
+    QFETCH(Mode, mode);
+    Bench bench = startBench(mode);
+    Tool tool;
+    QCOMPARE(tool.open(bench.server->address()), QString());
+    QTRY_COMPARE(tool.rx, bench.board->greeting());
+
+    bench.server->stop();
+    QTRY_COMPARE(tool.countOf(Reason::HR_SerialClose), 1);
+    QVERIFY(!tool.serial.isActive());
+    QVERIFY(!tool.statuses.last().activeWhenEmitted);
+    QCOMPARE(tool.statuses.last().value, QStringLiteral("o servidor encerrou a conexão."));
+    QTest::qWait(200);
+    QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
+    QCOMPARE(tool.serial.write("tocarbeep01"), qint64(-1));
+    QVERIFY(tool.serial.readAll().isEmpty());
+    tool.serial.close(); // closing a lost line does nothing
+    QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
+}
+
+void TestRemoteSerial::opensAgainAfterClose_data()
+{
+    connectsAndTakesTheDump_data();
+}
+
+// Each opening is a new connection, and the board greets it again.
+void TestRemoteSerial::opensAgainAfterClose()
+{
+    QFETCH(Mode, mode);
+    Bench bench = startBench(mode);
+    Tool tool;
+    QCOMPARE(tool.open(bench.server->address()), QString());
+    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    tool.serial.close();
+    QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
+    QVERIFY(bench.board->waitForToolClosed());
+
+    tool.rx.clear();
+    QCOMPARE(tool.open(bench.server->address()), QString());
+    QVERIFY(bench.board->waitForOpenCount(2));
+    QTRY_COMPARE(tool.rx, bench.board->greeting());
+}
+
+void TestRemoteSerial::reachesTheServerByNameAndByIPv6_data()
+{
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QHostAddress>("listenOn");
+    QTest::newRow("host name") << "localhost" << QHostAddress(QHostAddress::LocalHost);
+    QTest::newRow("IPv6 in brackets") << "[::1]" << QHostAddress(QHostAddress::LocalHostIPv6);
+}
+
+// A plain TCP server stands in for ser2net: what matters here is that the
+// host part of the address reaches the socket.
+void TestRemoteSerial::reachesTheServerByNameAndByIPv6()
+{
+    QFETCH(QString, host);
+    QFETCH(QHostAddress, listenOn);
+    QTcpServer server;
+    if (!server.listen(listenOn))
+        QSKIP(qPrintable(QStringLiteral("cannot listen on %1: %2").arg(listenOn.toString(), server.errorString())));
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&server] {
+        server.nextPendingConnection()->write("NORVEK\r\n");
+    });
+
+    Tool tool;
+    const QString address = QStringLiteral("socket://%1:%2").arg(host).arg(server.serverPort());
+    QCOMPARE(tool.open(address), QString());
+    QTRY_COMPARE(tool.rx, QByteArray("NORVEK\r\n"));
+}
+
+void TestRemoteSerial::refusedConnection_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::newRow("raw") << "socket";
+    QTest::newRow("rfc2217") << "rfc2217";
+}
+
+void TestRemoteSerial::refusedConnection()
+{
+    QFETCH(QString, scheme);
+    const quint16 port = freeLoopbackPort();
+    QVERIFY(port != 0);
+    const QString address = scheme + QStringLiteral("://127.0.0.1:") + QString::number(port);
+    Tool tool;
+    QElapsedTimer clock;
+    clock.start();
+    const QString error = tool.open(address);
+    QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": conexão recusada.")),
+             qPrintable(error));
+    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(!tool.serial.isActive());
+    QVERIFY(tool.statuses.isEmpty());
+}
+
+// Refused before any connection is tried: the server would see one.
+void TestRemoteSerial::malformedAddressOpensNothing()
+{
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const QString address = QStringLiteral("socket://127.0.0.1:%1/placa").arg(server.serverPort());
+    Tool tool;
+    const QString error = tool.open(address);
+    QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": endereço de rede malformado: ")),
+             qPrintable(error));
+    QVERIFY(!tool.serial.isActive());
+    QVERIFY(tool.statuses.isEmpty());
+    QVERIFY(!server.waitForNewConnection(300));
+}
+
+void TestRemoteSerial::hostThatNeverAnswersFailsInTime_data()
+{
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<bool>("accepts"); // the connection is taken, then silence
+    QTest::newRow("raw, no answer to the connection") << "socket" << false;
+    QTest::newRow("rfc2217, connection taken, no negotiation") << "rfc2217" << true;
+}
+
+// Within five seconds, and the event loop goes on meanwhile: a timer of the
+// tool's keeps ticking while open() waits.
+void TestRemoteSerial::hostThatNeverAnswersFailsInTime()
+{
+    QFETCH(QString, scheme);
+    QFETCH(bool, accepts);
+
+    BlackHole hole;
+    QTcpServer silent;
+    quint16 port = 0;
+    if (accepts) {
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        port = silent.serverPort();
+    } else {
+        QVERIFY(hole.port != 0);
+        port = hole.port;
+    }
+    const QString address = scheme + QStringLiteral("://127.0.0.1:") + QString::number(port);
+
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(100);
+
+    Tool tool;
+    QElapsedTimer clock;
+    clock.start();
+    const QString error = tool.open(address);
+    const qint64 elapsed = clock.elapsed();
+
+    QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": tempo esgotado")),
+             qPrintable(error));
+    QVERIFY2(elapsed <= NetworkLine::OpenTimeoutMs + 1000, qPrintable(QString::number(elapsed)));
+    QVERIFY2(ticks >= 30, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed)));
+    QVERIFY(!tool.serial.isActive());
+    QVERIFY(tool.statuses.isEmpty());
+    if (accepts)
+        QVERIFY(silent.hasPendingConnections());
+}
+
+QTEST_MAIN(TestRemoteSerial)
+#include "tst_remoteserial.moc"

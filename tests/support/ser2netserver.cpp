@@ -1,0 +1,146 @@
+#include "tests/support/ser2netserver.h"
+
+#include <QFile>
+#include <QStandardPaths>
+#include <QTcpServer>
+#include <QTest>
+
+namespace {
+
+constexpr int kStartTimeoutMs = 5000;
+constexpr int kStopTimeoutMs = 3000;
+
+} // namespace
+
+bool isListeningOnLoopback(quint16 port)
+{
+    const QByteArray hexPort = QByteArray::number(port, 16).toUpper().rightJustified(4, '0');
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        // "  sl  local_address rem_address   st ...": state 0A is LISTEN.
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() > 3 && fields.at(1).endsWith(':' + hexPort) && fields.at(3) == "0A")
+                return true;
+        }
+    }
+    return false;
+}
+
+quint16 freeLoopbackPort()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return 0;
+    return probe.serverPort();
+}
+
+Ser2netServer::Ser2netServer(Mode mode, const QString &device, const QByteArray &lineDefaults)
+    : m_mode(mode)
+    , m_device(device)
+    , m_lineDefaults(lineDefaults)
+{
+    m_process.setProcessChannelMode(QProcess::MergedChannels);
+}
+
+Ser2netServer::~Ser2netServer()
+{
+    stop();
+}
+
+bool Ser2netServer::isInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("ser2net")).isEmpty()
+        || !QStandardPaths::findExecutable(QStringLiteral("ser2net"), {QStringLiteral("/usr/sbin")}).isEmpty();
+}
+
+bool Ser2netServer::start()
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder: ") + m_dir.errorString();
+        return false;
+    }
+    // The port is free when chosen and taken by ser2net a moment later;
+    // another program may take it in between, so a few tries.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const quint16 port = freeLoopbackPort();
+        if (port != 0 && startOn(port))
+            return true;
+    }
+    return false;
+}
+
+bool Ser2netServer::startOn(quint16 port)
+{
+    const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp,127.0.0.1," : "tcp,127.0.0.1,")
+        + QByteArray::number(port);
+    // No banner: it would come ahead of the board's own lines.
+    m_config = "%YAML 1.1\n---\n"
+               "connection: &board\n"
+               "    accepter: " + accepter + "\n"
+               "    enable: on\n"
+               "    connector: serialdev," + m_device.toLocal8Bit() + "," + m_lineDefaults + ",local\n";
+    const QString configPath = m_dir.filePath(QStringLiteral("ser2net.yaml"));
+    QFile config(configPath);
+    if (!config.open(QIODevice::WriteOnly) || config.write(m_config) != m_config.size()) {
+        m_error = QStringLiteral("cannot write ") + configPath;
+        return false;
+    }
+    config.close();
+
+    QString program = QStandardPaths::findExecutable(QStringLiteral("ser2net"));
+    if (program.isEmpty())
+        program = QStandardPaths::findExecutable(QStringLiteral("ser2net"), {QStringLiteral("/usr/sbin")});
+    if (program.isEmpty()) {
+        m_error = QStringLiteral("ser2net is not installed (Debian package ser2net)");
+        return false;
+    }
+    m_output.clear();
+    m_process.start(program, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), configPath});
+    if (!m_process.waitForStarted(kStartTimeoutMs)) {
+        m_error = QStringLiteral("ser2net did not start: ") + m_process.errorString();
+        return false;
+    }
+    if (!QTest::qWaitFor([&] { return isListeningOnLoopback(port) || m_process.state() != QProcess::Running; },
+                         kStartTimeoutMs)
+        || !isListeningOnLoopback(port)) {
+        m_error = QStringLiteral("ser2net does not listen on port %1: %2")
+                      .arg(port)
+                      .arg(QString::fromLocal8Bit(output()));
+        stop();
+        return false;
+    }
+    m_port = port;
+    return true;
+}
+
+void Ser2netServer::stop()
+{
+    if (m_process.state() == QProcess::NotRunning)
+        return;
+    m_process.terminate();
+    if (!m_process.waitForFinished(kStopTimeoutMs)) {
+        m_process.kill();
+        m_process.waitForFinished(kStopTimeoutMs);
+    }
+    m_output += m_process.readAll();
+}
+
+bool Ser2netServer::isRunning() const
+{
+    return m_process.state() == QProcess::Running;
+}
+
+QString Ser2netServer::address() const
+{
+    return (m_mode == Mode::Rfc2217 ? QStringLiteral("rfc2217://127.0.0.1:") : QStringLiteral("socket://127.0.0.1:"))
+        + QString::number(m_port);
+}
+
+QByteArray Ser2netServer::output()
+{
+    m_output += m_process.readAll();
+    return m_output;
+}

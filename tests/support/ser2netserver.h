@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QByteArray>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A real ser2net (Debian package ser2net, version 4) in front of a device,
+// listening on a free loopback port, with a configuration file written for
+// it. It runs in the foreground and is stopped by stop() or the destructor,
+// whichever comes first.
+class Ser2netServer
+{
+public:
+    enum class Mode { Raw, Rfc2217 };
+
+    // lineDefaults: what ser2net sets the device to on each connection, in
+    // its own notation ("9600n81"); an RFC 2217 client changes it after.
+    Ser2netServer(Mode mode, const QString &device, const QByteArray &lineDefaults = "9600n81");
+    ~Ser2netServer();
+    Ser2netServer(const Ser2netServer &) = delete;
+    Ser2netServer &operator=(const Ser2netServer &) = delete;
+
+    // Starts ser2net and waits until it listens. False, with errorString(),
+    // when it cannot (no ser2net installed, no free port).
+    bool start();
+    // Stops ser2net; its connections close. Does nothing when not running.
+    void stop();
+    bool isRunning() const;
+
+    QString errorString() const { return m_error; }
+    quint16 port() const { return m_port; }
+    // The address to give TLazSerial: socket://127.0.0.1:PORT or
+    // rfc2217://127.0.0.1:PORT.
+    QString address() const;
+    QByteArray configuration() const { return m_config; }
+    // What ser2net has printed so far (its log, with -d).
+    QByteArray output();
+
+    static bool isInstalled();
+
+private:
+    bool startOn(quint16 port);
+
+    Mode m_mode;
+    QString m_device;
+    QByteArray m_lineDefaults;
+    QTemporaryDir m_dir;
+    QProcess m_process;
+    QByteArray m_config;
+    QByteArray m_output;
+    QString m_error;
+    quint16 m_port = 0;
+};
+
+// Whether something listens on this loopback TCP port (from /proc/net), so
+// that a test can wait for a server without connecting to it.
+bool isListeningOnLoopback(quint16 port);
+
+// A loopback port that nothing listens on now.
+quint16 freeLoopbackPort();
