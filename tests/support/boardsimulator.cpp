@@ -80,11 +80,13 @@ struct BoardSimulator::Board
     // Owned by the board's thread.
     Line line = Line::Unplugged;
     QByteArray outbound;
+    qsizetype commandFrom = 0; // where in received the next command begins
     qsizetype nextStep = 0;
     Clock::time_point nextDue;
     bool greetingOnItsWay = false;
 
     void buildGreeting();
+    void keepWrites(qsizetype from);
     bool start();
     void run();
     void wakeUp();
@@ -99,8 +101,12 @@ struct BoardSimulator::Board
 
 void BoardSimulator::Board::buildGreeting()
 {
+    greeting.clear();
+    steps.clear();
     QList<QByteArray> lines;
     switch (options.placement) {
+    case DumpPlacement::Silent:
+        return;
     case DumpPlacement::None:
         lines = {kShortLines[0], kShortLines[1]};
         break;
@@ -258,6 +264,8 @@ void BoardSimulator::Board::readFromTool()
             {
                 std::lock_guard lock(mutex);
                 received.append(buf, n);
+                if (options.keepsWrites)
+                    keepWrites(received.size());
             }
             receivedGrew.notify_all();
             continue;
@@ -266,6 +274,28 @@ void BoardSimulator::Board::readFromTool()
             return;
         toolWentAway(); // EIO: the tool closed its side
         return;
+    }
+}
+
+// The commands come without line endings: a beep command is "tocarbeep" and
+// two characters, anything else is taken as a configuration string once 32
+// bytes of it are there. Called with the mutex held.
+void BoardSimulator::Board::keepWrites(qsizetype end)
+{
+    static const QByteArray beep = QByteArrayLiteral("tocarbeep");
+    for (;;) {
+        const QByteArray pending = received.mid(commandFrom, end - commandFrom);
+        if (pending.startsWith(beep) && pending.size() >= beep.size() + 2) {
+            commandFrom += beep.size() + 2;
+        } else if (!beep.startsWith(pending.left(beep.size())) && pending.size() >= 32) {
+            options.dump = pending.left(32);
+            commandFrom += 32;
+            const qsizetype stepsLeft = steps.size() - nextStep;
+            buildGreeting();
+            nextStep = steps.size() - std::min(stepsLeft, steps.size());
+        } else {
+            return;
+        }
     }
 }
 
@@ -359,7 +389,14 @@ QString BoardSimulator::portPath() const
 
 QByteArray BoardSimulator::greeting() const
 {
+    std::lock_guard lock(d->mutex);
     return d->greeting;
+}
+
+QByteArray BoardSimulator::dump() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->options.dump;
 }
 
 void BoardSimulator::send(const QByteArray &bytes)
@@ -390,6 +427,7 @@ void BoardSimulator::clearReceived()
 {
     std::lock_guard lock(d->mutex);
     d->received.clear();
+    d->commandFrom = 0;
 }
 
 int BoardSimulator::openCount() const
