@@ -224,6 +224,7 @@ void TestZunroCli::gravar()
     const Run r = cli(args);
     QFETCH(int, code);
     QCOMPARE(r.code, code);
+    board.waitForReceived(config.size());
     QCOMPARE(board.received(), config); // exactly the 32 bytes, nothing around them
     QTEST(board.openCount(), "opens");
     if (code == 1) {
@@ -290,6 +291,9 @@ void TestZunroCli::tocar()
     // "--" lets "-1" through as the number it is meant to be.
     const Run r = cli({"tocar", board.portPath(), "--", n});
     QTEST(r.code, "code");
+    // The process has ended, so all it wrote is on the line; the board's
+    // thread may not have read it yet.
+    board.waitForReceived(sent.size());
     QCOMPARE(board.received(), sent);
     QCOMPARE(board.openCount(), sent.isEmpty() ? 0 : 1);
 }
