@@ -3,7 +3,7 @@
 #include "cli/backuplist.h"
 #include "cli/configsource.h"
 #include "cli/console.h"
-#include "config/configfile.h"
+#include "config/atomicwrite.h"
 #include "config/configstring.h"
 #include "link/boardreader.h"
 
@@ -87,7 +87,7 @@ ExitCode runBackup(const Invocation &inv)
             const QString path =
                 QDir(folder).filePath(backupFileName(boards.at(i).name, QDateTime::currentDateTime()));
             try {
-                gravarArquivoConfig(path, dump);
+                writeFileAtomically(path, dump);
                 row.result = QStringLiteral("ok");
                 try {
                     row.indicativo = parseConfigString(dump).indicativo;

@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/boardsession.h"
 #include "cli/exitcode.h"
+#include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
 
@@ -38,7 +39,7 @@ ConfigPlaca readConfigSource(const QString &source)
 void writeConfigFile(const QString &path, const QByteArray &bytes)
 {
     try {
-        gravarArquivoConfig(path, bytes);
+        writeFileAtomically(path, bytes);
     } catch (const FileError &e) {
         throw usoInvalido(QString::fromUtf8(e.what()));
     }

@@ -20,12 +20,13 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment);
 // applyAssignment, for a record that came from a file.
 void checkLimits(const ConfigPlaca &config);
 
-// One line per setting: its label, ": " and its value, the lists' items by
-// their texts and the flags as "sim" or "não".
+// One line per setting: its label, ": " and its value as the window's
+// fields describe it (texts in double quotes, the lists' items by their
+// texts, the flags as "sim" or "não").
 QString settingsText(const ConfigPlaca &config);
 
-// The settings that differ, one line each: the label, the value in a, " → "
-// and the value in b. Empty when they are equal.
+// The settings that differ on the board, one line each: the label, the value
+// in a, " → " and the value in b. Empty when they are equal.
 QString differencesText(const ConfigPlaca &a, const ConfigPlaca &b);
 
 // One JSON object keyed by field name, in the string's order: the text

@@ -230,9 +230,10 @@ void TestZunroCli::gravar()
     if (code == 1) {
         // The differing settings, with the written and the stored value.
         const QString out = QString::fromUtf8(r.out);
-        QVERIFY2(out.contains("Indicativo: PY2ABC → N0CALL"), r.out.constData());
+        QVERIFY2(out.contains("Indicativo: \"PY2ABC\" → \"N0CALL\""), r.out.constData());
         QVERIFY2(out.contains("Beep Cortesia: Beep 7 → Beep 1"), r.out.constData());
-        QVERIFY(!out.contains("Senha Controle Remoto: 1234 → 1234"));
+        QVERIFY2(out.contains("Senha Controle Remoto: \"1234\" → \"8351\""), r.out.constData());
+        QVERIFY(!out.contains("Tempo MAX de TX")); // the same on both sides
         QVERIFY2(r.err.contains("não guardou"), r.err.constData());
     } else {
         QVERIFY(r.out.isEmpty());
@@ -326,7 +327,7 @@ void TestZunroCli::mostrarTextFromBoard()
     const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(lines.size(), 13);
     QVERIFY(lines.contains("COR do Rádio RX da Repetidora: VOX - Detecção de Áudio"));
-    QVERIFY(lines.contains("Indicativo: PY2ABC"));
+    QVERIFY(lines.contains("Indicativo: \"PY2ABC\""));
 }
 
 void TestZunroCli::comparar_data()
