@@ -12,6 +12,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QSerialPort>
@@ -61,7 +63,36 @@ double runMs(const QString &program, const QStringList &args, int expectedCode)
     return t.nsecsElapsed() / 1e6;
 }
 
-double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &dir)
+// The boards alone: every greeting read at once by bare serial ports in this
+// process, from opening the first port to the last greeting's last byte.
+double greetingsAllMs(const std::vector<std::unique_ptr<BoardSimulator>> &sims)
+{
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::unique_ptr<QSerialPort>> ports;
+    QEventLoop loop;
+    int pending = int(sims.size());
+    for (const auto &sim : sims) {
+        auto port = std::make_unique<QSerialPort>(sim->portPath());
+        if (!port->open(QIODevice::ReadWrite))
+            return -1;
+        QSerialPort *p = port.get();
+        const qsizetype expected = sim->greeting().size();
+        QObject::connect(p, &QSerialPort::readyRead, &loop, [p, expected, &pending, &loop] {
+            if (p->bytesAvailable() >= expected && p->property("done").isNull()) {
+                p->setProperty("done", true);
+                if (--pending == 0)
+                    loop.quit();
+            }
+        });
+        ports.push_back(std::move(port));
+    }
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return pending == 0 ? t.nsecsElapsed() / 1e6 : -1;
+}
+
+double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &dir, double *boardsAlone)
 {
     std::vector<std::unique_ptr<BoardSimulator>> sims;
     QByteArray list;
@@ -74,11 +105,14 @@ double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &d
     if (!f.open(QIODevice::WriteOnly) || f.write(list) != list.size())
         return -1;
     f.close();
+    QList<double> alone;
     QList<double> times;
     for (int r = 0; r < runs; ++r) {
+        alone.append(greetingsAllMs(sims));
         const QString folder = dir.filePath(QStringLiteral("copias-%1-%2").arg(boards).arg(r));
         times.append(runMs(cli, {QStringLiteral("backup"), listPath, QStringLiteral("--pasta"), folder}, 0));
     }
+    *boardsAlone = Bench::median(alone);
     return Bench::median(times);
 }
 
@@ -112,10 +146,12 @@ int main(int argc, char *argv[])
                Bench::ratio(lerMs / greetingMedian));
     Bench::row(QStringLiteral("cli: context: zunro-cli --help, process start → end"), Bench::ms(Bench::median(help)));
 
-    const int backupRuns = std::max(1, runs / 4);
-    const double one = backupMs(cli, 1, backupRuns, dir);
+    const int backupRuns = std::max(3, runs / 2);
+    double oneAlone = 0;
+    const double one = backupMs(cli, 1, backupRuns, dir, &oneAlone);
     for (const int n : {1, 10, 50}) {
-        const double t = n == 1 ? one : backupMs(cli, n, backupRuns, dir);
+        double alone = oneAlone;
+        const double t = n == 1 ? one : backupMs(cli, n, backupRuns, dir, &alone);
         const bool last = n == 50;
         Bench::row(QStringLiteral("cli: backup of %1 board%2 on pseudo-terminals (median of %3)")
                        .arg(n)
@@ -123,6 +159,11 @@ int main(int argc, char *argv[])
                        .arg(backupRuns),
                    Bench::ms(t), n == 1 ? QString() : Bench::ms(one), n == 1 ? QString() : Bench::ratio(t / one),
                    last ? QStringLiteral("≤ 1.50×") : QString(), last ? Bench::verdict(t <= 1.5 * one) : QString());
+        Bench::row(QStringLiteral("cli: context: the %1 simulated board%2 alone, read at once by bare serial ports")
+                       .arg(n)
+                       .arg(n == 1 ? QString() : QStringLiteral("s")),
+                   Bench::ms(alone), n == 1 ? QString() : Bench::ms(oneAlone),
+                   n == 1 ? QString() : Bench::ratio(alone / oneAlone));
     }
     return 0;
 }
