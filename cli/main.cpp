@@ -1,5 +1,6 @@
 // zunro-cli: the board's settings from the command line, for scripts,
 // backups and site computers. No window and no display.
+#include "app/programa.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/console.h"
@@ -15,7 +16,9 @@
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("zunro-cli"));
+    // The window's name, so that both find the same application data (the
+    // board copies that gravar keeps).
+    QCoreApplication::setApplicationName(Programa::titulo());
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
 
     Invocation invocation;
