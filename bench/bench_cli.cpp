@@ -89,7 +89,12 @@ double greetingsAllMs(const std::vector<std::unique_ptr<BoardSimulator>> &sims)
     }
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
-    return pending == 0 ? t.nsecsElapsed() / 1e6 : -1;
+    const double elapsed = pending == 0 ? t.nsecsElapsed() / 1e6 : -1;
+    // A board greets again only once it has seen the port closed.
+    ports.clear();
+    for (const auto &sim : sims)
+        sim->waitForToolClosed();
+    return elapsed;
 }
 
 double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &dir, double *boardsAlone)
@@ -111,6 +116,8 @@ double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &d
         alone.append(greetingsAllMs(sims));
         const QString folder = dir.filePath(QStringLiteral("copias-%1-%2").arg(boards).arg(r));
         times.append(runMs(cli, {QStringLiteral("backup"), listPath, QStringLiteral("--pasta"), folder}, 0));
+        for (const auto &sim : sims)
+            sim->waitForToolClosed();
     }
     *boardsAlone = Bench::median(alone);
     return Bench::median(times);
@@ -135,8 +142,10 @@ int main(int argc, char *argv[])
     QList<double> help;
     for (int r = 0; r < runs; ++r) {
         greeting.append(greetingMs(board));
+        board.waitForToolClosed();
         const QString out = dir.filePath(QStringLiteral("lido-%1.ro").arg(r));
         ler.append(runMs(cli, {QStringLiteral("ler"), board.portPath(), QStringLiteral("-o"), out}, 0));
+        board.waitForToolClosed();
         help.append(runMs(cli, {QStringLiteral("--help")}, 0));
     }
     const double lerMs = Bench::median(ler);

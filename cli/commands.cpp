@@ -10,6 +10,8 @@
 #include "link/boardcommands.h"
 
 #include <QDateTime>
+#include <QEventLoop>
+#include <QTimer>
 #include <QFileInfo>
 #include <QSerialPortInfo>
 
@@ -19,6 +21,17 @@
 #endif
 
 namespace {
+
+// Between writing and reading back: the board greets again only once it has
+// seen the port closed, its control lines dropped, for a moment.
+constexpr int kReopenPauseMs = 250;
+
+void pause(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
 
 ExitCode runPortas()
 {
@@ -108,6 +121,7 @@ ExitCode runGravar(const Invocation &inv)
         printMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
         return Concluido;
     }
+    pause(kReopenPauseMs);
     const QByteArray stored = readBoardDump(port);
     if (stored == config) {
         printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
