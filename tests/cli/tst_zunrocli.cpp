@@ -20,6 +20,12 @@
 
 namespace {
 
+#if __has_include("config/boardcopy.h")
+constexpr bool kBuiltWithBoardCopies = true;
+#else
+constexpr bool kBuiltWithBoardCopies = false;
+#endif
+
 struct Run
 {
     int code = -1;
@@ -202,9 +208,10 @@ void TestZunroCli::gravar_data()
     QTest::addColumn<bool>("verify");
     QTest::addColumn<int>("code");
     QTest::addColumn<int>("opens");
-    QTest::newRow("verified") << true << true << 0 << 2;
-    QTest::newRow("board keeps its old value") << false << true << 1 << 2;
-    QTest::newRow("without verification") << false << false << 0 << 1;
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("verified") << true << true << 0 << 2 << true;
+    QTest::newRow("board keeps its old value") << false << true << 1 << 2 << true;
+    QTest::newRow("without verification or copy") << false << false << 0 << 1 << false;
 }
 
 void TestZunroCli::gravar()
@@ -218,9 +225,12 @@ void TestZunroCli::gravar()
     const QByteArray config = buildConfigString(siteConfig());
     writeBytes(path("sitio.ro"), config);
 
+    QFETCH(bool, copy);
     QStringList args{"gravar", board.portPath(), path("sitio.ro")};
     if (!verify)
         args << "--sem-conferir";
+    if (!copy)
+        args << "--sem-copia";
     const Run r = cli(args);
     QFETCH(int, code);
     QCOMPARE(r.code, code);
@@ -237,6 +247,17 @@ void TestZunroCli::gravar()
         QVERIFY2(r.err.contains("não guardou"), r.err.constData());
     } else {
         QVERIFY(r.out.isEmpty());
+    }
+
+    // The board's dump from before the write, in the window's copy folder,
+    // where the program is built with board copies.
+    const QDir copies(path("data/ZUNRO Programmer - Repeater Controller/copias"));
+    const QStringList files = copies.entryList(QDir::Files);
+    if (copy && kBuiltWithBoardCopies) {
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(fileBytes(copies.filePath(files.first())), BoardSimulator::defaultDump());
+    } else {
+        QVERIFY(files.isEmpty());
     }
 }
 
