@@ -21,6 +21,7 @@ TLazSerial::TLazSerial(QObject *parent)
     m_port->setFlowControl(QSerialPort::NoFlowControl);
 
     connect(m_port, &QSerialPort::readyRead, this, &TLazSerial::rxData);
+    connect(m_port, &QSerialPort::bytesWritten, this, &TLazSerial::bytesWritten);
     connect(m_port, &QSerialPort::errorOccurred, this, &TLazSerial::onPortError);
 }
 
@@ -140,6 +141,11 @@ qint64 TLazSerial::write(const QByteArray &data)
         return -1;
     pushPendingWrites();
     return m_active ? taken : -1;
+}
+
+qint64 TLazSerial::bytesToWrite() const
+{
+    return m_port->isOpen() ? m_port->bytesToWrite() : 0;
 }
 
 // QSerialPort sends only from its write notifier. Handing the bytes to the

@@ -76,9 +76,14 @@ public:
     // when the port is closed or the write failed (which closes it).
     qint64 write(const QByteArray &data);
 
+    // Bytes that write() took and the line has not taken yet.
+    qint64 bytesToWrite() const;
+
 Q_SIGNALS:
     // Received bytes wait to be read.
     void rxData();
+    // The line took some of the bytes that write() queued.
+    void bytesWritten();
     // The port opened, closed or moved data. A read, write or resource error
     // while open (an unplugged adapter) closes the port once and emits
     // status(HR_SerialClose) with the error's text as value.

@@ -51,6 +51,7 @@ step "$bench/bench_startup" 21
 step "$bench/bench_log" 100
 step "$bench/bench_link" 10
 step "$bench/bench_remote" 10
+step "$bench/bench_cli" "$build_dir/cli/zunro-cli" 11
 soak_out=$(mktemp)
 trap 'rm -f "$soak_out"' EXIT
 if ! "$build_dir/tests/app/tst_soak" >"$soak_out" 2>&1; then

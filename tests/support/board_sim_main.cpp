@@ -15,7 +15,7 @@ bool parsePlacement(const QString &text, BoardSimulator::DumpPlacement *placemen
 {
     using P = BoardSimulator::DumpPlacement;
     static const std::pair<const char *, P> names[] = {
-        {"0", P::None}, {"2", P::SecondLine}, {"3", P::ThirdLine}, {"4", P::FourthLine}};
+        {"silent", P::Silent}, {"0", P::None}, {"2", P::SecondLine}, {"3", P::ThirdLine}, {"4", P::FourthLine}};
     for (const auto &[name, value] : names) {
         if (text == QLatin1String(name)) {
             *placement = value;
@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
             .arg(QString::fromLatin1(BoardSimulator::defaultDump())),
         QStringLiteral("text"));
     const QCommandLineOption lineOption(QStringLiteral("dump-line"),
-        QStringLiteral("Send the dump as line 2, 3 or 4; 0 sends none (default: 3)."),
+        QStringLiteral("Send the dump as line 2, 3 or 4; 0 sends none, silent sends nothing at all (default: 3)."),
         QStringLiteral("n"), QStringLiteral("3"));
     const QCommandLineOption delayOption(QStringLiteral("delay"),
         QStringLiteral("Wait this long after the port opens before greeting."),
@@ -53,19 +53,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption pieceDelayOption(QStringLiteral("piece-delay"),
         QStringLiteral("Wait this long between two pieces."), QStringLiteral("ms"),
         QStringLiteral("0"));
-    parser.addOptions({dumpOption, lineOption, delayOption, pieceOption, pieceDelayOption});
+    const QCommandLineOption keepOption(QStringLiteral("keep-writes"),
+        QStringLiteral("A configuration string written to the board becomes its dump."));
+    parser.addOptions({dumpOption, lineOption, delayOption, pieceOption, pieceDelayOption, keepOption});
     parser.process(app);
 
     BoardSimulator::Options options;
     if (parser.isSet(dumpOption))
         options.dump = parser.value(dumpOption).toUtf8();
     if (!parsePlacement(parser.value(lineOption), &options.placement)) {
-        std::fprintf(stderr, "--dump-line takes 0, 2, 3 or 4\n");
+        std::fprintf(stderr, "--dump-line takes silent, 0, 2, 3 or 4\n");
         return 2;
     }
     options.greetingDelayMs = parser.value(delayOption).toInt();
     options.pieceSize = parser.value(pieceOption).toInt();
     options.pieceDelayMs = parser.value(pieceDelayOption).toInt();
+    options.keepsWrites = parser.isSet(keepOption);
 
     // Blocked before the board's thread starts, so that it inherits the mask
     // and only sigtimedwait() below ever sees Ctrl-C.

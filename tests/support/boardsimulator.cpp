@@ -88,11 +88,13 @@ struct BoardSimulator::Board
     // How much of outbound the line has taken: removing each write's bytes
     // from the front would move megabytes per write at full speed.
     qsizetype outboundSent = 0;
+    qsizetype commandFrom = 0; // where in received the next command begins
     qsizetype nextStep = 0;
     Clock::time_point nextDue;
     bool greetingOnItsWay = false;
 
     void buildGreeting();
+    void keepWrites(qsizetype from);
     bool start();
     void run();
     void wakeUp();
@@ -108,8 +110,12 @@ struct BoardSimulator::Board
 
 void BoardSimulator::Board::buildGreeting()
 {
+    greeting.clear();
+    steps.clear();
     QList<QByteArray> lines;
     switch (options.placement) {
+    case DumpPlacement::Silent:
+        return;
     case DumpPlacement::None:
         lines = {kShortLines[0], kShortLines[1]};
         break;
@@ -297,6 +303,8 @@ void BoardSimulator::Board::readFromTool()
             {
                 std::lock_guard lock(mutex);
                 received.append(buf, n);
+                if (options.keepsWrites)
+                    keepWrites(received.size());
             }
             receivedGrew.notify_all();
             continue;
@@ -305,6 +313,28 @@ void BoardSimulator::Board::readFromTool()
             return;
         toolWentAway(); // EIO: the tool closed its side
         return;
+    }
+}
+
+// The commands come without line endings: a beep command is "tocarbeep" and
+// two characters, anything else is taken as a configuration string once 32
+// bytes of it are there. Called with the mutex held.
+void BoardSimulator::Board::keepWrites(qsizetype end)
+{
+    static const QByteArray beep = QByteArrayLiteral("tocarbeep");
+    for (;;) {
+        const QByteArray pending = received.mid(commandFrom, end - commandFrom);
+        if (pending.startsWith(beep) && pending.size() >= beep.size() + 2) {
+            commandFrom += beep.size() + 2;
+        } else if (!beep.startsWith(pending.left(beep.size())) && pending.size() >= 32) {
+            options.dump = pending.left(32);
+            commandFrom += 32;
+            const qsizetype stepsLeft = steps.size() - nextStep;
+            buildGreeting();
+            nextStep = steps.size() - std::min(stepsLeft, steps.size());
+        } else {
+            return;
+        }
     }
 }
 
@@ -403,7 +433,14 @@ QString BoardSimulator::portPath() const
 
 QByteArray BoardSimulator::greeting() const
 {
+    std::lock_guard lock(d->mutex);
     return d->greeting;
+}
+
+QByteArray BoardSimulator::dump() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->options.dump;
 }
 
 void BoardSimulator::send(const QByteArray &bytes)
@@ -484,6 +521,7 @@ void BoardSimulator::clearReceived()
 {
     std::lock_guard lock(d->mutex);
     d->received.clear();
+    d->commandFrom = 0;
 }
 
 int BoardSimulator::openCount() const

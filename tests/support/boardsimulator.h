@@ -19,6 +19,7 @@ public:
         SecondLine, // short, dump, short
         ThirdLine,  // short, short, dump: what the board does
         FourthLine, // short, short, short, dump
+        Silent,     // nothing at all: a board that never answers
     };
 
     struct Options
@@ -29,6 +30,10 @@ public:
         int greetingDelayMs = 0; // after the port opens, as a board that boots first
         qsizetype pieceSize = 0; // greeting in pieces of this many bytes; 0: line by line
         int pieceDelayMs = 0;    // between two pieces (or lines) of the greeting
+        // A configuration string written by the tool becomes the dump of the
+        // next openings, as the real board stores it. Off: the board keeps
+        // its dump whatever it is sent, as one whose memory failed.
+        bool keepsWrites = false;
     };
 
     static QByteArray defaultDump();
@@ -46,6 +51,8 @@ public:
 
     // What the board sends each time the port is opened, all pieces together.
     QByteArray greeting() const;
+    // The configuration it holds now and sends as its dump.
+    QByteArray dump() const;
 
     // Sends these bytes unchanged: at once while the tool has the port open,
     // otherwise as soon as it opens it, ahead of the greeting.

@@ -1,0 +1,178 @@
+// zunro-cli as a sysop runs it, against simulated boards on pseudo-terminals
+// that send their greeting a byte at a time, about as fast as a 9600-baud
+// line does (one byte a millisecond):
+//  - ler, from starting the process to the file written, against the time
+//    the board takes to send its greeting up to the end of the dump, read by
+//    a bare QSerialPort in this process;
+//  - backup of 1, 10 and 50 boards, side by side; the target is 50 boards in
+//    at most 1.5 times the time of one.
+//   bench_cli ZUNRO_CLI [RUNS]
+#include "bench/benchtable.h"
+#include "tests/support/boardsimulator.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <QFile>
+#include <QProcess>
+#include <QSerialPort>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace {
+
+BoardSimulator::Options pacedBoard()
+{
+    BoardSimulator::Options o;
+    o.pieceSize = 1;
+    o.pieceDelayMs = 1;
+    return o;
+}
+
+// From opening the port to the greeting's last byte read.
+double greetingMs(const BoardSimulator &board)
+{
+    QSerialPort port(board.portPath());
+    QElapsedTimer t;
+    t.start();
+    if (!port.open(QIODevice::ReadWrite))
+        return -1;
+    QByteArray got;
+    while (got.size() < board.greeting().size() && t.elapsed() < 5000) {
+        port.waitForReadyRead(100);
+        got += port.readAll();
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+double runMs(const QString &program, const QStringList &args, int expectedCode)
+{
+    QProcess p;
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != expectedCode) {
+        std::fprintf(stderr, "%s %s: exit %d\n%s\n", qPrintable(program), qPrintable(args.join(u' ')),
+                     p.exitCode(), p.readAllStandardError().constData());
+        return -1;
+    }
+    return t.nsecsElapsed() / 1e6;
+}
+
+// The boards alone: every greeting read at once by bare serial ports in this
+// process, from opening the first port to the last greeting's last byte.
+double greetingsAllMs(const std::vector<std::unique_ptr<BoardSimulator>> &sims)
+{
+    QElapsedTimer t;
+    t.start();
+    std::vector<std::unique_ptr<QSerialPort>> ports;
+    QEventLoop loop;
+    int pending = int(sims.size());
+    for (const auto &sim : sims) {
+        auto port = std::make_unique<QSerialPort>(sim->portPath());
+        if (!port->open(QIODevice::ReadWrite))
+            return -1;
+        QSerialPort *p = port.get();
+        const qsizetype expected = sim->greeting().size();
+        QObject::connect(p, &QSerialPort::readyRead, &loop, [p, expected, &pending, &loop] {
+            if (p->bytesAvailable() >= expected && p->property("done").isNull()) {
+                p->setProperty("done", true);
+                if (--pending == 0)
+                    loop.quit();
+            }
+        });
+        ports.push_back(std::move(port));
+    }
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const double elapsed = pending == 0 ? t.nsecsElapsed() / 1e6 : -1;
+    // A board greets again only once it has seen the port closed.
+    ports.clear();
+    for (const auto &sim : sims)
+        sim->waitForToolClosed();
+    return elapsed;
+}
+
+double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &dir, double *boardsAlone)
+{
+    std::vector<std::unique_ptr<BoardSimulator>> sims;
+    QByteArray list;
+    for (int i = 0; i < boards; ++i) {
+        sims.push_back(std::make_unique<BoardSimulator>(pacedBoard()));
+        list += "placa" + QByteArray::number(i) + ' ' + sims.back()->portPath().toUtf8() + '\n';
+    }
+    const QString listPath = dir.filePath(QStringLiteral("lista-%1.txt").arg(boards));
+    QFile f(listPath);
+    if (!f.open(QIODevice::WriteOnly) || f.write(list) != list.size())
+        return -1;
+    f.close();
+    QList<double> alone;
+    QList<double> times;
+    for (int r = 0; r < runs; ++r) {
+        alone.append(greetingsAllMs(sims));
+        const QString folder = dir.filePath(QStringLiteral("copias-%1-%2").arg(boards).arg(r));
+        times.append(runMs(cli, {QStringLiteral("backup"), listPath, QStringLiteral("--pasta"), folder}, 0));
+        for (const auto &sim : sims)
+            sim->waitForToolClosed();
+    }
+    *boardsAlone = Bench::median(alone);
+    return Bench::median(times);
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_cli ZUNRO_CLI [RUNS]\n");
+        return 2;
+    }
+    const QString cli = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+    QTemporaryDir dir;
+
+    BoardSimulator board(pacedBoard());
+    QList<double> greeting;
+    QList<double> ler;
+    QList<double> help;
+    for (int r = 0; r < runs; ++r) {
+        greeting.append(greetingMs(board));
+        board.waitForToolClosed();
+        const QString out = dir.filePath(QStringLiteral("lido-%1.ro").arg(r));
+        ler.append(runMs(cli, {QStringLiteral("ler"), board.portPath(), QStringLiteral("-o"), out}, 0));
+        board.waitForToolClosed();
+        help.append(runMs(cli, {QStringLiteral("--help")}, 0));
+    }
+    const double lerMs = Bench::median(ler);
+    const double greetingMedian = Bench::median(greeting);
+    Bench::row(QStringLiteral("cli: ler, process start → file written (median of %1)").arg(runs),
+               Bench::ms(lerMs), Bench::ms(greetingMedian) + QStringLiteral(" (board's greeting)"),
+               Bench::ratio(lerMs / greetingMedian));
+    Bench::row(QStringLiteral("cli: context: zunro-cli --help, process start → end"), Bench::ms(Bench::median(help)));
+
+    const int backupRuns = std::max(3, runs / 2);
+    double oneAlone = 0;
+    const double one = backupMs(cli, 1, backupRuns, dir, &oneAlone);
+    for (const int n : {1, 10, 50}) {
+        double alone = oneAlone;
+        const double t = n == 1 ? one : backupMs(cli, n, backupRuns, dir, &alone);
+        const bool last = n == 50;
+        Bench::row(QStringLiteral("cli: backup of %1 board%2 on pseudo-terminals (median of %3)")
+                       .arg(n)
+                       .arg(n == 1 ? QString() : QStringLiteral("s"))
+                       .arg(backupRuns),
+                   Bench::ms(t), n == 1 ? QString() : Bench::ms(one), n == 1 ? QString() : Bench::ratio(t / one),
+                   last ? QStringLiteral("≤ 1.50×") : QString(), last ? Bench::verdict(t <= 1.5 * one) : QString());
+        Bench::row(QStringLiteral("cli: context: the %1 simulated board%2 alone, read at once by bare serial ports")
+                       .arg(n)
+                       .arg(n == 1 ? QString() : QStringLiteral("s")),
+                   Bench::ms(alone), n == 1 ? QString() : Bench::ms(oneAlone),
+                   n == 1 ? QString() : Bench::ratio(alone / oneAlone));
+    }
+    return 0;
+}

@@ -1,0 +1,166 @@
+#include "cli/arguments.h"
+
+#include "cli/exitcode.h"
+
+#include <QRegularExpression>
+
+#include <algorithm>
+
+namespace {
+
+struct OptionSpec
+{
+    const char *name;
+    char shortName; // 0: none
+    bool takesValue;
+};
+
+struct CommandSpec
+{
+    const char *name;
+    int minArguments;
+    int maxArguments; // -1: no limit
+    std::initializer_list<OptionSpec> options;
+    std::initializer_list<const char *> required; // value options that must be given
+};
+
+const CommandSpec kCommands[] = {
+    {"portas", 0, 0, {}, {}},
+    {"ler", 1, 1, {{"saida", 'o', true}}, {}},
+    {"gravar", 2, 2, {{"sem-conferir", 0, false}, {"sem-copia", 0, false}}, {}},
+    {"tocar", 2, 2, {}, {}},
+    {"mostrar", 1, 1, {{"json", 0, false}}, {}},
+    {"comparar", 2, 2, {}, {}},
+    {"alterar", 1, -1, {{"novo", 0, false}}, {}},
+    {"backup", 1, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {"pasta"}},
+};
+
+const CommandSpec *findCommand(const QString &name)
+{
+    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
+                                 [&](const CommandSpec &c) { return name == QLatin1String(c.name); });
+    return it == std::end(kCommands) ? nullptr : it;
+}
+
+const OptionSpec *findOption(const CommandSpec &command, const QString &name, bool isShort)
+{
+    for (const OptionSpec &o : command.options) {
+        if (isShort ? (o.shortName && name == QChar::fromLatin1(o.shortName))
+                    : name == QLatin1String(o.name))
+            return &o;
+    }
+    return nullptr;
+}
+
+bool isHelp(const QString &a)
+{
+    return a == u"--help" || a == u"-h" || a == u"--ajuda";
+}
+
+} // namespace
+
+QStringList commandNames()
+{
+    QStringList names;
+    for (const CommandSpec &c : kCommands)
+        names.append(QString::fromLatin1(c.name));
+    return names;
+}
+
+Invocation parseArguments(const QStringList &arguments)
+{
+    Invocation inv;
+    if (arguments.isEmpty())
+        throw usoInvalido(QStringLiteral("Falta o comando."));
+
+    const QString first = arguments.first();
+    if (isHelp(first) || first == u"ajuda") {
+        inv.help = true;
+        // "zunro-cli ajuda ler" as "zunro-cli ler --help"
+        if (first == u"ajuda" && arguments.size() > 1) {
+            if (!findCommand(arguments.at(1)))
+                throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(arguments.at(1)));
+            inv.command = arguments.at(1);
+        }
+        return inv;
+    }
+    if (first == u"--version" || first == u"--versao") {
+        inv.version = true;
+        return inv;
+    }
+    const CommandSpec *command = findCommand(first);
+    if (!command) {
+        if (first.startsWith(u'-'))
+            throw usoInvalido(QStringLiteral("Opção desconhecida: \"%1\".").arg(first));
+        throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(first));
+    }
+    inv.command = first;
+
+    const QStringList rest = arguments.mid(1);
+    if (std::any_of(rest.begin(), rest.end(), isHelp)) {
+        inv.help = true;
+        return inv;
+    }
+
+    bool optionsEnded = false;
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const QString &a = rest.at(i);
+        if (optionsEnded || !a.startsWith(u'-') || a == u"-") {
+            inv.arguments.append(a);
+            continue;
+        }
+        if (a == u"--") {
+            optionsEnded = true;
+            continue;
+        }
+        const bool isShort = !a.startsWith(u"--");
+        QString name = a.mid(isShort ? 1 : 2);
+        QString value;
+        bool hasValue = false;
+        if (!isShort) {
+            const qsizetype eq = name.indexOf(u'=');
+            if (eq >= 0) {
+                value = name.mid(eq + 1);
+                name.truncate(eq);
+                hasValue = true;
+            }
+        }
+        const OptionSpec *option = findOption(*command, name, isShort);
+        if (!option)
+            throw usoInvalido(QStringLiteral("Opção desconhecida para \"%1\": \"%2\".").arg(inv.command, a));
+        const QString longName = QString::fromLatin1(option->name);
+        if (!option->takesValue) {
+            if (hasValue)
+                throw usoInvalido(QStringLiteral("A opção \"--%1\" não aceita valor.").arg(longName));
+            inv.flags.insert(longName);
+            continue;
+        }
+        if (!hasValue) {
+            if (i + 1 >= rest.size())
+                throw usoInvalido(QStringLiteral("Falta o valor da opção \"%1\".").arg(a));
+            value = rest.at(++i);
+        }
+        inv.values.insert(longName, value);
+    }
+
+    const auto count = inv.arguments.size();
+    if (count < command->minArguments)
+        throw usoInvalido(QStringLiteral("Faltam argumentos para \"%1\".").arg(inv.command));
+    if (command->maxArguments >= 0 && count > command->maxArguments)
+        throw usoInvalido(QStringLiteral("Argumento a mais para \"%1\": \"%2\".")
+                              .arg(inv.command, inv.arguments.at(command->maxArguments)));
+    for (const char *required : command->required) {
+        if (!inv.values.contains(QString::fromLatin1(required)))
+            throw usoInvalido(QStringLiteral("Falta a opção \"--%1\" para \"%2\".")
+                                  .arg(QString::fromLatin1(required), inv.command));
+    }
+    return inv;
+}
+
+bool isPortName(const QString &argument)
+{
+    static const QRegularExpression comPort(QStringLiteral("^COM[0-9]+$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return argument.startsWith(u"/dev/") || argument.startsWith(u"socket://")
+        || argument.startsWith(u"rfc2217://") || comPort.match(argument).hasMatch();
+}

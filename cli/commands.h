@@ -1,0 +1,8 @@
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/exitcode.h"
+
+// One function per command. Results go to standard output, messages to
+// standard error; failures are thrown as CliError with their exit status.
+ExitCode runCommand(const Invocation &invocation);

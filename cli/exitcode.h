@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <stdexcept>
+
+// The same status for the same kind of outcome, whatever the command.
+enum ExitCode : int {
+    Concluido = 0,      // done
+    Diferente = 1,      // settings differ: comparar, or gravar's verification
+    UsoInvalido = 2,    // bad usage or bad input; nothing was written
+    FalhaNaPlaca = 3,   // the port or the board failed
+};
+
+// Ends a command with a message for people (Portuguese) and a status.
+class CliError : public std::runtime_error
+{
+public:
+    CliError(ExitCode code, const QString &message)
+        : std::runtime_error(message.toStdString())
+        , m_code(code)
+    {
+    }
+    ExitCode code() const { return m_code; }
+    QString message() const { return QString::fromStdString(what()); }
+
+private:
+    ExitCode m_code;
+};
+
+// Bad usage or bad input.
+inline CliError usoInvalido(const QString &message)
+{
+    return CliError(UsoInvalido, message);
+}

@@ -1,0 +1,133 @@
+#include "cli/helptexts.h"
+
+QString programHelp()
+{
+    return QStringLiteral(
+        "Uso: zunro-cli COMANDO [ARGUMENTOS...]\n"
+        "\n"
+        "Lê, grava e compara as configurações da controladora de repetidora NORVEK\n"
+        "pela porta serial, sem janela.\n"
+        "\n"
+        "Comandos:\n"
+        "  portas                        lista as portas seriais do sistema\n"
+        "  ler PORTA [-o ARQUIVO]        lê a configuração da placa\n"
+        "  gravar PORTA ARQUIVO          grava um arquivo .ro na placa e confere\n"
+        "  tocar PORTA N                 toca o beep de cortesia N (0 a 20) na placa\n"
+        "  mostrar ARQUIVO|PORTA         mostra as treze configurações\n"
+        "  comparar A B                  mostra as configurações que diferem\n"
+        "  alterar ARQUIVO campo=valor...  altera configurações num arquivo .ro\n"
+        "  backup LISTA --pasta DIR      lê várias placas ao mesmo tempo e guarda cópias\n"
+        "\n"
+        "PORTA é um dispositivo serial (/dev/ttyUSB0, COM3) ou um endereço de rede\n"
+        "(socket://HOST:PORTA ou rfc2217://HOST:PORTA). ARQUIVO é um arquivo .ro.\n"
+        "\n"
+        "Códigos de saída:\n"
+        "  0  concluído\n"
+        "  1  há diferenças (comparar, ou a conferência de gravar)\n"
+        "  2  uso ou entrada inválida; nada foi gravado\n"
+        "  3  a porta ou a placa falhou (não abre, sem resposta, conexão perdida)\n"
+        "\n"
+        "Mensagens vão para a saída de erro; resultados, para a saída padrão.\n"
+        "Use \"zunro-cli COMANDO --help\" para a ajuda de cada comando.\n");
+}
+
+QString commandHelp(const QString &command)
+{
+    if (command == u"portas")
+        return QStringLiteral(
+            "Uso: zunro-cli portas\n"
+            "\n"
+            "Lista as portas seriais que o sistema conhece, uma por linha: o nome do\n"
+            "dispositivo, uma tabulação e o que o sistema sabe dela (descrição,\n"
+            "fabricante, número de série).\n");
+    if (command == u"ler")
+        return QStringLiteral(
+            "Uso: zunro-cli ler PORTA [-o ARQUIVO]\n"
+            "\n"
+            "Abre a porta e espera a configuração que a placa envia: a terceira linha\n"
+            "depois da abertura, com pelo menos 32 caracteres, em até dez segundos.\n"
+            "Termina assim que ela chega e fecha a porta.\n"
+            "\n"
+            "  -o, --saida ARQUIVO   grava os 32 caracteres no ARQUIVO (.ro); sem esta\n"
+            "                        opção, eles são escritos na saída padrão\n");
+    if (command == u"gravar")
+        return QStringLiteral(
+            "Uso: zunro-cli gravar PORTA ARQUIVO [--sem-conferir] [--sem-copia]\n"
+            "\n"
+            "Grava na placa a configuração do ARQUIVO (.ro). Recusa um arquivo cuja\n"
+            "string não tenha 32 caracteres, cuja senha não tenha 4 números ou com\n"
+            "valores fora dos limites da janela. Antes de gravar, lê a configuração\n"
+            "da placa e guarda uma cópia na pasta de cópias do programa. Depois,\n"
+            "abre a porta de novo e confere o que a placa guardou; se for diferente,\n"
+            "mostra as diferenças e sai com código 1.\n"
+            "\n"
+            "  --sem-conferir   não abre a porta de novo para conferir\n"
+            "  --sem-copia      não guarda a cópia da configuração anterior\n");
+    if (command == u"tocar")
+        return QStringLiteral(
+            "Uso: zunro-cli tocar PORTA N\n"
+            "\n"
+            "Toca na placa o beep de cortesia N: 0 (sem beep) a 20. Espera a placa\n"
+            "se apresentar ao abrir a porta e então envia o comando.\n");
+    if (command == u"mostrar")
+        return QStringLiteral(
+            "Uso: zunro-cli mostrar ARQUIVO|PORTA [--json]\n"
+            "\n"
+            "Mostra as treze configurações de um arquivo .ro ou da placa, uma por\n"
+            "linha: o nome e o valor, as listas pelos seus textos.\n"
+            "\n"
+            "  --json   um objeto JSON com os nomes dos campos (veja \"alterar --help\")\n");
+    if (command == u"comparar")
+        return QStringLiteral(
+            "Uso: zunro-cli comparar A B\n"
+            "\n"
+            "A e B são arquivos .ro ou portas. Mostra as configurações que diferem,\n"
+            "uma por linha: o nome, o valor em A e o valor em B. Sai com código 1\n"
+            "quando há diferenças e 0 quando são iguais.\n");
+    if (command == u"alterar")
+        return QStringLiteral(
+                   "Uso: zunro-cli alterar ARQUIVO campo=valor... [--novo]\n"
+                   "\n"
+                   "Altera configurações num arquivo .ro, pelo nome do campo, e grava o\n"
+                   "arquivo de uma vez (ou ele fica como estava). Recusa, sem tocar no\n"
+                   "arquivo, um campo desconhecido ou um valor fora dos limites:\n"
+                   "  indicativo       até 10 caracteres\n"
+                   "  beaconIntervalo  3 a 30 (minutos)\n"
+                   "  beep             0 a 20 (0 = sem beep)\n"
+                   "  cosRx            0 a 2 (0 LOW, 1 HIGH, 2 VOX)\n"
+                   "  cosLink          0 a 2 (0 LOW, 1 HIGH, 2 desativado)\n"
+                   "  tempoMaxTx       1 a 9 (minutos)\n"
+                   "  tolerancia       0 a 4 algarismos (ms)\n"
+                   "  cooler           0 a 999 (segundos; 0 = ligado direto)\n"
+                   "  senha            exatamente 4 algarismos\n"
+                   "  beepNoLink, beepRotativo, desabilitado, beacon: 0, 1, sim ou não\n"
+                   "\n"
+                   "  --novo   começa um arquivo novo com os valores de fábrica\n"
+                   "\n"
+                   "Exemplo: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n");
+    if (command == u"backup")
+        return QStringLiteral(
+            "Uso: zunro-cli backup LISTA --pasta DIR [--paralelo N]\n"
+            "\n"
+            "Lê todas as placas da LISTA ao mesmo tempo e guarda a configuração de\n"
+            "cada uma em DIR/NOME-AAAAMMDD-HHMMSS.ro. Ao final, mostra uma tabela com\n"
+            "nome, porta, resultado e indicativo. Sai com código 3 se alguma placa\n"
+            "falhar; as outras são guardadas mesmo assim.\n"
+            "\n"
+            "A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço.\n"
+            "\"#\" começa um comentário. Exemplo:\n"
+            "  # repetidoras da serra\n"
+            "  serra-145   /dev/ttyUSB0\n"
+            "  pico-439    socket://192.168.0.20:4001\n"
+            "\n"
+            "  --pasta DIR    pasta onde guardar as cópias (criada se não existir)\n"
+            "  --paralelo N   lê no máximo N placas ao mesmo tempo\n");
+    return {};
+}
+
+QString usageHint(const QString &command)
+{
+    if (command.isEmpty() || commandHelp(command).isEmpty())
+        return QStringLiteral("Use \"zunro-cli --help\" para ver os comandos.");
+    return QStringLiteral("Use \"zunro-cli %1 --help\" para ver como usá-lo.").arg(command);
+}

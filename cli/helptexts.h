@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The help texts, in Portuguese: the program's and each command's.
+QString programHelp();
+// Empty for an unknown command.
+QString commandHelp(const QString &command);
+// The line that follows a usage error.
+QString usageHint(const QString &command);

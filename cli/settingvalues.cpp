@@ -1,0 +1,167 @@
+#include "cli/settingvalues.h"
+
+#include "cli/exitcode.h"
+#include "config/configdiff.h"
+#include "config/configfields.h"
+#include "config/textrules.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+QString quoted(const QString &text)
+{
+    return QLatin1Char('"') + text + QLatin1Char('"');
+}
+
+// Why a text value breaks the field's limits; empty when it fits. A raw text
+// field (the password) goes into the string unpadded, so it must fill its
+// width; a callsign wider than its bytes would push every later field.
+QString textProblem(const ConfigField &f, const QString &value)
+{
+    const QString name = f.name.toString();
+    const bool raw = f.coding == ConfigCoding::RawText;
+    if (f.kind == ConfigKind::Digits) {
+        if (raw && (value.size() != f.width || !TextRules::isDecimalDigits(QStringView(value))))
+            return QStringLiteral("%1 deve ter exatamente %2 algarismos: %3").arg(name).arg(f.width).arg(quoted(value));
+        if (!value.isEmpty() && !TextRules::isDecimalDigits(QStringView(value)))
+            return QStringLiteral("%1 aceita só algarismos: %2").arg(name, quoted(value));
+    }
+    if (value.size() < f.minimum || value.size() > f.maximum)
+        return QStringLiteral("%1 aceita até %2 %3: %4")
+            .arg(name)
+            .arg(f.maximum)
+            .arg(f.kind == ConfigKind::Digits ? QStringLiteral("algarismos") : QStringLiteral("caracteres"))
+            .arg(quoted(value));
+    if (value.toUtf8().size() > f.width)
+        return QStringLiteral("%1 ocupa mais de %2 bytes (letras acentuadas ocupam dois): %3")
+            .arg(name)
+            .arg(f.width)
+            .arg(quoted(value));
+    for (const QChar c : value) {
+        if (TextRules::isBlankOrControl(c) && c != u' ')
+            return QStringLiteral("%1 não aceita caracteres de controle").arg(name);
+    }
+    return {};
+}
+
+QString numberProblem(const ConfigField &f, int value)
+{
+    if (value >= f.minimum && value <= f.maximum)
+        return {};
+    return QStringLiteral("valor fora dos limites para %1: %2 (de %3 a %4)")
+        .arg(f.name.toString())
+        .arg(value)
+        .arg(f.minimum)
+        .arg(f.maximum);
+}
+
+bool isTextKind(ConfigKind kind)
+{
+    return kind == ConfigKind::Text || kind == ConfigKind::Digits;
+}
+
+QString capitalised(const QString &s)
+{
+    return s.isEmpty() ? s : s.left(1).toUpper() + s.mid(1);
+}
+
+} // namespace
+
+QStringList fieldNames()
+{
+    QStringList names;
+    for (const ConfigField &f : configFields)
+        names.append(f.name.toString());
+    return names;
+}
+
+void applyAssignment(ConfigPlaca &config, const QString &assignment)
+{
+    const qsizetype eq = assignment.indexOf(u'=');
+    if (eq <= 0)
+        throw usoInvalido(QStringLiteral("Esperado campo=valor: %1.").arg(quoted(assignment)));
+    const QString name = assignment.left(eq);
+    const QString value = assignment.mid(eq + 1);
+    const ConfigField *field = findConfigField(name);
+    if (!field)
+        throw usoInvalido(QStringLiteral("Campo desconhecido: %1. Os campos são: %2.")
+                              .arg(quoted(name), fieldNames().join(QStringLiteral(", "))));
+
+    if (isTextKind(field->kind)) {
+        if (const QString why = textProblem(*field, value); !why.isEmpty())
+            throw usoInvalido(capitalised(why) + QLatin1Char('.'));
+        fieldValue<QString>(config, *field) = value;
+    } else if (field->kind == ConfigKind::Flag) {
+        if (value == u"1" || value == u"sim")
+            fieldValue<bool>(config, *field) = true;
+        else if (value == u"0" || value == u"não")
+            fieldValue<bool>(config, *field) = false;
+        else
+            throw usoInvalido(QStringLiteral("Valor inválido para %1: %2 (use 0, 1, sim ou não).")
+                                  .arg(name, quoted(value)));
+    } else {
+        // Digits only: no sign, no blanks; a long run is out of range anyway.
+        bool ok = TextRules::isDecimalDigits(QStringView(value)) && value.size() <= 6;
+        const int number = ok ? value.toInt(&ok) : 0;
+        if (!ok)
+            throw usoInvalido(QStringLiteral("Valor inválido para %1: %2 (de %3 a %4).")
+                                  .arg(name, quoted(value))
+                                  .arg(field->minimum)
+                                  .arg(field->maximum));
+        if (const QString why = numberProblem(*field, number); !why.isEmpty())
+            throw usoInvalido(capitalised(why) + QLatin1Char('.'));
+        fieldValue<int>(config, *field) = number;
+    }
+}
+
+void checkLimits(const ConfigPlaca &config)
+{
+    for (const ConfigField &f : configFields) {
+        QString why;
+        if (isTextKind(f.kind))
+            why = textProblem(f, fieldValue<QString>(config, f));
+        else if (f.kind != ConfigKind::Flag)
+            why = numberProblem(f, fieldValue<int>(config, f));
+        if (!why.isEmpty())
+            throw usoInvalido(capitalised(why) + QLatin1Char('.'));
+    }
+}
+
+QString settingsText(const ConfigPlaca &config)
+{
+    QString out;
+    for (const ConfigField &f : configFields)
+        out += f.label.toString() + QStringLiteral(": ") + valueText(f, config) + QLatin1Char('\n');
+    return out;
+}
+
+QString differencesText(const ConfigPlaca &a, const ConfigPlaca &b)
+{
+    QString out;
+    for (const SettingDifference &d : compareConfigs(a, b))
+        out += d.label + QStringLiteral(": ") + d.valueA + QStringLiteral(" → ") + d.valueB + QLatin1Char('\n');
+    return out;
+}
+
+QByteArray settingsJson(const ConfigPlaca &config)
+{
+    // QJsonObject sorts its keys; the string's order reads better.
+    QByteArray out = "{\n";
+    for (std::size_t i = 0; i < configFields.size(); ++i) {
+        const ConfigField &f = configFields[i];
+        QJsonValue value;
+        if (isTextKind(f.kind))
+            value = fieldValue<QString>(config, f);
+        else if (f.kind == ConfigKind::Flag)
+            value = fieldValue<bool>(config, f);
+        else
+            value = fieldValue<int>(config, f);
+        QByteArray encoded = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
+        encoded = encoded.mid(1, encoded.size() - 2); // without the array's brackets
+        out += "    \"" + f.name.toUtf8() + "\": " + encoded + (i + 1 < configFields.size() ? ",\n" : "\n");
+    }
+    out += "}\n";
+    return out;
+}

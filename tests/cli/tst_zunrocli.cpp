@@ -1,0 +1,479 @@
+// The built zunro-cli as a process, against simulated boards on
+// pseudo-terminals: what a script or a sysop sees, exit status included.
+// The tables are mostly text: Qt 6 reads the literals as UTF-8.
+#undef QT_NO_CAST_FROM_ASCII
+#include "config/configplaca.h"
+#include "config/configstring.h"
+#include "tests/support/boardsimulator.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(bytes), bytes.size());
+}
+
+ConfigPlaca siteConfig()
+{
+    ConfigPlaca c;
+    c.indicativo = QStringLiteral("PY2ABC");
+    c.beaconIntervalo = 15;
+    c.beep = 7;
+    c.cosRx = 2;
+    c.tolerancia = QStringLiteral("0050");
+    c.cooler = 120;
+    c.senha = QStringLiteral("1234");
+    c.beepRotativo = true;
+    return c;
+}
+
+} // namespace
+
+class TestZunroCli : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+
+    void helpAndUsage_data();
+    void helpAndUsage();
+    void ler_data();
+    void ler();
+    void lerFromPortThatDoesNotOpen();
+    void gravar_data();
+    void gravar();
+    void gravarRefusesBadFiles_data();
+    void gravarRefusesBadFiles();
+    void tocar_data();
+    void tocar();
+    void mostrarJsonOnFile();
+    void mostrarTextFromBoard();
+    void comparar_data();
+    void comparar();
+    void alterarRefuses_data();
+    void alterarRefuses();
+    void alterarWritesFile();
+    void backupOfTwentyBoardsOneSilent();
+
+private:
+    Run cli(const QStringList &args, int timeoutMs = 30000);
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestZunroCli::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+Run TestZunroCli::cli(const QStringList &args, int timeoutMs)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Board copies land in the test's own folder, never in the user's.
+    env.insert(QStringLiteral("HOME"), m_dir->path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(ZUNRO_CLI_PATH), args);
+    Run run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        qWarning("zunro-cli did not finish: %s", qPrintable(args.join(u' ')));
+        return run;
+    }
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+void TestZunroCli::helpAndUsage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("outStarts"); // standard output's first words
+    QTest::addColumn<QString>("errHas");
+
+    QTest::newRow("program --help") << QStringList{"--help"} << 0 << "Uso: zunro-cli COMANDO" << "";
+    for (const char *c : {"portas", "ler", "gravar", "tocar", "mostrar", "comparar", "alterar", "backup"})
+        QTest::newRow(c) << QStringList{QString::fromLatin1(c), QStringLiteral("--help")} << 0
+                         << QStringLiteral("Uso: zunro-cli ") + QString::fromLatin1(c) << "";
+    QTest::newRow("no command") << QStringList{} << 2 << "" << "Falta o comando";
+    QTest::newRow("unknown command") << QStringList{"apagar"} << 2 << "" << "Comando desconhecido";
+    QTest::newRow("missing argument") << QStringList{"gravar", "/dev/null"} << 2 << "" << "gravar --help";
+}
+
+void TestZunroCli::helpAndUsage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, outStarts);
+    QFETCH(QString, errHas);
+    const Run r = cli(args);
+    QTEST(r.code, "code");
+    if (outStarts.isEmpty())
+        QVERIFY2(r.out.isEmpty(), r.out.constData()); // a failure prints no result
+    else
+        QVERIFY2(QString::fromUtf8(r.out).startsWith(outStarts), r.out.constData());
+    QVERIFY2(QString::fromUtf8(r.err).contains(errHas), r.err.constData());
+}
+
+void TestZunroCli::ler_data()
+{
+    QTest::addColumn<bool>("toFile");
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::addColumn<int>("pieceSize");
+    QTest::newRow("stdout") << false << QByteArray("\r\n") << 0;
+    QTest::newRow("file") << true << QByteArray("\r\n") << 0;
+    QTest::newRow("file, LF and pieces of 5") << true << QByteArray("\n") << 5;
+}
+
+void TestZunroCli::ler()
+{
+    QFETCH(bool, toFile);
+    QFETCH(QByteArray, lineEnd);
+    QFETCH(int, pieceSize);
+    BoardSimulator::Options o;
+    o.dump = buildConfigString(siteConfig()) + "XYZ"; // taken whole; only 32 bytes kept
+    o.lineEnd = lineEnd;
+    o.pieceSize = pieceSize;
+    o.pieceDelayMs = pieceSize ? 2 : 0;
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+
+    QStringList args{"ler", board.portPath()};
+    if (toFile)
+        args << "-o" << path("lido.ro");
+    const Run r = cli(args);
+    QCOMPARE(r.code, 0);
+    const QByteArray expected = buildConfigString(siteConfig());
+    if (toFile) {
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(fileBytes(path("lido.ro")), expected);
+    } else {
+        QCOMPARE(r.out, expected + '\n');
+    }
+    QCOMPARE(board.openCount(), 1);
+    QVERIFY(board.received().isEmpty()); // reading sends nothing
+}
+
+void TestZunroCli::lerFromPortThatDoesNotOpen()
+{
+    const Run r = cli({"ler", "/dev/zunro-no-such-port", "-o", path("x.ro")});
+    QCOMPARE(r.code, 3);
+    QVERIFY2(r.err.contains("Erro: Porta Serial não acessível!"), r.err.constData());
+    QVERIFY(r.err.contains("/dev/zunro-no-such-port"));
+    QVERIFY(!QFile::exists(path("x.ro")));
+}
+
+void TestZunroCli::gravar_data()
+{
+    QTest::addColumn<bool>("keepsWrites");
+    QTest::addColumn<bool>("verify");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<int>("opens");
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("verified") << true << true << 0 << 2 << true;
+    QTest::newRow("board keeps its old value") << false << true << 1 << 2 << true;
+    QTest::newRow("without verification or copy") << false << false << 0 << 1 << false;
+}
+
+void TestZunroCli::gravar()
+{
+    QFETCH(bool, keepsWrites);
+    QFETCH(bool, verify);
+    BoardSimulator::Options o;
+    o.keepsWrites = keepsWrites;
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    const QByteArray config = buildConfigString(siteConfig());
+    writeBytes(path("sitio.ro"), config);
+
+    QFETCH(bool, copy);
+    QStringList args{"gravar", board.portPath(), path("sitio.ro")};
+    if (!verify)
+        args << "--sem-conferir";
+    if (!copy)
+        args << "--sem-copia";
+    const Run r = cli(args);
+    QFETCH(int, code);
+    QCOMPARE(r.code, code);
+    board.waitForReceived(config.size());
+    QCOMPARE(board.received(), config); // exactly the 32 bytes, nothing around them
+    QTEST(board.openCount(), "opens");
+    if (code == 1) {
+        // The differing settings, with the written and the stored value.
+        const QString out = QString::fromUtf8(r.out);
+        QVERIFY2(out.contains("Indicativo: \"PY2ABC\" → \"N0CALL\""), r.out.constData());
+        QVERIFY2(out.contains("Beep Cortesia: Beep 7 → Beep 1"), r.out.constData());
+        QVERIFY2(out.contains("Senha Controle Remoto: \"1234\" → \"8351\""), r.out.constData());
+        QVERIFY(!out.contains("Tempo MAX de TX")); // the same on both sides
+        QVERIFY2(r.err.contains("não guardou"), r.err.constData());
+    } else {
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // The board's dump from before the write, in the window's copy folder,
+    // where the program is built with board copies.
+    const QDir copies(path("data/ZUNRO Programmer - Repeater Controller/copias"));
+    const QStringList files = copies.entryList(QDir::Files);
+    if (copy) {
+        QCOMPARE(files.size(), 1);
+        QCOMPARE(fileBytes(copies.filePath(files.first())), BoardSimulator::defaultDump());
+    } else {
+        QVERIFY(files.isEmpty());
+    }
+}
+
+void TestZunroCli::gravarRefusesBadFiles_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message");
+    ConfigPlaca shortPassword = siteConfig();
+    shortPassword.senha = QStringLiteral("123");
+    QTest::newRow("31 bytes") << buildConfigString(shortPassword)
+                              << "Erro na formulação da String de Configuração:";
+    QTest::newRow("33 bytes") << buildConfigString(siteConfig()) + "1"
+                              << "Erro na formulação da String de Configuração:";
+    ConfigPlaca outOfRange = siteConfig();
+    outOfRange.beaconIntervalo = 45;
+    QTest::newRow("interval 45") << buildConfigString(outOfRange) << "de 3 a 30";
+    QTest::newRow("not a configuration") << QByteArray("hello") << "não contém uma configuração válida";
+}
+
+void TestZunroCli::gravarRefusesBadFiles()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    writeBytes(path("ruim.ro"), file);
+    const Run r = cli({"gravar", board.portPath(), path("ruim.ro")});
+    QCOMPARE(r.code, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+    QCOMPARE(board.openCount(), 0); // refused before the port
+    QVERIFY(board.received().isEmpty());
+}
+
+void TestZunroCli::tocar_data()
+{
+    QTest::addColumn<QString>("n");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("sent");
+    QTest::newRow("0") << "0" << 0 << QByteArray("tocarbeep00");
+    QTest::newRow("7") << "7" << 0 << QByteArray("tocarbeep07");
+    QTest::newRow("20") << "20" << 0 << QByteArray("tocarbeep20");
+    QTest::newRow("21") << "21" << 2 << QByteArray();
+    QTest::newRow("-1") << "-1" << 2 << QByteArray();
+    QTest::newRow("letters") << "sete" << 2 << QByteArray();
+}
+
+void TestZunroCli::tocar()
+{
+    QFETCH(QString, n);
+    QFETCH(QByteArray, sent);
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    // "--" lets "-1" through as the number it is meant to be.
+    const Run r = cli({"tocar", board.portPath(), "--", n});
+    QTEST(r.code, "code");
+    // The process has ended, so all it wrote is on the line; the board's
+    // thread may not have read it yet.
+    board.waitForReceived(sent.size());
+    QCOMPARE(board.received(), sent);
+    QCOMPARE(board.openCount(), sent.isEmpty() ? 0 : 1);
+}
+
+void TestZunroCli::mostrarJsonOnFile()
+{
+    writeBytes(path("sitio.ro"), buildConfigString(siteConfig()));
+    const Run r = cli({"mostrar", path("sitio.ro"), "--json"});
+    QCOMPARE(r.code, 0);
+    QJsonParseError error;
+    const QJsonObject o = QJsonDocument::fromJson(r.out, &error).object();
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const QJsonObject expected{
+        {"indicativo", "PY2ABC"}, {"beaconIntervalo", 15}, {"beep", 7},        {"cosRx", 2},
+        {"cosLink", 0},           {"tempoMaxTx", 3},       {"tolerancia", "50"}, {"cooler", 120},
+        {"senha", "1234"},        {"beepNoLink", false},   {"beepRotativo", true},
+        {"desabilitado", false},  {"beacon", true},
+    };
+    QCOMPARE(o, expected);
+}
+
+void TestZunroCli::mostrarTextFromBoard()
+{
+    BoardSimulator::Options o;
+    o.dump = buildConfigString(siteConfig());
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    const Run r = cli({"mostrar", board.portPath()});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 13);
+    QVERIFY(lines.contains("COR do Rádio RX da Repetidora: VOX - Detecção de Áudio"));
+    QVERIFY(lines.contains("Indicativo: \"PY2ABC\""));
+}
+
+void TestZunroCli::comparar_data()
+{
+    QTest::addColumn<bool>("secondIsBoard");
+    QTest::addColumn<bool>("differ");
+    QTest::newRow("files, equal") << false << false;
+    QTest::newRow("files, different") << false << true;
+    QTest::newRow("file and board, equal") << true << false;
+    QTest::newRow("file and board, different") << true << true;
+}
+
+void TestZunroCli::comparar()
+{
+    QFETCH(bool, secondIsBoard);
+    QFETCH(bool, differ);
+    ConfigPlaca b = siteConfig();
+    if (differ) {
+        b.cooler = 0;
+        b.desabilitado = true;
+    }
+    writeBytes(path("a.ro"), buildConfigString(siteConfig()));
+    writeBytes(path("b.ro"), buildConfigString(b));
+    BoardSimulator::Options o;
+    o.dump = buildConfigString(b);
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+
+    const Run r = cli({"comparar", path("a.ro"), secondIsBoard ? board.portPath() : path("b.ro")});
+    QCOMPARE(r.code, differ ? 1 : 0);
+    const QStringList lines = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+    if (differ) {
+        QCOMPARE(lines, (QStringList{"Cooler: 120 → 0", "Repetidor Desabilitado: não → sim"}));
+    } else {
+        QVERIFY(lines.isEmpty());
+    }
+}
+
+void TestZunroCli::alterarRefuses_data()
+{
+    QTest::addColumn<QStringList>("assignments");
+    QTest::newRow("unknown field") << QStringList{"potencia=5"};
+    QTest::newRow("interval 2") << QStringList{"beaconIntervalo=2"};
+    QTest::newRow("interval 31") << QStringList{"beaconIntervalo=31"};
+    QTest::newRow("beep 21") << QStringList{"beep=21"};
+    QTest::newRow("cosRx 3") << QStringList{"cosRx=3"};
+    QTest::newRow("cosLink 3") << QStringList{"cosLink=3"};
+    QTest::newRow("TX time 0") << QStringList{"tempoMaxTx=0"};
+    QTest::newRow("TX time 10") << QStringList{"tempoMaxTx=10"};
+    QTest::newRow("tolerance of 5 digits") << QStringList{"tolerancia=10000"};
+    QTest::newRow("cooler 1000") << QStringList{"cooler=1000"};
+    QTest::newRow("password of 3") << QStringList{"senha=123"};
+    QTest::newRow("password with a letter") << QStringList{"senha=12a4"};
+    QTest::newRow("callsign of 11") << QStringList{"indicativo=PY2ABCDEFGH"};
+    QTest::newRow("flag talvez") << QStringList{"beacon=talvez"};
+    QTest::newRow("good then bad") << QStringList{"beep=3", "cooler=-1"};
+}
+
+void TestZunroCli::alterarRefuses()
+{
+    QFETCH(QStringList, assignments);
+    const QByteArray before = buildConfigString(siteConfig());
+    writeBytes(path("sitio.ro"), before);
+    const Run r = cli(QStringList{"alterar", path("sitio.ro")} + assignments);
+    QCOMPARE(r.code, 2);
+    QVERIFY(!r.err.isEmpty());
+    QCOMPARE(fileBytes(path("sitio.ro")), before);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{"sitio.ro"}); // no leftovers
+}
+
+void TestZunroCli::alterarWritesFile()
+{
+    writeBytes(path("sitio.ro"), buildConfigString(siteConfig()));
+    Run r = cli({"alterar", path("sitio.ro"), "beep=3", "desabilitado=sim", "indicativo=py2xyz"});
+    QCOMPARE(r.code, 0);
+    ConfigPlaca expected = siteConfig();
+    expected.beep = 3;
+    expected.desabilitado = true;
+    expected.indicativo = QStringLiteral("py2xyz");
+    QCOMPARE(fileBytes(path("sitio.ro")), buildConfigString(expected));
+
+    r = cli({"alterar", path("novo.ro"), "--novo", "senha=0000"});
+    QCOMPARE(r.code, 0);
+    ConfigPlaca fresh;
+    fresh.senha = QStringLiteral("0000");
+    QCOMPARE(fileBytes(path("novo.ro")), buildConfigString(fresh));
+
+    r = cli({"alterar", path("nao-existe.ro"), "beep=3"});
+    QCOMPARE(r.code, 2);
+    QVERIFY(!QFile::exists(path("nao-existe.ro")));
+}
+
+void TestZunroCli::backupOfTwentyBoardsOneSilent()
+{
+    std::vector<std::unique_ptr<BoardSimulator>> boards;
+    QByteArray list = "# vinte placas\n";
+    for (int i = 0; i < 20; ++i) {
+        BoardSimulator::Options o;
+        ConfigPlaca c;
+        c.indicativo = QStringLiteral("PY2R%1").arg(i, 2, 10, QLatin1Char('0'));
+        o.dump = buildConfigString(c);
+        if (i == 13)
+            o.placement = BoardSimulator::DumpPlacement::Silent;
+        boards.push_back(std::make_unique<BoardSimulator>(o));
+        QVERIFY2(boards.back()->isValid(), qPrintable(boards.back()->errorString()));
+        list += QStringLiteral("rep%1   %2\n").arg(i, 2, 10, QLatin1Char('0')).arg(boards.back()->portPath()).toUtf8();
+    }
+    writeBytes(path("placas.txt"), list);
+
+    const Run r = cli({"backup", path("placas.txt"), "--pasta", path("copias")}, 60000);
+    QCOMPARE(r.code, 3);
+
+    const QStringList files = QDir(path("copias")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 19);
+    static const QRegularExpression name(QStringLiteral("^rep(\\d\\d)-\\d{8}-\\d{6}\\.ro$"));
+    for (const QString &f : files) {
+        const QRegularExpressionMatch m = name.match(f);
+        QVERIFY2(m.hasMatch(), qPrintable(f));
+        const int i = m.captured(1).toInt();
+        QVERIFY(i != 13);
+        QCOMPARE(fileBytes(QDir(path("copias")).filePath(f)), boards[size_t(i)]->dump());
+    }
+
+    const QStringList table = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(table.size(), 21);
+    QVERIFY(table.at(0).startsWith("NOME"));
+    QVERIFY2(table.at(14).startsWith("rep13") && table.at(14).contains("sem resposta"), qPrintable(table.at(14)));
+    QVERIFY2(table.at(1).contains("ok") && table.at(1).endsWith("PY2R00"), qPrintable(table.at(1)));
+    QVERIFY2(r.err.contains("rep13: Sem comunicação com a controladora"), r.err.constData());
+}
+
+QTEST_GUILESS_MAIN(TestZunroCli)
+#include "tst_zunrocli.moc"
