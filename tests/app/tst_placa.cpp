@@ -3,6 +3,7 @@
 #include "config/configstring.h"
 #include "app/errorreport.h"
 #include "app/spinbutton.h"
+#include "app/logview.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 
@@ -16,7 +17,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
@@ -184,7 +184,7 @@ void TestPlaca::connectTo(BoardSimulator &board)
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
     const int greetings = board.greetingsSent();
-    auto *log = find<QPlainTextEdit>("Memo1");
+    auto *log = find<LogView>("Memo1");
     const qsizetype before = log->toPlainText().size();
     ModalCatcher catcher;
     f->frm().Button1Click();
@@ -212,11 +212,12 @@ void TestPlaca::menuAtStart()
     QCOMPARE(top.size(), 3);
     QCOMPARE(top.at(1)->text(), QStringLiteral("Placa"));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
-    QCOMPARE(placa.size(), 2);
-    QCOMPARE(placa.at(0), action("actionDisconnect"));
-    QCOMPARE(placa.at(0)->text(), QStringLiteral("Desconectar"));
-    QCOMPARE(placa.at(1), action("actionVerifyBoard"));
-    QCOMPARE(placa.at(1)->text(), QStringLiteral("Conferir a placa"));
+    QCOMPARE(placa.size(), 3);
+    QCOMPARE(placa.at(0), action("actionConnectNetwork"));
+    QCOMPARE(placa.at(1), action("actionDisconnect"));
+    QCOMPARE(placa.at(1)->text(), QStringLiteral("Desconectar"));
+    QCOMPARE(placa.at(2), action("actionVerifyBoard"));
+    QCOMPARE(placa.at(2)->text(), QStringLiteral("Conferir a placa"));
     const QList<QAction *> arquivos = top.at(0)->menu()->actions();
     QCOMPARE(arquivos.last(), action("actionOpenBoardCopies"));
     QCOMPARE(arquivos.last()->text(), QStringLiteral("Abrir cópias da placa..."));
@@ -242,7 +243,7 @@ void TestPlaca::anotherBoardAfterAnUnplug()
     }
     BoardSimulator b(withDump(dumpB));
     connectTo(b);
-    QVERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dumpA)));
+    QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(dumpA)));
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardB()));
@@ -263,7 +264,7 @@ void TestPlaca::retryAfterATimeOutThatLeftAShortThirdLine()
     BoardSimulator board(options);
     connectTo(board);
     board.send("iniciando...\r\n");
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().endsWith(QStringLiteral("iniciando...\n")));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QStringLiteral("iniciando...\n")));
     {
         ModalCatcher catcher;
         tickTimes(11);
@@ -276,7 +277,7 @@ void TestPlaca::retryAfterATimeOutThatLeftAShortThirdLine()
     const QByteArray dump = buildConfigString(boardB());
     board.send(kTwoShortLines.toLatin1() + dump + "\r\n");
     connectTo(board);
-    QVERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
+    QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(dump)));
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardB()));
@@ -305,7 +306,7 @@ void TestPlaca::disconnect()
     QCOMPARE(f->frm().ticksWaited(), connected ? 0 : 3);
     find<QLineEdit>("edtIndicativo")->setText(QStringLiteral("EDITADO"));
     const ConfigPlaca settings = f->frm().lerControles();
-    const QString log = find<QPlainTextEdit>("Memo1")->toPlainText();
+    const QString log = find<LogView>("Memo1")->toPlainText();
 
     ModalCatcher catcher;
     action("actionDisconnect")->trigger();
@@ -314,7 +315,7 @@ void TestPlaca::disconnect()
     QVERIFY(board.waitForToolClosed());
     QCOMPARE(catcher.count(), 0);
     QCOMPARE(f->frm().lerControles(), settings);
-    QCOMPARE(find<QPlainTextEdit>("Memo1")->toPlainText(), log);
+    QCOMPARE(find<LogView>("Memo1")->toPlainText(), log);
 
     // Read the board again: its dump of the new opening is taken.
     if (!connected)
@@ -376,7 +377,7 @@ void TestPlaca::verify()
     QCOMPARE(estado(), kWaiting);
     QVERIFY(board.waitForOpenCount(2));
     QVERIFY(board.waitForGreetingsSent(2));
-    QTRY_COMPARE(find<QPlainTextEdit>("Memo1")->toPlainText().count(QString::fromLatin1(dump)), 2);
+    QTRY_COMPARE(find<LogView>("Memo1")->toPlainText().count(QString::fromLatin1(dump)), 2);
     QCOMPARE(catcher.count(), 0);
     tickTimes(1);
     QCOMPARE(catcher.texts().size(), 1);

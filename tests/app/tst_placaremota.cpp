@@ -3,6 +3,7 @@
 // the address, with the addresses kept for next time.
 #include "app/networkaddressdialog.h"
 #include "app/recentaddresses.h"
+#include "app/logview.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/boardsimulator.h"
@@ -13,7 +14,7 @@
 #include <QStandardPaths>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
+
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -141,7 +142,7 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QCOMPARE(catcher.texts(), QStringList());
     QCOMPARE(estado(), kWaiting);
     QCOMPARE(f->frm().lazSerial1().device(), server.address());
-    auto *log = find<QPlainTextEdit>("Memo1");
+    auto *log = find<LogView>("Memo1");
     QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
     f->frm().Timer1Timer();
     QCOMPARE(estado(), kConnected);
@@ -166,6 +167,8 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     server.stop();
     QTRY_COMPARE(estado(), kIdle);
     QVERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump))); // the log stays
+    QTRY_COMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A conexão com a placa foi perdida (porta ")
+                                                          + server.address() + QStringLiteral(").")}));
 }
 
 void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle_data()
@@ -231,7 +234,7 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QCOMPARE(estado(), kWaiting);
     QCOMPARE(f->frm().lazSerial1().device(), server.address());
     QVERIFY(board.waitForOpenCount(1));
-    QTRY_VERIFY(find<QPlainTextEdit>("Memo1")->toPlainText().contains(QString::fromLatin1(board.greeting().left(6))));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(board.greeting().left(6))));
     QCOMPARE(recent.list(), (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
 
     // Not while a board is connected or awaited, as "1. Conectar".
