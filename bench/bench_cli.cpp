@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zunro-cli as a sysop runs it, against simulated boards on pseudo-terminals
 // that send their greeting a byte at a time, about as fast as a 9600-baud
 // line does (one byte a millisecond):

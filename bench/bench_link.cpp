@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The link's two latencies, through the real windows, the real serial port
 // and the board simulator:
 //  - from the dump's last byte leaving the board to the settings controls

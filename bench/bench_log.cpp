@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial debug log under a board that talks for days, through the real
 // path: the board simulator sends, the real serial port receives, the
 // receive handler appends and the log is repainted at once, so that the cost

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The board behind a real ser2net on loopback, raw and RFC 2217, against the
 // same simulated board on a local pseudo-terminal, through the real windows:
 //  - from the click on "6. Gravar Novas Configs Na Placa" to the 32 bytes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up time and peak memory of the program against a bare Qt Widgets
 // program, both measured here in turns:
 //   bench_startup [RUNS]

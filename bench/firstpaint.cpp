@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe, linked into a program whose own main() stays as it is:
 // once the program's first window has been painted, it writes
 // "painted <peak resident kB>" on stdout and ends the program. The driver

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Context for the start-up figures: the bare program showing one line of
 // text, so that what loading a font costs shows apart from the rest.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // zunro-cli: the board's settings from the command line, for scripts,
 // backups and site computers. No window and no display.
 #include "app/programa.h"

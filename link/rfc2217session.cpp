@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/rfc2217session.h"
 
 using namespace Telnet;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its benchmarks in Release into ./build-bench
 # ($BENCH_BUILD_DIR) and prints one table, in Markdown: start-up time and
 # peak memory against a bare Qt Widgets program, the cost of appending to the

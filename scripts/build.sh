@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Configures and builds one build directory:
 #   scripts/build.sh DIR [CMAKE_ARG...] [--target TARGET...]
 # Arguments before --target go to the configure step, those after it name the

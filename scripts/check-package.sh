@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Packs the Debian package from an already built build directory and checks
 # it as a packager would: lintian (no errors, no warnings), the menu entry
 # with desktop-file-validate and the AppStream metadata with appstreamcli.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of the three windows with the desktop's default font at 9, 10, 11
 # and 12 points, on a virtual X display, to look for clipped captions and
 # overlapping controls:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the fuzz targets with clang (ZUNRO_FUZZ) and runs each for a bounded
 # time, side by side, on a copy of its committed corpus (what a run finds
 # stays out of the repository):

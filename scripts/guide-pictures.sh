@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes the pictures of the user's guide (docs/guia.md) from the program's
 # real windows, on a virtual X display, with a simulated board on a
 # pseudo-terminal: run it again whenever a window changes.

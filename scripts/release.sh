@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Release Debian package from a clean tree: the committed sources
 # of HEAD (nothing uncommitted gets in), configured afresh without the tests,
 # in ./build-release ($RELEASE_BUILD_DIR). Prints the package's path and its

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Renders the program's pictures from their SVG sources into the PNGs that the
 # build embeds. Run it after changing an SVG and commit the PNGs: the build
 # itself never needs rsvg-convert (Debian package librsvg2-bin).

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that building and running need (only those
 # missing), then configures and builds into ./build (or $BUILD_DIR).
 set -euo pipefail

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test headless, three ways:
 #   1. the test suite in ./build ($BUILD_DIR), then the Debian package packed
 #      from that build and checked (lintian, desktop-file-validate,

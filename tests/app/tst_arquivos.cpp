@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/boardsimulator.h"
 #include "tests/support/smallfilesystem.h"
 #include "config/configstring.h"

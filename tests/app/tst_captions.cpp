@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the three windows fits its control, and no control
 // overlaps another, whatever font size the desktop is set to.
 #include "tests/app/windowfixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial log's view on its own, as a user drives it: wrapping, following
 // the newest text, selecting with mouse and keys, its menu, what a screen
 // reader reads.

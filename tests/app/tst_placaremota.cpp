@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window with a board behind a real ser2net, raw and RFC 2217: the
 // window does not know it is not a local port. And the dialog that asks for
 // the address, with the addresses kept for next time.

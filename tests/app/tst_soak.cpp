@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window under a board that talks at full speed: megabytes of mixed
 // text through the real serial port, then a hang-up. The log must hold every
 // byte as sent. Figures are printed: how long the event loop went without a

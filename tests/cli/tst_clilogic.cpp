@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's logic as plain functions: arguments, setting values,
 // JSON and the backup list. No process and no port.
 // The tables are mostly text: Qt 6 reads the literals as UTF-8.

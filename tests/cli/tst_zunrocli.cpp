@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built zunro-cli as a process, against simulated boards on
 // pseudo-terminals: what a script or a sysop sees, exit status included.
 // The tables are mostly text: Qt 6 reads the literals as UTF-8.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
 #include "tests/support/smallfilesystem.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration string decoder takes whatever a file or the board hands
 // it. It may only return a record or throw ConversionError, and a record it
 // returns must survive being built and decoded again.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The store behind the log's view, and the rows it wraps into, fed the
 // board's bytes in whatever pieces the serial layer delivers. The input is a
 // width byte, then a list of pieces, each a length byte followed by that many

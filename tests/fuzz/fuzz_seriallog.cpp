@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The serial log's line logic takes the board's bytes in whatever pieces the
 // serial layer delivers. The input is a list of pieces, each a length byte
 // followed by that many bytes (the last one takes what is left), so the

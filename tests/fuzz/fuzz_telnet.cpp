@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The RFC 2217 client session takes whatever a server sends, in whatever
 // pieces the socket delivers. The input is a list of pieces, each a length
 // byte followed by that many bytes (the last one takes what is left), so the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the committed fuzz corpora: the worked examples and the edge cases.
 
 corpus/configstring/ holds raw configuration strings. corpus/seriallog/ holds

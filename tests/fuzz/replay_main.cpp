@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once over every file of its corpus, without libFuzzer:
 // with no argument the committed corpus, otherwise the given files or folders.
 #include <algorithm>

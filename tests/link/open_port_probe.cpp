@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Opens one serial port as TLazSerial does and prints why it would not open.
 // The tests run it as another user, since file modes do not stop root.
 #include "link/lazserial.h"

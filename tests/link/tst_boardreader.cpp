@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One opening of the board's port up to its dump, through the real serial
 // port against the board simulator on a pseudo-terminal.
 #include "link/boardreader.h"

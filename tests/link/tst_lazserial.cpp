@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLazSerial through the real QSerialPort, against a simulated board on a
 // pseudo-terminal.
 #include "link/boardcommands.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Network addresses as TLazSerial takes them in place of a device name.
 #include "link/networkaddress.h"
 

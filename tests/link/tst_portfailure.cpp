@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that say why a port would not open.
 #include "link/portfailure.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The port chooser's entries: the name, then what the system knows of it.
 #include "link/portlisting.h"
 

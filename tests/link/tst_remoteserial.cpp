@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TLazSerial on network addresses: through a real ser2net in front of the
 // simulated board, raw and RFC 2217, and against loopback servers that
 // refuse or never answer.

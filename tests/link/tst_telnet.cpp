@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The telnet framing and the RFC 2217 client session, byte by byte, without
 // a socket.
 #include "link/rfc2217session.h"

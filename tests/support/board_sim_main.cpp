@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A NORVEK board on a pseudo-terminal, for trying the tool by hand: start it,
 // give the printed port to the tool, stop it with Ctrl-C.
 #include "tests/support/boardsimulator.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's real windows against a simulated board, for trying the tool
 // by hand without one: "1. Conectar" finds the simulator as the only serial
 // port, and what the tool writes to the board is printed on stderr.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the program's real windows, for the user's guide and for
 // checking the designs at several desktop font sizes: the main window idle,
 // the port chooser, the message for a port that is gone, the main window
