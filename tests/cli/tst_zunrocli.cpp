@@ -6,6 +6,7 @@
 #include "config/configplaca.h"
 #include "config/configstring.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/ser2netserver.h"
 
 #include <QDir>
 #include <QFile>
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void alterarRefuses();
     void alterarWritesFile();
     void backupOfTwentyBoardsOneSilent();
+    void throughSer2net_data();
+    void throughSer2net();
 
 private:
     Run cli(const QStringList &args, int timeoutMs = 30000);
@@ -474,6 +477,50 @@ void TestZunroCli::backupOfTwentyBoardsOneSilent()
     QVERIFY2(table.at(14).startsWith("rep13") && table.at(14).contains("sem resposta"), qPrintable(table.at(14)));
     QVERIFY2(table.at(1).contains("ok") && table.at(1).endsWith("PY2R00"), qPrintable(table.at(1)));
     QVERIFY2(r.err.contains("rep13: Sem comunicação com a controladora"), r.err.constData());
+}
+
+void TestZunroCli::throughSer2net_data()
+{
+    QTest::addColumn<Ser2netServer::Mode>("mode");
+    QTest::newRow("socket://") << Ser2netServer::Mode::Raw;
+    QTest::newRow("rfc2217://") << Ser2netServer::Mode::Rfc2217;
+}
+
+// The same commands with a board behind a serial server on loopback: read
+// it, write it with verification, and back it up beside a local board.
+void TestZunroCli::throughSer2net()
+{
+    QFETCH(Ser2netServer::Mode, mode);
+    BoardSimulator::Options o;
+    o.keepsWrites = true;
+    o.dump = buildConfigString(siteConfig());
+    BoardSimulator remote(o);
+    BoardSimulator local;
+    QVERIFY2(remote.isValid() && local.isValid(), qPrintable(remote.errorString()));
+    Ser2netServer server(mode, remote.portPath());
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+
+    Run r = cli({"ler", server.address(), "-o", path("rede.ro")});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(fileBytes(path("rede.ro")), buildConfigString(siteConfig()));
+    QVERIFY(remote.waitForToolClosed());
+
+    ConfigPlaca changed = siteConfig();
+    changed.beep = 3;
+    changed.beacon = false;
+    writeBytes(path("novo.ro"), buildConfigString(changed));
+    r = cli({"gravar", server.address(), path("novo.ro"), "--sem-copia"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(remote.dump(), buildConfigString(changed));
+    QVERIFY(remote.waitForToolClosed());
+
+    writeBytes(path("placas.txt"), QStringLiteral("torre %1\nsede %2\n").arg(server.address(), local.portPath()).toUtf8());
+    r = cli({"backup", path("placas.txt"), "--pasta", path("copias")});
+    QVERIFY2(r.code == 0, r.err.constData());
+    const QStringList files = QDir(path("copias")).entryList(QDir::Files, QDir::Name);
+    QCOMPARE(files.size(), 2);
+    QVERIFY(files.at(1).startsWith("torre-"));
+    QCOMPARE(fileBytes(QDir(path("copias")).filePath(files.at(1))), buildConfigString(changed));
 }
 
 QTEST_GUILESS_MAIN(TestZunroCli)
