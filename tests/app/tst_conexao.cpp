@@ -4,6 +4,7 @@
 #include "app/form1.h"
 #include "link/portfailure.h"
 #include "tests/app/modalcatcher.h"
+#include "tests/app/connectionstate.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/testdata.h"
 #include "app/logview.h"
@@ -39,40 +40,10 @@ const QByteArray kBoardDump = buildConfigString(boardExample());
 // What the chooser does when it appears.
 enum class Choice { NotShown, OkWithoutSelection, CloseByTitleBar, First, Second };
 
-// The state of the connection as the window shows it.
-struct Estado
-{
-    bool portOpen;
-    bool waiting; // "Lendo dados ..." shown
-    bool timer;
-    bool button1;
-    bool button3;
-
-    friend bool operator==(const Estado &, const Estado &) = default;
-};
-
-const Estado kIdle{false, false, false, true, false};
-const Estado kWaiting{true, true, true, false, false};
-const Estado kConnected{true, false, false, false, true};
-
-char *describe(const Estado &e)
-{
-    return qstrdup(qPrintable(QStringLiteral("port %1, waiting %2, timer %3, Button1 %4, Button3 %5")
-                                  .arg(e.portOpen).arg(e.waiting).arg(e.timer).arg(e.button1).arg(e.button3)));
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Choice)
 Q_DECLARE_METATYPE(Estado)
-
-namespace QTest {
-template <>
-char *toString(const Estado &e)
-{
-    return describe(e);
-}
-} // namespace QTest
 
 class TestConexao : public QObject
 {
@@ -128,8 +99,7 @@ void TestConexao::cleanup()
 
 Estado TestConexao::estado()
 {
-    return {f->frm().lazSerial1().isActive(), !find("Label12")->isHidden(), f->frm().timer1().isActive(),
-            find("Button1")->isEnabled(), find("Button3")->isEnabled()};
+    return estadoDa(f->frm());
 }
 
 void TestConexao::connectTo(BoardSimulator &board, int greetingLines)

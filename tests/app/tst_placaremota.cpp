@@ -2,13 +2,16 @@
 // The main window with a board behind a real ser2net, raw and RFC 2217: the
 // window does not know it is not a local port. And the dialog that asks for
 // the address, with the addresses kept for next time.
+#include "config/configstring.h"
 #include "app/networkaddressdialog.h"
 #include "app/recentaddresses.h"
 #include "app/logview.h"
 #include "tests/app/modalcatcher.h"
+#include "tests/app/connectionstate.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/testdata.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,33 +33,10 @@ namespace {
 const QString kPortError = QStringLiteral("Erro: Porta Serial não acessível!");
 const QString kSent = QStringLiteral("Configuração enviada com sucesso para a placa controladora!");
 // A dump whose every field differs from the defaults, so that taking it shows.
-const QByteArray kBoardDump = "PY2ABC    20072119999045" "4321" "1011";
-
-struct Estado
-{
-    bool portOpen;
-    bool waiting;
-    bool timer;
-    bool button1;
-    bool button3;
-
-    friend bool operator==(const Estado &, const Estado &) = default;
-};
-
-const Estado kIdle{false, false, false, true, false};
-const Estado kWaiting{true, true, true, false, false};
-const Estado kConnected{true, false, false, false, true};
+const QByteArray kBoardDump = buildConfigString(boardExample());
 
 } // namespace
 
-namespace QTest {
-template <>
-char *toString(const Estado &e)
-{
-    return qstrdup(qPrintable(QStringLiteral("port %1, waiting %2, timer %3, Button1 %4, Button3 %5")
-                                  .arg(e.portOpen).arg(e.waiting).arg(e.timer).arg(e.button1).arg(e.button3)));
-}
-} // namespace QTest
 
 class TestPlacaRemota : public QObject
 {
@@ -113,8 +93,7 @@ void TestPlacaRemota::cleanup()
 
 Estado TestPlacaRemota::estado()
 {
-    return {f->frm().lazSerial1().isActive(), !find("Label12")->isHidden(), f->frm().timer1().isActive(),
-            find("Button1")->isEnabled(), find("Button3")->isEnabled()};
+    return estadoDa(f->frm());
 }
 
 void TestPlacaRemota::windowWorksThroughSer2net_data()
@@ -150,9 +129,11 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QCOMPARE(find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("PY2ABC"));
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
 
-    find<QComboBox>("beep")->setCurrentIndex(7);
-    QByteArray expected = kBoardDump;
-    expected.replace(12, 2, "07");
+    ConfigPlaca edited = boardExample();
+    edited.beep = 12;
+    QVERIFY(edited != boardExample());
+    find<QComboBox>("beep")->setCurrentIndex(edited.beep);
+    const QByteArray expected = buildConfigString(edited);
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(32));
     QCOMPARE(board.received(), expected);
@@ -162,7 +143,7 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QTest::mouseClick(find("Button2"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(11));
     QTest::qWait(50);
-    QCOMPARE(board.received(), QByteArray("tocarbeep07"));
+    QCOMPARE(board.received(), QByteArray("tocarbeep12"));
 
     // The server stops: a lost board.
     server.stop();

@@ -17,17 +17,6 @@
 
 namespace {
 
-QList<QByteArrayView> splitIntoPieces(QByteArrayView input)
-{
-    QList<QByteArrayView> pieces;
-    while (!input.isEmpty()) {
-        const qsizetype length = std::min<qsizetype>(static_cast<unsigned char>(input.front()), input.size() - 1);
-        pieces.append(input.sliced(1, length));
-        input = input.sliced(1 + length);
-    }
-    return pieces;
-}
-
 // The lines as the log defines them, worked out on the whole stream at once:
 // CR, LF and CR LF each end a line; an empty last line is no line.
 struct Lines

@@ -16,17 +16,6 @@
 
 namespace {
 
-QList<QByteArrayView> splitIntoPieces(QByteArrayView input)
-{
-    QList<QByteArrayView> pieces;
-    while (!input.isEmpty()) {
-        const qsizetype length = std::min<qsizetype>(static_cast<unsigned char>(input.front()), input.size() - 1);
-        pieces.append(input.sliced(1, length));
-        input = input.sliced(1 + length);
-    }
-    return pieces;
-}
-
 struct Outcome
 {
     QByteArray data;
