@@ -23,6 +23,8 @@ scripts/setup.sh
 # board.
 scripts/install-packages.sh ser2net
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+# The benchmarks are not run here, only kept building.
+scripts/build.sh "$build_dir" --target benchmarks
 
 echo "== Package and licence lines"
 scripts/install-packages.sh lintian desktop-file-utils appstream
