@@ -9,6 +9,7 @@
 //   up       a board started with --booting greets with its dump from its
 //            next opening on (until then it sends short lines only)
 #include "tests/support/boardsimulator.h"
+#include "tests/support/testdata.h"
 #include "app/janelas.h"
 #include "app/inicio.h"
 #include "config/configstring.h"
@@ -78,19 +79,7 @@ int main(int argc, char *argv[])
             shown = 0;
             std::fprintf(stderr, "another board on %s\n", qPrintable(board->portPath()));
         } else if (command == "up") {
-            ConfigPlaca c;
-            c.indicativo = QStringLiteral("PY2ABC");
-            c.beaconIntervalo = 20;
-            c.beep = 7;
-            c.cosRx = 2;
-            c.cosLink = 1;
-            c.tempoMaxTx = 1;
-            c.tolerancia = QStringLiteral("9999");
-            c.cooler = 45;
-            c.senha = QStringLiteral("4321");
-            c.beepNoLink = true;
-            c.desabilitado = true;
-            board->send("NORVEK\r\nPronto\r\n" + buildConfigString(c) + "\r\n");
+            board->send("NORVEK\r\nPronto\r\n" + buildConfigString(boardExample()) + "\r\n");
             std::fprintf(stderr, "the board is up\n");
         }
     });
