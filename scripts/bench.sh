@@ -5,8 +5,9 @@
 # peak memory against a bare Qt Widgets program, the cost of appending to the
 # serial log as it grows, the link's two latencies, the same through ser2net
 # on loopback (raw and RFC 2217) against a local port, zunro-cli's backups of
-# many boards on the network against one, and the serial soak's figures. Runs on a virtual X display (xvfb-run, Debian package xvfb) when
-# there is one, offscreen otherwise; the line above the table says which.
+# many boards on the network against one, and the serial soak's figures.
+# Runs on a virtual X display (xvfb-run, Debian package xvfb) when there is
+# one, offscreen otherwise; the line above the table says which.
 # Progress and details go to BENCH_BUILD_DIR/bench.log.
 set -euo pipefail
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
