@@ -33,7 +33,9 @@ const CommandSpec kCommands[] = {
     {"mostrar", 1, 1, {{"json", 0, false}}, {}},
     {"comparar", 2, 2, {}, {}},
     {"alterar", 1, -1, {{"novo", 0, false}}, {}},
-    {"backup", 1, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {"pasta"}},
+    {"backup", 0, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {}},
+    {"repetidoras", 0, 0, {{"json", 0, false}}, {}},
+    {"verificar", 0, -1, {{"json", 0, false}, {"paralelo", 0, true}}, {}},
 };
 
 const CommandSpec *findCommand(const QString &name)

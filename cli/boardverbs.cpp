@@ -5,12 +5,13 @@
 #include "cli/configsource.h"
 #include "cli/console.h"
 #include "cli/settingvalues.h"
+#include "cli/sites.h"
 #include "config/boardcopy.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
-#include "link/networkaddress.h"
+#include "link/portcheck.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -19,8 +20,7 @@
 
 void checkPortArgument(const QString &port)
 {
-    QString why;
-    if (isNetworkAddress(port) && !parseNetworkAddress(port, &why))
+    if (const QString why = portNameProblem(port); !why.isEmpty())
         throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, why));
 }
 
@@ -89,9 +89,12 @@ void send(BoardSession *session, const QByteArray &bytes)
 void runLer(CommandRun *run, const Invocation &inv)
 {
     const QString output = inv.values.value(QStringLiteral("saida"));
-    openBoard(run, inv.arguments.at(0), [run, output](BoardSession *session, const QByteArray &line) {
+    const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
+    openBoard(run, target.port, [run, output, target](BoardSession *session, const QByteArray &line) {
         session->close();
         const QByteArray dump = line.left(TamanhoStringConfig);
+        if (!target.site.isEmpty())
+            noteSiteRead(target.site, dump);
         if (output.isNull())
             printResult(QByteArrayView(dump + '\n'));
         else
@@ -102,18 +105,28 @@ void runLer(CommandRun *run, const Invocation &inv)
 
 void runGravar(CommandRun *run, const Invocation &inv)
 {
-    const QString port = inv.arguments.at(0);
+    const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
+    const QString port = target.port;
     const QByteArray config = configForBoard(inv.arguments.at(1));
     const bool keepCopy = !inv.has(QStringLiteral("sem-copia"));
     const bool verify = !inv.has(QStringLiteral("sem-conferir"));
 
-    BoardSession *session = openBoard(run, port, [keepCopy, config](BoardSession *s, const QByteArray &dump) {
-        if (keepCopy)
-            keepBoardCopy(dump);
-        send(s, config);
-    });
-    QObject::connect(session, &BoardSession::written, run, [run, session, verify] {
+    BoardSession *session =
+        openBoard(run, port, [keepCopy, config, target](BoardSession *s, const QByteArray &dump) {
+            // A site's history holds what its board had: that is its copy.
+            if (!target.site.isEmpty()) {
+                if (const std::optional<SiteRecord> record =
+                        noteSiteRead(target.site, dump.left(TamanhoStringConfig), keepCopy))
+                    printMessage(QStringLiteral("Cópia da configuração anterior: %1").arg(record->path));
+            } else if (keepCopy) {
+                keepBoardCopy(dump);
+            }
+            send(s, config);
+        });
+    QObject::connect(session, &BoardSession::written, run, [run, session, verify, config, target] {
         run->step([&] {
+            if (!target.site.isEmpty())
+                noteSiteWrite(target.site, config);
             if (verify) {
                 session->verify();
                 return;
@@ -123,10 +136,19 @@ void runGravar(CommandRun *run, const Invocation &inv)
             run->finish(Concluido);
         });
     });
-    QObject::connect(session, &BoardSession::verified, run, [run, session, port, config](const QByteArray &line) {
+    QObject::connect(session, &BoardSession::verified, run,
+                     [run, session, port, config, target](const QByteArray &line) {
         run->step([&] {
             session->close();
             const QByteArray stored = line.left(TamanhoStringConfig);
+            if (!target.site.isEmpty()) {
+                try {
+                    recordSiteRead(target.site, stored);
+                } catch (const FileError &e) {
+                    printMessage(target.site + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
+                                 + QString::fromUtf8(e.what()));
+                }
+            }
             if (stored == config) {
                 printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
                 run->finish(Concluido);
@@ -150,7 +172,10 @@ void runTocar(CommandRun *run, const Invocation &inv)
     const int beep = ok ? n.toInt(&ok) : -1;
     if (!ok || beep < 0 || beep > 20)
         throw usoInvalido(QStringLiteral("O beep deve ser um número de 0 a 20: \"%1\".").arg(n));
-    BoardSession *session = openBoard(run, inv.arguments.at(0), [beep](BoardSession *s, const QByteArray &) {
+    const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
+    BoardSession *session = openBoard(run, target.port, [beep, target](BoardSession *s, const QByteArray &dump) {
+        if (!target.site.isEmpty())
+            noteSiteRead(target.site, dump.left(TamanhoStringConfig));
         send(s, comandoTocarBeep(beep));
     });
     QObject::connect(session, &BoardSession::written, run, [run, session] {

@@ -17,14 +17,17 @@ QString programHelp()
         "  mostrar ARQUIVO|PORTA         mostra as treze configurações\n"
         "  comparar A B                  mostra as configurações que diferem\n"
         "  alterar ARQUIVO campo=valor...  altera configurações num arquivo .ro\n"
-        "  backup LISTA --pasta DIR      lê várias placas ao mesmo tempo e guarda cópias\n"
+        "  backup [LISTA] [--pasta DIR]  lê várias placas ao mesmo tempo e guarda cópias\n"
+        "  repetidoras [--json]          mostra a lista de repetidoras e o estado de cada uma\n"
+        "  verificar [NOME...] [--json]  lê as repetidoras e compara com a última gravação\n"
         "\n"
-        "PORTA é um dispositivo serial (/dev/ttyUSB0, COM3) ou um endereço de rede\n"
-        "(socket://HOST:PORTA ou rfc2217://HOST:PORTA). ARQUIVO é um arquivo .ro.\n"
+        "PORTA é um dispositivo serial (/dev/ttyUSB0, COM3), um endereço de rede\n"
+        "(socket://HOST:PORTA ou rfc2217://HOST:PORTA) ou o NOME de uma repetidora\n"
+        "da lista (repetidoras.txt). ARQUIVO é um arquivo .ro.\n"
         "\n"
         "Códigos de saída:\n"
         "  0  concluído\n"
-        "  1  há diferenças (comparar, ou a conferência de gravar)\n"
+        "  1  há diferenças (comparar, verificar, ou a conferência de gravar)\n"
         "  2  uso ou entrada inválida; nada foi gravado\n"
         "  3  a porta ou a placa falhou (não abre, sem resposta, conexão perdida,\n"
         "     ou o que foi enviado não saiu em 5 segundos)\n"
@@ -44,48 +47,54 @@ QString commandHelp(const QString &command)
             "fabricante, número de série).\n");
     if (command == u"ler")
         return QStringLiteral(
-            "Uso: zunro-cli ler PORTA [-o ARQUIVO]\n"
+            "Uso: zunro-cli ler PORTA|NOME [-o ARQUIVO]\n"
             "\n"
             "Abre a porta e espera a configuração que a placa envia: a terceira linha\n"
             "depois da abertura, com pelo menos 32 caracteres, em até dez segundos.\n"
-            "Termina assim que ela chega e fecha a porta.\n"
+            "Termina assim que ela chega e fecha a porta. Com o NOME de uma repetidora,\n"
+            "a leitura vai para o histórico dela, e se a placa não tem mais o que foi\n"
+            "gravado por último, as diferenças são mostradas na saída de erro.\n"
             "\n"
             "  -o, --saida ARQUIVO   grava os 32 caracteres no ARQUIVO (.ro); sem esta\n"
             "                        opção, eles são escritos na saída padrão\n");
     if (command == u"gravar")
         return QStringLiteral(
-            "Uso: zunro-cli gravar PORTA ARQUIVO [--sem-conferir] [--sem-copia]\n"
+            "Uso: zunro-cli gravar PORTA|NOME ARQUIVO [--sem-conferir] [--sem-copia]\n"
             "\n"
             "Grava na placa a configuração do ARQUIVO (.ro). Recusa um arquivo cuja\n"
             "string não tenha 32 caracteres, cuja senha não tenha 4 números ou com\n"
             "valores fora dos limites da janela. Antes de gravar, lê a configuração\n"
-            "da placa e guarda uma cópia na pasta de cópias do programa. Depois,\n"
-            "abre a porta de novo e confere o que a placa guardou; se for diferente,\n"
-            "mostra as diferenças e sai com código 1.\n"
+            "da placa e guarda uma cópia na pasta de cópias do programa (com o NOME de\n"
+            "uma repetidora, no histórico dela, com a gravação). Depois, abre a porta\n"
+            "de novo e confere o que a placa guardou; se for diferente, mostra as\n"
+            "diferenças e sai com código 1.\n"
             "\n"
             "  --sem-conferir   não abre a porta de novo para conferir\n"
             "  --sem-copia      não guarda a cópia da configuração anterior\n");
     if (command == u"tocar")
         return QStringLiteral(
-            "Uso: zunro-cli tocar PORTA N\n"
+            "Uso: zunro-cli tocar PORTA|NOME N\n"
             "\n"
             "Toca na placa o beep de cortesia N: 0 (sem beep) a 20. Espera a placa\n"
             "se apresentar ao abrir a porta e então envia o comando.\n");
     if (command == u"mostrar")
         return QStringLiteral(
-            "Uso: zunro-cli mostrar ARQUIVO|PORTA [--json]\n"
+            "Uso: zunro-cli mostrar ARQUIVO|PORTA|NOME [--json]\n"
             "\n"
             "Mostra as treze configurações de um arquivo .ro ou da placa, uma por\n"
-            "linha: o nome e o valor, as listas pelos seus textos.\n"
+            "linha: o nome e o valor, as listas pelos seus textos. O NOME de uma\n"
+            "repetidora da lista é sempre a repetidora; para um arquivo com o mesmo\n"
+            "nome, escreva ./NOME.\n"
             "\n"
             "  --json   um objeto JSON com os nomes dos campos (veja \"alterar --help\")\n");
     if (command == u"comparar")
         return QStringLiteral(
             "Uso: zunro-cli comparar A B\n"
             "\n"
-            "A e B são arquivos .ro ou portas. Mostra as configurações que diferem,\n"
-            "uma por linha: o nome, o valor em A e o valor em B. Sai com código 1\n"
-            "quando há diferenças e 0 quando são iguais.\n");
+            "A e B são arquivos .ro, portas ou nomes de repetidoras da lista (para um\n"
+            "arquivo com o nome de uma repetidora, escreva ./NOME). Mostra as\n"
+            "configurações que diferem, uma por linha: o nome, o valor em A e o valor\n"
+            "em B. Sai com código 1 quando há diferenças e 0 quando são iguais.\n");
     if (command == u"alterar")
         return QStringLiteral(
                    "Uso: zunro-cli alterar ARQUIVO campo=valor... [--novo]\n"
@@ -109,12 +118,16 @@ QString commandHelp(const QString &command)
                    "Exemplo: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n");
     if (command == u"backup")
         return QStringLiteral(
-            "Uso: zunro-cli backup LISTA --pasta DIR [--paralelo N]\n"
+            "Uso: zunro-cli backup [LISTA] [--pasta DIR] [--paralelo N]\n"
             "\n"
             "Lê todas as placas da LISTA ao mesmo tempo e guarda a configuração de\n"
             "cada uma em DIR/NOME-AAAAMMDD-HHMMSS.ro. Ao final, mostra uma tabela com\n"
             "nome, porta, resultado e indicativo. Sai com código 3 se alguma placa\n"
             "falhar; as outras são guardadas mesmo assim.\n"
+            "\n"
+            "Sem LISTA, lê as repetidoras da lista do programa (repetidoras.txt) e\n"
+            "registra cada leitura no histórico da repetidora, e também em DIR se\n"
+            "--pasta for dada.\n"
             "\n"
             "A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço.\n"
             "\"#\" começa um comentário. Exemplo:\n"
@@ -122,7 +135,37 @@ QString commandHelp(const QString &command)
             "  serra-145   /dev/ttyUSB0\n"
             "  pico-439    socket://192.168.0.20:4001\n"
             "\n"
-            "  --pasta DIR    pasta onde guardar as cópias (criada se não existir)\n"
+            "  --pasta DIR    pasta onde guardar as cópias (criada se não existir);\n"
+            "                 obrigatória com uma LISTA\n"
+            "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
+    if (command == u"repetidoras")
+        return QStringLiteral(
+            "Uso: zunro-cli repetidoras [--json]\n"
+            "\n"
+            "Mostra a lista de repetidoras do programa (repetidoras.txt, na pasta de\n"
+            "configurações: ~/.config/zunro-programmer no Linux), com o indicativo,\n"
+            "a última leitura, a última gravação e o estado de cada uma, pelo\n"
+            "histórico guardado; não abre nenhuma porta. O estado é um de:\n"
+            "  igual à última gravação, mudou desde a última gravação,\n"
+            "  sem gravação registrada, sem leitura.\n"
+            "\n"
+            "A lista tem o formato da LISTA de \"backup\" e pode ser editada à mão;\n"
+            "a janela a mantém no menu Placa > Repetidoras....\n"
+            "\n"
+            "  --json   uma lista JSON, um objeto por repetidora\n");
+    if (command == u"verificar")
+        return QStringLiteral(
+            "Uso: zunro-cli verificar [NOME...] [--json] [--paralelo N]\n"
+            "\n"
+            "Lê as repetidoras da lista (todas, ou as dadas) ao mesmo tempo, registra\n"
+            "as leituras no histórico e compara cada placa com a última gravação\n"
+            "registrada. Mostra uma linha por repetidora e, sob as que mudaram, as\n"
+            "configurações que diferem.\n"
+            "\n"
+            "Sai com código 0 se todas estão iguais à última gravação; 1 se alguma\n"
+            "mudou ou não tem gravação registrada; 3 se alguma não pôde ser lida.\n"
+            "\n"
+            "  --json         uma lista JSON, um objeto por repetidora\n"
             "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
     return {};
 }
