@@ -18,6 +18,8 @@ namespace {
 
 const QString kLastReadFile = QStringLiteral("ultima-leitura.txt");
 constexpr qsizetype kCallsignBytes = 10;
+// Records in one second of the names, three digits in the name.
+constexpr int kMaxSequence = 999;
 
 void makeFolder(const QString &folder)
 {
@@ -56,15 +58,16 @@ QString siteHistoryFolder(const QString &site)
 QString recordFileName(const QDateTime &when, int sequence, RecordKind kind)
 {
     QString name = when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    // ".002" sorts after "-" and before ".010": names list in their order.
     if (sequence > 1)
-        name += QLatin1Char('-') + QString::number(sequence);
+        name += QStringLiteral(".%1").arg(sequence, 3, 10, QLatin1Char('0'));
     return name + (kind == RecordKind::Write ? QStringLiteral("-gravacao.ro") : QStringLiteral("-leitura.ro"));
 }
 
 std::optional<SiteRecord> recordFromFileName(const QString &folder, const QString &fileName)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d\\d)-(\\d\\d)-(\\d\\d)(\\d\\d)(\\d\\d)(?:-([1-9]\\d{0,8}))?-(leitura|gravacao)\\.ro$"));
+        "^(\\d{4})-(\\d\\d)-(\\d\\d)-(\\d\\d)(\\d\\d)(\\d\\d)(?:\\.(00[2-9]|0[1-9]\\d|[1-9]\\d\\d))?-(leitura|gravacao)\\.ro$"));
     const QRegularExpressionMatch m = pattern.match(fileName);
     if (!m.hasMatch())
         return std::nullopt;
@@ -101,6 +104,8 @@ std::pair<QDateTime, int> nextRecordSlot(const QList<SiteRecord> &records, const
     const QDateTime second = toSecond(when);
     if (records.isEmpty() || records.last().when < second)
         return {second, 1};
+    if (records.last().sequence >= kMaxSequence)
+        return {records.last().when.addSecs(1), 1};
     return {records.last().when, records.last().sequence + 1};
 }
 

@@ -16,7 +16,7 @@
 // whether the program wrote or read it:
 //   2026-12-16-143005-leitura.ro     read from the board
 //   2026-12-16-143010-gravacao.ro    written to the board
-//   2026-12-16-143010-2-leitura.ro   a later record of the same second
+//   2026-12-16-143010.002-leitura.ro a later record of the same second
 // Beside them, ultima-leitura.txt holds the time of the latest read, which
 // adds no record when nothing changed.
 

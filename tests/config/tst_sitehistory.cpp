@@ -22,7 +22,7 @@ QDateTime at(int hour, int minute, int second = 0)
     return QDateTime(QDate(2026, 12, 16), QTime(hour, minute, second));
 }
 
-QByteArray config(int beep, const QString &callsign = "PY2ABC")
+QByteArray config(int beep, const char *callsign = "PY2ABC")
 {
     ConfigPlaca c;
     c.indicativo = callsign;
@@ -74,11 +74,16 @@ void TestSiteHistory::fileNames_data()
     QTest::addColumn<RecordKind>("kind");
     QTest::newRow("read") << "2026-12-16-143005-leitura.ro" << true << at(14, 30, 5) << 1 << RecordKind::Read;
     QTest::newRow("write, third of its second")
-        << "2026-12-16-143005-3-gravacao.ro" << true << at(14, 30, 5) << 3 << RecordKind::Write;
+        << "2026-12-16-143005.003-gravacao.ro" << true << at(14, 30, 5) << 3 << RecordKind::Write;
     QTest::newRow("a copy's name") << "PY2ABC-2026-12-16-143005.ro" << false << QDateTime() << 0 << RecordKind::Read;
     QTest::newRow("no such date") << "2026-02-30-143005-leitura.ro" << false << QDateTime() << 0 << RecordKind::Read;
     QTest::newRow("no such time") << "2026-12-16-250000-leitura.ro" << false << QDateTime() << 0 << RecordKind::Read;
-    QTest::newRow("sequence 0") << "2026-12-16-143005-0-leitura.ro" << false << QDateTime() << 0 << RecordKind::Read;
+    QTest::newRow("sequence 1 written") << "2026-12-16-143005.001-leitura.ro" << false << QDateTime() << 0
+                                        << RecordKind::Read;
+    QTest::newRow("sequence of two digits") << "2026-12-16-143005.02-leitura.ro" << false << QDateTime() << 0
+                                            << RecordKind::Read;
+    QTest::newRow("sequence 999") << "2026-12-16-143005.999-leitura.ro" << true << at(14, 30, 5) << 999
+                                  << RecordKind::Read;
     QTest::newRow("other kind") << "2026-12-16-143005-copia.ro" << false << QDateTime() << 0 << RecordKind::Read;
     QTest::newRow("temporary file") << "2026-12-16-143005-leitura.ro.Xy12" << false << QDateTime() << 0
                                     << RecordKind::Read;
@@ -139,9 +144,13 @@ void TestSiteHistory::recordsStayInOrderWhenTheClockGoesBack()
     recordRead(dir.path(), config(2), at(14, 30, 5)); // the same second
     recordRead(dir.path(), config(3), at(13, 30));    // an hour back
     recordWrite(dir.path(), config(4), at(14, 31));
-    QCOMPARE(namesIn(dir.path()), (QStringList{"2026-12-16-143005-gravacao.ro", "2026-12-16-143005-2-leitura.ro",
-                                                "2026-12-16-143005-3-leitura.ro", "2026-12-16-143100-gravacao.ro"}));
+    QCOMPARE(namesIn(dir.path()), (QStringList{"2026-12-16-143005-gravacao.ro", "2026-12-16-143005.002-leitura.ro",
+                                                "2026-12-16-143005.003-leitura.ro", "2026-12-16-143100-gravacao.ro"}));
     QCOMPARE(recordBytes(siteRecords(dir.path()).at(2)), config(3));
+
+    // A full second of the names moves on to the next.
+    const QList<SiteRecord> full{{"x", at(14, 30, 5), 999, RecordKind::Read}};
+    QCOMPARE(nextRecordSlot(full, at(14, 0)), std::make_pair(at(14, 30, 6), 1));
 }
 
 void TestSiteHistory::state_data()
