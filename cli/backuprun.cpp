@@ -55,7 +55,7 @@ public:
                 [this](qsizetype i, const QByteArray &line) { saved(i, line.left(TamanhoStringConfig)); });
         connect(m_batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
-                    m_rows[i].result = shortFailure(failure);
+                    m_rows[i].result = failureInFewWords(failure);
                     printMessage(m_boards.at(i).name + QStringLiteral(": ") + message);
                 });
         connect(m_batch, &BoardBatch::finished, this, &BackupJob::finish);
@@ -113,20 +113,6 @@ int parallelLimit(const Invocation &inv)
     if (!ok || n < 1 || text.startsWith(u'+'))
         throw usoInvalido(QStringLiteral("--paralelo deve ser um número de 1 em diante: \"%1\".").arg(text));
     return n;
-}
-
-QString shortFailure(BoardSession::Failure failure)
-{
-    switch (failure) {
-    case BoardSession::Failure::OpenFailed:
-        return QStringLiteral("porta não abre");
-    case BoardSession::Failure::TimedOut:
-        return QStringLiteral("sem resposta");
-    case BoardSession::Failure::ConnectionLost:
-    case BoardSession::Failure::WriteFailed:
-        return QStringLiteral("conexão perdida");
-    }
-    return QStringLiteral("falhou");
 }
 
 QList<Site> bookSites()

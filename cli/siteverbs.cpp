@@ -65,7 +65,7 @@ public:
                 [this](qsizetype i, const QByteArray &line) { read(i, line.left(TamanhoStringConfig)); });
         connect(batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
-                    m_checks[i].failure = shortFailure(failure);
+                    m_checks[i].failure = failureInFewWords(failure);
                     printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + message);
                 });
         connect(batch, &BoardBatch::finished, this, &VerifyJob::finish);

@@ -55,6 +55,23 @@ QString siteHistoryFolder(const QString &site)
     return siteHistoryRoot() + QLatin1Char('/') + site;
 }
 
+void moveSiteHistory(const QString &fromFolder, const QString &toFolder)
+{
+    const QDir from(fromFolder);
+    if (fromFolder == toFolder || !from.exists())
+        return;
+    const QDir to(toFolder);
+    if (to.exists() && !to.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        throw FileError(QStringLiteral("Já existe um histórico na pasta \"%1\".")
+                            .arg(QDir::toNativeSeparators(toFolder))
+                            .toStdString());
+    QDir().rmdir(toFolder);
+    if (!QDir().rename(fromFolder, toFolder))
+        throw FileError(QStringLiteral("Não foi possível mover o histórico de \"%1\" para \"%2\".")
+                            .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder))
+                            .toStdString());
+}
+
 QString recordFileName(const QDateTime &when, int sequence, RecordKind kind)
 {
     QString name = when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));

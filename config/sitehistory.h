@@ -36,6 +36,11 @@ struct SiteRecord
 QString siteHistoryRoot();
 QString siteHistoryFolder(const QString &site);
 
+// Moves a renamed site's history to the folder of its new name. A missing
+// folder is nothing to move; a folder that already holds files there is
+// refused, so that two histories never mix. Throws FileError.
+void moveSiteHistory(const QString &fromFolder, const QString &toFolder);
+
 QString recordFileName(const QDateTime &when, int sequence, RecordKind kind);
 // The record a file name stands for, or nullopt for any other file.
 std::optional<SiteRecord> recordFromFileName(const QString &folder, const QString &fileName);

@@ -66,3 +66,17 @@ void BoardBatch::ended(BoardSession *session)
     // board's signal.
     QMetaObject::invokeMethod(this, [this] { startMore(); }, Qt::QueuedConnection);
 }
+
+QString failureInFewWords(BoardSession::Failure failure)
+{
+    switch (failure) {
+    case BoardSession::Failure::OpenFailed:
+        return QStringLiteral("porta não abre");
+    case BoardSession::Failure::TimedOut:
+        return QStringLiteral("sem resposta");
+    case BoardSession::Failure::ConnectionLost:
+    case BoardSession::Failure::WriteFailed:
+        return QStringLiteral("conexão perdida");
+    }
+    return QStringLiteral("falhou");
+}

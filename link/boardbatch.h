@@ -18,6 +18,10 @@ class BoardBatch : public QObject
     Q_OBJECT
 
 public:
+    // Enough to read a club's sites side by side, few enough to stay far
+    // below the open-file limit.
+    static constexpr int DefaultLimit = 50;
+
     BoardBatch(QStringList ports, int limit, QObject *parent = nullptr);
 
     void start();
@@ -43,3 +47,7 @@ private:
     bool m_started = false;
     bool m_done = false;
 };
+
+// A failure in a few words, for a table's cell: "porta não abre", "sem
+// resposta", "conexão perdida".
+QString failureInFewWords(BoardSession::Failure failure);

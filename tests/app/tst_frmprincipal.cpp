@@ -177,10 +177,11 @@ void TestFrmPrincipal::menu()
     QCOMPARE(sub.at(1)->text(), QStringLiteral("Salvar em Arquivo"));
     QCOMPARE(sub.at(2)->text(), QStringLiteral("Abrir cópias da placa..."));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
-    QCOMPARE(placa.size(), 3);
+    QCOMPARE(placa.size(), 4);
     QCOMPARE(placa.at(0)->text(), QStringLiteral("Conectar pela rede..."));
-    QCOMPARE(placa.at(1)->text(), QStringLiteral("Desconectar"));
-    QCOMPARE(placa.at(2)->text(), QStringLiteral("Conferir a placa"));
+    QCOMPARE(placa.at(1)->text(), QStringLiteral("&Repetidoras..."));
+    QCOMPARE(placa.at(2)->text(), QStringLiteral("Desconectar"));
+    QCOMPARE(placa.at(3)->text(), QStringLiteral("Conferir a placa"));
     for (QAction *action : sub + placa + top)
         QVERIFY(action->shortcut().isEmpty());
 }

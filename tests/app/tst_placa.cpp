@@ -218,12 +218,13 @@ void TestPlaca::menuAtStart()
     QCOMPARE(top.size(), 3);
     QCOMPARE(top.at(1)->text(), QStringLiteral("Placa"));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
-    QCOMPARE(placa.size(), 3);
+    QCOMPARE(placa.size(), 4);
     QCOMPARE(placa.at(0), action("actionConnectNetwork"));
-    QCOMPARE(placa.at(1), action("actionDisconnect"));
-    QCOMPARE(placa.at(1)->text(), QStringLiteral("Desconectar"));
-    QCOMPARE(placa.at(2), action("actionVerifyBoard"));
-    QCOMPARE(placa.at(2)->text(), QStringLiteral("Conferir a placa"));
+    QCOMPARE(placa.at(1), action("actionSites"));
+    QCOMPARE(placa.at(2), action("actionDisconnect"));
+    QCOMPARE(placa.at(2)->text(), QStringLiteral("Desconectar"));
+    QCOMPARE(placa.at(3), action("actionVerifyBoard"));
+    QCOMPARE(placa.at(3)->text(), QStringLiteral("Conferir a placa"));
     const QList<QAction *> arquivos = top.at(0)->menu()->actions();
     QCOMPARE(arquivos.last(), action("actionOpenBoardCopies"));
     QCOMPARE(arquivos.last()->text(), QStringLiteral("Abrir cópias da placa..."));
@@ -323,7 +324,11 @@ void TestPlaca::disconnect()
     QVERIFY(board.waitForToolClosed());
     QCOMPARE(catcher.count(), 0);
     QCOMPARE(f->frm().lerControles(), settings);
-    QCOMPARE(find<LogView>("Memo1")->toPlainText(), log);
+    // The log keeps what it had, and marks the closing.
+    const QString after = find<LogView>("Memo1")->toPlainText();
+    QVERIFY2(after.startsWith(log), qPrintable(after));
+    QVERIFY2(after.mid(log.size()).endsWith(QStringLiteral("] Porta fechada: %1 (Desconectar)\n").arg(board.portPath())),
+             qPrintable(after));
 
     // Read the board again: its dump of the new opening is taken.
     if (!connected)
@@ -333,7 +338,14 @@ void TestPlaca::disconnect()
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), options.dump);
-    QCOMPARE(catcher.count(), 0);
+    // The edit made before connecting again gave way to the board's value.
+    QCOMPARE(catcher.count(), 1);
+    const QString replaced = QStringLiteral("As configurações da janela foram substituídas pelas da placa.\n"
+                                            "Indicativo: placa \"PY5BBB\", janela \"EDITADO\"");
+    if (connected)
+        QCOMPARE(catcher.texts().first(), replaced);
+    else // the window held the defaults besides
+        QVERIFY2(catcher.texts().first().startsWith(replaced + QLatin1Char('\n')), qPrintable(catcher.texts().first()));
 }
 
 void TestPlaca::verify_data()
@@ -460,7 +472,8 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
     QTRY_COMPARE(catcher.count(), 2);
     QCOMPARE(copies().size(), 1);
 
-    // The same board read again, unchanged, is not copied twice.
+    // The same board read again, unchanged, is not copied twice. It did not
+    // keep the write: the window's own settings give way to it, with a word.
     board.clearReceived();
     action("actionDisconnect")->trigger();
     connectTo(board);
@@ -468,7 +481,9 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(32));
     QCOMPARE(copies().size(), 1);
-    QTRY_COMPARE(catcher.texts(), QStringList({kSent, kSent, kSent}));
+    const QString replaced = QStringLiteral("As configurações da janela foram substituídas pelas da placa.\n"
+                                            "Indicativo: placa \"PY2AAA\", janela \"PY9NEW\"");
+    QTRY_COMPARE(catcher.texts(), QStringList({kSent, kSent, replaced, kSent}));
 }
 
 void TestPlaca::copyThatCannotBeWrittenAsks_data()

@@ -4,6 +4,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 #include "config/configdiff.h"
 #include "config/configstring.h"
+#include "config/fileerror.h"
 #include "config/sitehistory.h"
 
 #include <QDir>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void differences();
     void callsigns_data();
     void callsigns();
+    void historyFollowsARename();
 };
 
 void TestSiteHistory::folders()
@@ -245,6 +247,28 @@ void TestSiteHistory::callsigns()
 {
     QFETCH(QByteArray, bytes);
     QTEST(recordCallsign(bytes), "callsign");
+}
+
+void TestSiteHistory::historyFollowsARename()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString serra = dir.filePath("serra");
+    const QString pico = dir.filePath("pico");
+    moveSiteHistory(serra, pico); // nothing yet: nothing to do
+    QVERIFY(!QFileInfo::exists(pico));
+
+    recordWrite(serra, config(7), at(9, 0));
+    QVERIFY(QDir().mkpath(pico)); // an empty folder is no history
+    moveSiteHistory(serra, pico);
+    QVERIFY(!QFileInfo::exists(serra));
+    QCOMPARE(recordBytes(siteRecords(pico).value(0)), config(7));
+
+    // Two histories never mix: the first stays where it was.
+    recordWrite(serra, config(2), at(9, 5));
+    QVERIFY_THROWS_EXCEPTION(FileError, moveSiteHistory(serra, pico));
+    QCOMPARE(siteRecords(serra).size(), 1);
+    QCOMPARE(siteRecords(pico).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestSiteHistory)
