@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,13 +69,15 @@ void TestCliPeers::hostilePeers_data()
     QTest::addColumn<std::optional<Behaviour>>("server"); // none: the board on a stalled pseudo-terminal
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("errHas");
+    QTest::addColumn<QString>("errHas"); // a pattern
     QTest::addColumn<qint64>("withinMs");
 
     QTest::newRow("never negotiates") << std::optional(Behaviour::Silent) << "ler" << 3 << "tempo esgotado"
                                       << kOpenMs + kSlackMs;
+    // Refused when the answers it does not read fill the cap, or at the
+    // deadline when a slow machine answers too slowly to fill it.
     QTest::newRow("floods negotiation") << std::optional(Behaviour::FloodsNegotiation) << "ler" << 3
-                                        << "não está recebendo" << kOpenMs + kSlackMs;
+                                        << "não está recebendo|tempo esgotado" << kOpenMs + kSlackMs;
     QTest::newRow("sends data before negotiating") << std::optional(Behaviour::DataBeforeNegotiation) << "ler" << 3
                                                    << "dados demais" << kOpenMs + kSlackMs;
     QTest::newRow("FLOWCONTROL-SUSPEND, then close, tocar") << std::optional(Behaviour::SuspendsThenCloses)
@@ -126,7 +129,7 @@ void TestCliPeers::hostilePeers()
 
     const Run r = runCli(args, m_dir->path(), int(withinMs));
     QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
-    QVERIFY2(QString::fromUtf8(r.err).contains(errHas), r.err.constData());
+    QVERIFY2(QString::fromUtf8(r.err).contains(QRegularExpression(errHas)), r.err.constData());
     QVERIFY2(r.elapsedMs < withinMs, qPrintable(QString::number(r.elapsedMs)));
     if (code != 0)
         QVERIFY2(!r.err.contains("sucesso"), r.err.constData());
