@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -15,6 +16,7 @@ struct Run
     QByteArray out;
     QByteArray err;
     qint64 elapsedMs = 0;
+    qint64 peakKb = -1; // its peak resident size, where measured
 };
 
 // Runs zunro-cli with the arguments, its home and data folders in `home`, so
@@ -30,7 +32,13 @@ inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 
     p.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
+#ifdef ZUNRO_PEAK_RSS_PATH
+    // Through a wrapper that tells this one process's peak memory.
+    const QString peakFile = home + QStringLiteral("/peak-rss");
+    p.start(QStringLiteral(ZUNRO_PEAK_RSS_PATH), QStringList{peakFile, QStringLiteral(ZUNRO_CLI_PATH)} + args);
+#else
     p.start(QStringLiteral(ZUNRO_CLI_PATH), args);
+#endif
     Run run;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -42,5 +50,10 @@ inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 
     run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.out = p.readAllStandardOutput();
     run.err = p.readAllStandardError();
+#ifdef ZUNRO_PEAK_RSS_PATH
+    QFile peak(peakFile);
+    if (peak.open(QIODevice::ReadOnly))
+        run.peakKb = peak.readAll().trimmed().toLongLong();
+#endif
     return run;
 }

@@ -8,7 +8,6 @@
 #include "tests/cli/clirun.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/hostileserver.h"
-#include "tests/support/memoryuse.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,8 +27,9 @@ constexpr qint64 kOpenMs = BoardSession::OpenTimeout.count();
 constexpr qint64 kWriteMs = BoardSession::WriteTimeout.count();
 constexpr qint64 kSlackMs = 10000;
 // A peer can make zunro-cli keep a few megabytes at most; without the caps
-// it grew to hundreds within the time limit. Generous, for the sanitizers.
-constexpr qint64 kMemoryBoundKb = 300 * 1024;
+// it grew to hundreds within the time limit. Generous: the process itself,
+// Qt and, in a checked build, the sanitizers' own share.
+constexpr qint64 kMemoryBoundKb = 160 * 1024;
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -133,8 +133,7 @@ void TestCliPeers::hostilePeers()
     QVERIFY2(r.elapsedMs < withinMs, qPrintable(QString::number(r.elapsedMs)));
     if (code != 0)
         QVERIFY2(!r.err.contains("sucesso"), r.err.constData());
-    const qint64 peakKb = MemoryUse::childrenPeakKb();
-    QVERIFY2(peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(peakKb)));
+    QVERIFY2(r.peakKb > 0 && r.peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(r.peakKb)));
     if (server == Behaviour::SuspendsThenCloses) {
         QVERIFY2(!peer->received().contains("tocarbeep"), "the held beep reached the server");
         QVERIFY2(!peer->received().contains(BoardSimulator::defaultDump()), "the held string reached the server");
@@ -188,8 +187,7 @@ void TestCliPeers::longBackupListFinishes()
     QCOMPARE(table.count(QByteArray()), 1); // the final line break
     QCOMPARE(table.size(), 2 * kPairs + 2);
     QCOMPARE(r.out.count("porta não abre"), kPairs);
-    const qint64 peakKb = MemoryUse::childrenPeakKb();
-    QVERIFY2(peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(peakKb)));
+    QVERIFY2(r.peakKb > 0 && r.peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(r.peakKb)));
 }
 
 // Twenty network boards that never answer cost one time limit, not twenty.
