@@ -2,6 +2,7 @@
 #include "app/typedlimitedit.h"
 
 #include "config/textrules.h"
+#include "config/visibletext.h"
 
 #include <QValidator>
 
@@ -32,4 +33,15 @@ TypedLimitEdit::TypedLimitEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setValidator(new TypedLimitValidator(this));
+}
+
+void TypedLimitEdit::setBytes(const QByteArray &bytes)
+{
+    m_bytes = bytes;
+    setText(visibleText(bytes));
+}
+
+QByteArray TypedLimitEdit::bytes() const
+{
+    return bytesOfVisibleText(text(), m_bytes);
 }

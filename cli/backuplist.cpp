@@ -2,6 +2,7 @@
 #include "cli/backuplist.h"
 
 #include "cli/exitcode.h"
+#include "config/visibletext.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -63,8 +64,10 @@ QString backupTable(const QList<BackupRow> &rows)
 {
     QList<QStringList> cells{{QStringLiteral("NOME"), QStringLiteral("PORTA"), QStringLiteral("RESULTADO"),
                               QStringLiteral("INDICATIVO")}};
+    // The port comes from the list as it was written: shown visibly here,
+    // so that the columns are measured as printed.
     for (const BackupRow &r : rows)
-        cells.append({r.name, r.port, r.result, r.indicativo});
+        cells.append({r.name, visibleLines(r.port), r.result, r.indicativo});
     QList<qsizetype> widths(4, 0);
     for (const QStringList &line : cells) {
         for (qsizetype c = 0; c < 4; ++c)

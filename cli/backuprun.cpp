@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
+#include "config/visibletext.h"
 #include "link/boardreader.h"
 
 #include <QDateTime>
@@ -85,13 +86,12 @@ ExitCode runBackup(const Invocation &inv)
         if (reader.outcome() == BoardReader::Outcome::Dump) {
             const QByteArray dump = reader.dump().left(TamanhoStringConfig);
             reader.serial().close();
-            const QString path =
-                QDir(folder).filePath(backupFileName(boards.at(i).name, QDateTime::currentDateTime()));
             try {
-                writeFileAtomically(path, dump);
+                // A new file, never over or through what is in the folder.
+                writeNewFile(folder, backupFileName(boards.at(i).name, QDateTime::currentDateTime()), dump);
                 row.result = QStringLiteral("ok");
                 try {
-                    row.indicativo = parseConfigString(dump).indicativo;
+                    row.indicativo = visibleText(parseConfigString(dump).indicativo);
                 } catch (const ConversionError &) {
                     row.indicativo = QStringLiteral("?"); // saved all the same: it is what the board holds
                 }

@@ -6,8 +6,9 @@
 #include "cli/configsource.h"
 #include "cli/console.h"
 #include "cli/settingvalues.h"
-#include "config/configfile.h"
 #include "config/configstring.h"
+#include "config/fileerror.h"
+#include "config/visibletext.h"
 #include "link/boardcommands.h"
 
 #include <QDateTime>
@@ -54,36 +55,36 @@ ExitCode runPortas()
     return Concluido;
 }
 
+// "-o -" hands a program the exact bytes; without -o a person reads them.
 ExitCode runLer(const Invocation &inv)
 {
     const QByteArray dump = readBoardDump(inv.arguments.at(0));
-    if (inv.values.contains(QStringLiteral("saida"))) {
-        writeConfigFile(inv.values.value(QStringLiteral("saida")), dump);
-        return Concluido;
-    }
-    printResult(QByteArrayView(dump + '\n'));
+    const QString output = inv.values.value(QStringLiteral("saida"));
+    if (output == u"-")
+        printResult(QByteArrayView(dump));
+    else if (!output.isEmpty())
+        writeConfigFile(output, dump);
+    else
+        printResult(visibleText(dump) + QLatin1Char('\n'));
     return Concluido;
 }
 
 // What the window refuses before writing, and the window's limits besides:
-// a file is not checked by anyone before it reaches this command.
+// a file is not checked by anyone before it reaches this command. Only a
+// whole configuration string goes: the settings past the end of a short file
+// would be guessed.
 QByteArray configForBoard(const QString &path)
 {
-    const ConfigPlaca config = readConfigFile(path);
-    if (config.senha.toUtf8().size() != 4)
-        throw usoInvalido(QStringLiteral("A senha DTMF deve ser de 4 números!"));
-    const QByteArray built = buildConfigString(config);
-    const qint64 fileSize = QFileInfo(path).size();
-    if (fileSize != TamanhoStringConfig || built.size() != TamanhoStringConfig) {
-        const QByteArray shown = fileSize != TamanhoStringConfig ? lerArquivoConfig(path) : built;
-        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n")
-                          + QString::fromUtf8(shown)
-                          + QStringLiteral("\n(o arquivo \"%1\" tem %2 bytes; são precisos %3)")
-                                .arg(path)
-                                .arg(fileSize)
-                                .arg(TamanhoStringConfig));
-    }
+    const QByteArray bytes = readConfigBytes(path);
+    const qint64 fileSize = bytes.size() < TamanhoStringConfig ? bytes.size() : QFileInfo(path).size();
+    if (fileSize != TamanhoStringConfig)
+        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n%1\n(o arquivo \"%2\" %3)")
+                              .arg(visibleText(bytes), path, fileLengthText(fileSize)));
+    const ConfigPlaca config = decodeConfigFile(bytes, path);
     checkLimits(config);
+    const QByteArray built = buildConfigString(config);
+    if (built.size() != TamanhoStringConfig)
+        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n") + visibleText(built));
     return built;
 }
 
@@ -124,8 +125,7 @@ ExitCode runGravar(const Invocation &inv)
     printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
     QString differences = differencesText(parseConfigString(config), decodeBoardDump(stored, port));
     if (differences.isEmpty()) // the same settings, written differently
-        differences = QStringLiteral("enviado: %1\nna placa: %2\n")
-                          .arg(QString::fromUtf8(config), QString::fromUtf8(stored));
+        differences = QStringLiteral("enviado: %1\nna placa: %2\n").arg(visibleText(config), visibleText(stored));
     printResult(differences);
     return Diferente;
 }
@@ -172,7 +172,16 @@ ExitCode runAlterar(const Invocation &inv)
     const bool novo = inv.has(QStringLiteral("novo"));
     if (assignments.isEmpty() && !novo)
         throw usoInvalido(QStringLiteral("Falta ao menos um campo=valor para alterar."));
-    ConfigPlaca config = novo ? ConfigPlaca{} : readConfigFile(path);
+    ConfigPlaca config;
+    if (!novo) {
+        // A short file would be written back whole, its missing settings
+        // made up.
+        const QByteArray bytes = readConfigBytes(path);
+        if (bytes.size() < TamanhoStringConfig)
+            throw usoInvalido(QStringLiteral("O arquivo \"%1\" está incompleto: %2. Nada foi alterado.")
+                                  .arg(path, fileLengthText(bytes.size())));
+        config = decodeConfigFile(bytes, path);
+    }
     for (const QString &assignment : assignments)
         applyAssignment(config, assignment);
     writeConfigFile(path, buildConfigString(config));

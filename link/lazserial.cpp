@@ -65,7 +65,7 @@ void TLazSerial::open()
 {
     if (isOpenNow())
         return;
-    if (isNetworkAddress(m_device)) {
+    if (portKind(m_device) == PortKind::Network) {
         openNetwork();
         return;
     }

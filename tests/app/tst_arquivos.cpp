@@ -163,7 +163,7 @@ void TestArquivos::load_data()
     QTest::newRow("32 bytes and CR LF") << kOther + "\r\n" << kOther << loaded;
     QTest::newRow("40 bytes") << kOther + "12345678" << kOther << loaded;
     QTest::newRow("31 bytes from a 3-digit password")
-        << buildConfigString(ConfigPlaca{.senha = QStringLiteral("835"), .beepNoLink = true, .beepRotativo = true})
+        << buildConfigString(ConfigPlaca{.senha = QByteArrayLiteral("835"), .beepNoLink = true, .beepRotativo = true})
         // The flags slide left by one: the password takes the first of them.
         << buildConfigString(ConfigPlaca{.beepNoLink = true, .desabilitado = true, .beacon = false}) << loaded;
     QTest::newRow("empty file") << QByteArray() << kOther
@@ -236,7 +236,7 @@ void TestArquivos::saveRefusals_data()
     QTest::newRow("accented callsign")
         << "8351" << "PY2ÇÃOABCD"
         << QStringLiteral("Erro na formulação da String de Configuração:\n")
-               + QString::fromUtf8(buildConfigString(ConfigPlaca{.indicativo = QStringLiteral("PY2ÇÃOABCD")}));
+               + QString::fromUtf8(buildConfigString(ConfigPlaca{.indicativo = QByteArrayLiteral("PY2ÇÃOABCD")}));
 }
 
 void TestArquivos::saveRefusals()

@@ -27,22 +27,22 @@ namespace {
 ConfigPlaca boardA()
 {
     ConfigPlaca c;
-    c.indicativo = QStringLiteral("PY2AAA");
+    c.indicativo = QByteArrayLiteral("PY2AAA");
     c.beaconIntervalo = 20;
     c.cooler = 45;
-    c.senha = QStringLiteral("1111");
+    c.senha = QByteArrayLiteral("1111");
     return c;
 }
 
 ConfigPlaca boardB()
 {
     ConfigPlaca c;
-    c.indicativo = QStringLiteral("PY5BBB");
+    c.indicativo = QByteArrayLiteral("PY5BBB");
     c.beep = 7;
     c.cosRx = 2;
     c.tempoMaxTx = 8;
-    c.tolerancia = QStringLiteral("0250");
-    c.senha = QStringLiteral("2222");
+    c.tolerancia = QByteArrayLiteral("0250");
+    c.senha = QByteArrayLiteral("2222");
     c.beacon = false;
     return c;
 }

@@ -46,13 +46,13 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 ConfigPlaca siteConfig()
 {
     ConfigPlaca c;
-    c.indicativo = QStringLiteral("PY2ABC");
+    c.indicativo = QByteArrayLiteral("PY2ABC");
     c.beaconIntervalo = 15;
     c.beep = 7;
     c.cosRx = 2;
-    c.tolerancia = QStringLiteral("0050");
+    c.tolerancia = QByteArrayLiteral("0050");
     c.cooler = 120;
-    c.senha = QStringLiteral("1234");
+    c.senha = QByteArrayLiteral("1234");
     c.beepRotativo = true;
     return c;
 }
@@ -265,15 +265,19 @@ void TestZunroCli::gravarRefusesBadFiles_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
     ConfigPlaca shortPassword = siteConfig();
-    shortPassword.senha = QStringLiteral("123");
+    shortPassword.senha = QByteArrayLiteral("123");
+    const QByteArray whole = buildConfigString(siteConfig());
     QTest::newRow("31 bytes") << buildConfigString(shortPassword)
                               << "Erro na formulação da String de Configuração:";
-    QTest::newRow("33 bytes") << buildConfigString(siteConfig()) + "1"
-                              << "Erro na formulação da String de Configuração:";
+    // Decodes, its flags read as off: refused, not guessed at.
+    QTest::newRow("28 bytes") << whole.left(28) << "\" tem 28 bytes; são precisos 32)";
+    QTest::newRow("33 bytes") << whole + "1" << "\" tem 33 bytes; são precisos 32)";
     ConfigPlaca outOfRange = siteConfig();
     outOfRange.beaconIntervalo = 45;
     QTest::newRow("interval 45") << buildConfigString(outOfRange) << "de 3 a 30";
-    QTest::newRow("not a configuration") << QByteArray("hello") << "não contém uma configuração válida";
+    QTest::newRow("not a configuration") << QByteArray("nada de configuracao por aqui...")
+                                         << "não contém uma configuração válida";
+    QTest::newRow("short, not a configuration") << QByteArray("hello") << "\" tem 5 bytes; são precisos 32)";
 }
 
 void TestZunroCli::gravarRefusesBadFiles()
@@ -426,13 +430,13 @@ void TestZunroCli::alterarWritesFile()
     ConfigPlaca expected = siteConfig();
     expected.beep = 3;
     expected.desabilitado = true;
-    expected.indicativo = QStringLiteral("py2xyz");
+    expected.indicativo = QByteArrayLiteral("py2xyz");
     QCOMPARE(fileBytes(path("sitio.ro")), buildConfigString(expected));
 
     r = cli({"alterar", path("novo.ro"), "--novo", "senha=0000"});
     QCOMPARE(r.code, 0);
     ConfigPlaca fresh;
-    fresh.senha = QStringLiteral("0000");
+    fresh.senha = QByteArrayLiteral("0000");
     QCOMPARE(fileBytes(path("novo.ro")), buildConfigString(fresh));
 
     r = cli({"alterar", path("nao-existe.ro"), "beep=3"});
@@ -447,7 +451,7 @@ void TestZunroCli::backupOfTwentyBoardsOneSilent()
     for (int i = 0; i < 20; ++i) {
         BoardSimulator::Options o;
         ConfigPlaca c;
-        c.indicativo = QStringLiteral("PY2R%1").arg(i, 2, 10, QLatin1Char('0'));
+        c.indicativo = QStringLiteral("PY2R%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
         o.dump = buildConfigString(c);
         if (i == 13)
             o.placement = BoardSimulator::DumpPlacement::Silent;
