@@ -39,6 +39,8 @@ void TypedLimitEdit::setBytes(const QByteArray &bytes)
 {
     m_bytes = bytes;
     setText(visibleText(bytes));
+    // Escapes can make the text wider than the edit: its start is shown.
+    home(false);
 }
 
 QByteArray TypedLimitEdit::bytes() const

@@ -23,10 +23,10 @@ public:
     void setDigitsOnly(bool on) { m_digitsOnly = on; }
 
     // A text field of the configuration string, as bytes. The edit shows
-    // them with visibleText(): control bytes as their control pictures, bytes
-    // that are no UTF-8 as "\xFF". Until the text is changed, bytes() gives
-    // back exactly the bytes set; after that, the UTF-8 of the text as it
-    // stands.
+    // them with visibleText(): control bytes and bytes that are no UTF-8 as
+    // escapes such as "\x1B" and "\xFF". Until the text is changed, bytes()
+    // gives back exactly the bytes set; after that, the UTF-8 of the text as
+    // it stands.
     void setBytes(const QByteArray &bytes);
     QByteArray bytes() const;
 

@@ -10,8 +10,8 @@
 
 // Results on standard output, messages on standard error, both UTF-8. Texts
 // often quote what a board or a file held, so their control characters are
-// shown visibly (visibleLines()): nothing printed here can move a terminal's
-// cursor, clear its screen or retitle its window.
+// shown as escapes (visibleLines()): nothing printed here can move a
+// terminal's cursor, clear its screen or retitle its window.
 
 // Bytes exactly as they are, for data that a program reads (JSON, a
 // configuration string asked for on standard output).

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/visibletext.h"
 
-#include "config/textrules.h"
-
 namespace {
 
 void appendEscape(QString &out, unsigned char byte)
@@ -13,9 +11,10 @@ void appendEscape(QString &out, unsigned char byte)
     out += QChar(hex[byte & 0xf]);
 }
 
-bool isC1Control(char32_t c)
+// C0, DEL and C1: what terminals act on.
+bool isControl(char32_t c)
 {
-    return c >= 0x80 && c <= 0x9f;
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
 }
 
 // The length of the valid UTF-8 character at the start of s, or 0. Strict:
@@ -76,13 +75,12 @@ QString visibleText(QByteArrayView bytes)
             bytes = bytes.sliced(1);
             continue;
         }
-        if (TextRules::isControl(c))
-            out += TextRules::controlPicture(char16_t(c));
-        else if (isC1Control(c)) {
+        if (isControl(c)) {
             for (qsizetype i = 0; i < length; ++i)
                 appendEscape(out, static_cast<unsigned char>(bytes[i]));
-        } else
+        } else {
             out += QString::fromUtf8(bytes.first(length));
+        }
         bytes = bytes.sliced(length);
     }
     return out;
@@ -94,11 +92,7 @@ QString visibleLines(QStringView text)
     out.reserve(text.size());
     for (const QChar ch : text) {
         const char16_t c = ch.unicode();
-        if (c == u'\n' || c == u'\t')
-            out += ch;
-        else if (TextRules::isControl(c))
-            out += TextRules::controlPicture(c);
-        else if (isC1Control(c))
+        if (c != u'\n' && c != u'\t' && isControl(c))
             out += visibleText(QString(ch).toUtf8());
         else
             out += ch;

@@ -8,11 +8,11 @@
 
 // Bytes that came from a board or a file, shown to a person without losing
 // sight of any of them and without handing a terminal anything it would
-// obey. UTF-8 characters show as themselves; a C0 control or DEL shows as
-// its Unicode control picture (ESC as U+241B), as the serial log does; each
-// byte that is not part of a valid UTF-8 character, and each byte of a C1
-// control (U+0080 to U+009F), shows as a marked escape: a backslash, "x" and
-// two capital hex digits, "\xFF".
+// obey. UTF-8 characters show as themselves; every other byte shows as a
+// marked escape, a backslash, "x" and two capital hex digits: a C0 control
+// or DEL ("\x1B" for ESC), each byte of a C1 control (U+0080 to U+009F), and
+// each byte that is not part of a valid UTF-8 character ("\xFF"). Plain
+// ASCII, so that every font and every terminal shows it.
 QString visibleText(QByteArrayView bytes);
 
 // The same for text already decoded, line breaks and tabs kept: what goes to

@@ -160,18 +160,18 @@ void TestConfigString::decodeFailure_data()
         << QByteArray("N0CALL    10010-30500030" "8351" "0001") << QStringLiteral("\"-\" is an invalid integer");
     QTest::newRow("hexadecimal prefix in the cooler")
         << QByteArray("N0CALL    100100305000x1" "8351" "0001") << QStringLiteral("\"0x1\" is an invalid integer");
-    QTest::newRow("control bytes show as their symbols")
+    QTest::newRow("control bytes show as escapes")
         << QByteArray("N0CALL    1\0" "010030500030" "8351" "0001", 32)
-        << QStringLiteral("\"1\u2400\" is an invalid integer");
-    QTest::newRow("DEL shows as its symbol too")
+        << QStringLiteral("\"1\\x00\" is an invalid integer");
+    QTest::newRow("DEL shows as an escape too")
         << QByteArray("N0CALL    10010030500\x7f" "30" "8351" "0001")
-        << QStringLiteral("\"\u242130\" is an invalid integer");
+        << QStringLiteral("\"\\x7F30\" is an invalid integer");
     QTest::newRow("half of an accented letter in the maximum TX time shows as its byte")
         << QByteArray("N0CALL    100100\xc3\xa9" "0500030" "8351" "0001")
         << QStringLiteral("\"\\xC3\" is an invalid integer");
-    QTest::newRow("escape in the tolerance shows as its symbol")
+    QTest::newRow("ESC in the tolerance shows as an escape")
         << QByteArray("N0CALL    1001003\x1b[2J030" "8351" "0001")
-        << QStringLiteral("\"\u241b[2J\" is an invalid integer");
+        << QStringLiteral("\"\\x1B[2J\" is an invalid integer");
 }
 
 void TestConfigString::decodeFailure()

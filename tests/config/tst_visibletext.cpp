@@ -25,7 +25,7 @@ void TestVisibleText::bytes_data()
     QTest::newRow("accented letters") << QByteArray("PY\xc3\x87\xc3\x83O") << QStringLiteral("PYÇÃO");
     QTest::newRow("four-byte character") << QByteArray("\xf0\x9f\x93\xa1") << QStringLiteral("\U0001F4E1");
     QTest::newRow("NUL, ESC, DEL, tab") << QByteArray("a\0b\x1b[2J\x7f\t", 9)
-                                        << QStringLiteral("a\u2400b\u241b[2J\u2421\u2409");
+                                        << QStringLiteral("a\\x00b\\x1B[2J\\x7F\\x09");
     QTest::newRow("a byte that is no UTF-8") << QByteArray("N0\xff" "CALL") << QStringLiteral("N0\\xFFCALL");
     QTest::newRow("two of them") << QByteArray("\xfe\xff") << QStringLiteral("\\xFE\\xFF");
     QTest::newRow("lone continuation byte") << QByteArray("\x80") << QStringLiteral("\\x80");
@@ -52,8 +52,8 @@ void TestVisibleText::lines_data()
     QTest::newRow("line breaks and tabs stay") << QStringLiteral("NOME\tPORTA\nrep  /dev/x\n")
                                                << QStringLiteral("NOME\tPORTA\nrep  /dev/x\n");
     QTest::newRow("escape sequence") << QStringLiteral("a\u001b]0;titulo\u0007b")
-                                     << QStringLiteral("a\u241b]0;titulo\u2407b");
-    QTest::newRow("carriage return") << QStringLiteral("ok\rfalhou") << QStringLiteral("ok\u240dfalhou");
+                                     << QStringLiteral("a\\x1B]0;titulo\\x07b");
+    QTest::newRow("carriage return") << QStringLiteral("ok\rfalhou") << QStringLiteral("ok\\x0Dfalhou");
     QTest::newRow("C1 control") << QStringLiteral("a\u009bb") << QStringLiteral("a\\xC2\\x9Bb");
     QTest::newRow("text of ours") << QStringLiteral("Cooler: 120 → 0") << QStringLiteral("Cooler: 120 → 0");
 }

@@ -73,19 +73,29 @@ inline QList<CallsignBytes> callsignByteCases()
     };
     // Four bytes at a time, each between letters: every control byte inside
     // the field, and every byte from 0x80 up alone, where none of them
-    // begins or ends a valid UTF-8 character.
-    const auto four = [](int first) {
-        QByteArray bytes("A");
-        for (int b = first; b < first + 4; ++b)
-            bytes += char(b) + QByteArray(1, char('B' + b - first));
-        return bytes;
+    // begins or ends a valid UTF-8 character. CR and LF, which end a line
+    // of the board's greeting, have a case of their own.
+    const auto between = [](const QList<int> &bytes) {
+        QByteArray field("A");
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            field += char(bytes.at(i)) + QByteArray(1, char('B' + i));
+        return field;
     };
-    for (int b = 0x00; b < 0x20; b += 4)
-        same("controls 0x" + QByteArray::number(b, 16) + " to 0x" + QByteArray::number(b + 3, 16), four(b));
+    const auto hex = [](int b) { return "0x" + QByteArray::number(b, 16).rightJustified(2, '0'); };
+    QList<int> controls;
+    for (int b = 0x00; b < 0x20; ++b) {
+        if (b != '\r' && b != '\n')
+            controls.append(b);
+    }
+    for (qsizetype i = 0; i < controls.size(); i += 4) {
+        const QList<int> group = controls.mid(i, 4);
+        same("controls " + hex(group.first()) + " to " + hex(group.last()), between(group));
+    }
+    same("CR and LF", "A\rB\nC\r\nD");
     same("DEL", "N0\x7f" "CALL");
     same("escape sequence", "A\x1b[2J" "B");
     for (int b = 0x80; b < 0x100; b += 4)
-        same("bytes 0x" + QByteArray::number(b, 16) + " to 0x" + QByteArray::number(b + 3, 16) + " alone", four(b));
+        same("bytes " + hex(b) + " to " + hex(b + 3) + " alone", between({b, b + 1, b + 2, b + 3}));
     same("lone continuation byte", "N0\x80" "CALL");
     same("0xFE 0xFF", "N0\xfe\xff" "CALL");
     same("three 0xFF", "\xff\xff\xff");
