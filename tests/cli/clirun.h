@@ -19,8 +19,9 @@ struct Run
     qint64 peakKb = -1; // its peak resident size, where measured
 };
 
-// Runs zunro-cli with the arguments, its home and data folders in `home`, so
-// that board copies land in the test's own folder, never in the user's.
+// Runs zunro-cli in `home`, with its home, data and configuration folders
+// there, so that board copies land in the test's own folder, never in the
+// user's.
 // A process still running after timeoutMs is killed: code -1.
 inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
 {
@@ -30,6 +31,7 @@ inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home);
     QElapsedTimer clock;
     clock.start();
 #ifdef ZUNRO_PEAK_RSS_PATH
