@@ -10,6 +10,7 @@
 #include "config/configdiff.h"
 #include "config/configstring.h"
 #include "config/sitehistory.h"
+#include "config/visibletext.h"
 #include "app/centrar.h"
 #include "app/errorreport.h"
 #include "app/fontedesenho.h"
@@ -184,15 +185,15 @@ void TfrmPrincipal::FormCreate()
 ConfigPlaca TfrmPrincipal::lerControles()
 {
     ConfigPlaca c;
-    c.indicativo = ui->edtIndicativo->text();
+    c.indicativo = ui->edtIndicativo->bytes();
     c.beaconIntervalo = ui->UpDown1->readPosition();
     c.beep = ui->beep->currentIndex();
     c.cosRx = ui->cmbCOSRX->currentIndex();
     c.cosLink = ui->cmbCOSLINK->currentIndex();
     c.tempoMaxTx = ui->UpDown2->readPosition();
-    c.tolerancia = ui->edtTolerancia->text();
+    c.tolerancia = ui->edtTolerancia->bytes();
     c.cooler = ui->UpDown4->readPosition();
-    c.senha = ui->senha->text();
+    c.senha = ui->senha->bytes();
     c.beepNoLink = ui->beepnolink->isChecked();
     c.beepRotativo = ui->beepRotativo->isChecked();
     c.desabilitado = ui->desabilitado->isChecked();
@@ -202,15 +203,15 @@ ConfigPlaca TfrmPrincipal::lerControles()
 
 void TfrmPrincipal::escreverControles(const ConfigPlaca &c)
 {
-    ui->edtIndicativo->setText(c.indicativo);
+    ui->edtIndicativo->setBytes(c.indicativo);
     ui->UpDown1->writePosition(c.beaconIntervalo);
     escreverIndice(ui->beep, c.beep);
     escreverIndice(ui->cmbCOSRX, c.cosRx);
     escreverIndice(ui->cmbCOSLINK, c.cosLink);
     ui->UpDown2->writePosition(c.tempoMaxTx);
-    ui->edtTolerancia->setText(c.tolerancia);
+    ui->edtTolerancia->setBytes(c.tolerancia);
     ui->UpDown4->writePosition(c.cooler);
-    ui->senha->setText(c.senha);
+    ui->senha->setBytes(c.senha);
     ui->beepnolink->setChecked(c.beepNoLink);
     ui->beepRotativo->setChecked(c.beepRotativo);
     ui->desabilitado->setChecked(c.desabilitado);
@@ -524,8 +525,8 @@ void TfrmPrincipal::reportVerification(const QByteArray &dump)
     // Strings that differ only in bytes that decode alike (a flag of '2', a
     // blank for a zero) still differ: the raw strings say where.
     if (linhas.size() == 1)
-        linhas << QStringLiteral("Texto: placa ") + QString::fromUtf8(placa) + QStringLiteral(", janela ")
-                + QString::fromUtf8(janela);
+        linhas << QStringLiteral("Texto: placa ") + visibleText(placa) + QStringLiteral(", janela ")
+                + visibleText(janela);
     ShowMessage(linhas.join(QLatin1Char('\n')));
 }
 
@@ -534,7 +535,7 @@ void TfrmPrincipal::reportVerification(const QByteArray &dump)
 // The board takes exactly four password bytes.
 bool TfrmPrincipal::senhaValida()
 {
-    if (ui->senha->text().toUtf8().size() == 4)
+    if (ui->senha->bytes().size() == 4)
         return true;
     ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
     return false;
@@ -545,7 +546,7 @@ std::optional<QByteArray> TfrmPrincipal::stringConfigValida()
     const QByteArray config = MontarStringConfig();
     if (config.size() == TamanhoStringConfig)
         return config;
-    ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + QString::fromUtf8(config));
+    ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + visibleText(config));
     return std::nullopt;
 }
 
@@ -562,7 +563,7 @@ void TfrmPrincipal::Button3Click()
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
         return;
     }
-    markLog(QStringLiteral("Gravação enviada: ") + QString::fromUtf8(*config));
+    markLog(QStringLiteral("Gravação enviada: ") + visibleText(*config));
     m_sending = *config;
     m_gravando = true;
     ui->Button3->setEnabled(false);
@@ -619,7 +620,7 @@ void TfrmPrincipal::Button2Click()
         return;
     const QByteArray comando = comandoTocarBeep(ui->beep->currentIndex());
     if (m_session.write(comando))
-        markLog(QStringLiteral("Beep enviado: ") + QString::fromUtf8(comando));
+        markLog(QStringLiteral("Beep enviado: ") + visibleText(comando));
 }
 
 // ---- Files -------------------------------------------------------------

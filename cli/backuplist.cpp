@@ -2,6 +2,7 @@
 #include "cli/backuplist.h"
 
 #include "cli/exitcode.h"
+#include "config/visibletext.h"
 #include "link/portcheck.h"
 
 QList<Site> parseBackupList(QByteArrayView text)
@@ -27,8 +28,10 @@ QString backupTable(const QList<BackupRow> &rows)
 {
     QList<QStringList> cells{{QStringLiteral("NOME"), QStringLiteral("PORTA"), QStringLiteral("RESULTADO"),
                               QStringLiteral("INDICATIVO")}};
+    // The port comes from the list as it was written: shown visibly here,
+    // so that the columns are measured as printed.
     for (const BackupRow &r : rows)
-        cells.append({r.name, r.port, r.result, r.indicativo});
+        cells.append({r.name, visibleLines(r.port), r.result, r.indicativo});
     return columnsText(cells);
 }
 

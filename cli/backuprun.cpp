@@ -71,9 +71,9 @@ private:
         row.result = QStringLiteral("ok");
         row.indicativo = recordCallsign(dump);
         try {
+            // A new file, never over or through what is in the folder.
             if (!m_folder.isNull())
-                writeFileAtomically(QDir(m_folder).filePath(backupFileName(name, QDateTime::currentDateTime())),
-                                    dump);
+                writeNewFile(m_folder, backupFileName(name, QDateTime::currentDateTime()), dump);
             if (m_history) {
                 recordSiteRead(name, dump);
                 if (const QString drift = driftText(name); !drift.isEmpty())

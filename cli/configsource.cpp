@@ -4,25 +4,52 @@
 #include "cli/arguments.h"
 #include "cli/boardverbs.h"
 #include "cli/commandrun.h"
+#include "cli/console.h"
 #include "cli/exitcode.h"
 #include "cli/sites.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "link/boardsession.h"
+#include "link/networkaddress.h"
 
 #include <memory>
 
-ConfigPlaca readConfigFile(const QString &path)
+QByteArray readConfigBytes(const QString &path)
 {
     try {
-        return parseConfigString(lerArquivoConfig(path));
+        return lerArquivoConfig(path);
     } catch (const FileError &e) {
         throw usoInvalido(QString::fromUtf8(e.what()));
+    }
+}
+
+ConfigPlaca decodeConfigFile(const QByteArray &bytes, const QString &path)
+{
+    try {
+        return parseConfigString(bytes);
     } catch (const ConversionError &e) {
         throw usoInvalido(QStringLiteral("O arquivo \"%1\" não contém uma configuração válida: %2")
                               .arg(path, QString::fromUtf8(e.what())));
     }
+}
+
+QString fileLengthText(qint64 size)
+{
+    return QStringLiteral("tem %1 bytes; são precisos %2").arg(size).arg(TamanhoStringConfig);
+}
+
+ConfigPlaca readConfigFile(const QString &path)
+{
+    const QByteArray bytes = readConfigBytes(path);
+    const ConfigPlaca config = decodeConfigFile(bytes, path);
+    // The fields past its end read as empty or off: shown, but not taken for
+    // what the file would have said.
+    if (bytes.size() < TamanhoStringConfig)
+        printMessage(QStringLiteral("Atenção: o arquivo \"%1\" está incompleto: %2. O que falta no fim aparece "
+                                    "vazio ou como \"não\".")
+                         .arg(path, fileLengthText(bytes.size())));
+    return config;
 }
 
 ConfigPlaca decodeBoardDump(const QByteArray &dump, const QString &port)

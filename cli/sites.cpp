@@ -7,6 +7,7 @@
 #include "config/configdiff.h"
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
+#include "link/networkaddress.h"
 #include "link/portcheck.h"
 
 #include <QDateTime>
@@ -21,7 +22,7 @@ bool mayBeSiteName(const QString &word)
 
 std::optional<Site> findSite(const QString &word)
 {
-    if (isPortName(word) || !mayBeSiteName(word))
+    if (portKind(word) != PortKind::None || !mayBeSiteName(word))
         return std::nullopt;
     return loadSiteBook().find(word);
 }
@@ -52,7 +53,7 @@ BoardTarget resolvePortArgument(const QString &argument)
 
 std::optional<BoardTarget> resolveSourceArgument(const QString &argument)
 {
-    if (isPortName(argument))
+    if (portKind(argument) != PortKind::None)
         return BoardTarget{argument, QString()};
     if (const std::optional<Site> site = findSite(argument))
         return BoardTarget{site->address, site->name};

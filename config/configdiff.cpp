@@ -3,7 +3,7 @@
 
 #include "config/configfields.h"
 #include "config/configstring.h"
-#include "config/textrules.h"
+#include "config/visibletext.h"
 
 QList<SettingDifference> compareConfigs(const ConfigPlaca &a, const ConfigPlaca &b)
 {
@@ -16,22 +16,6 @@ QList<SettingDifference> compareConfigs(const ConfigPlaca &a, const ConfigPlaca 
     return differences;
 }
 
-namespace {
-
-// A string's bytes as text that hides nothing: control characters as their
-// pictures.
-QString shownText(QByteArrayView bytes)
-{
-    QString text = QString::fromUtf8(bytes);
-    for (QChar &c : text) {
-        if (TextRules::isControl(c.unicode()))
-            c = TextRules::controlPicture(c.unicode());
-    }
-    return text;
-}
-
-} // namespace
-
 QList<SettingDifference> compareConfigStrings(QByteArrayView a, QByteArrayView b)
 {
     if (a == b)
@@ -43,7 +27,7 @@ QList<SettingDifference> compareConfigStrings(QByteArrayView a, QByteArrayView b
         differences.clear();
     }
     if (differences.isEmpty())
-        differences.append({QString(), QStringLiteral("Texto"), shownText(a), shownText(b)});
+        differences.append({QString(), QStringLiteral("Texto"), visibleText(a), visibleText(b)});
     return differences;
 }
 

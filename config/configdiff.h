@@ -30,8 +30,8 @@ QList<SettingDifference> compareConfigs(const ConfigPlaca &a, const ConfigPlaca 
 // What differs between two configuration strings: the settings, as
 // compareConfigs() gives them; or, when they differ only in bytes that
 // decode alike or one does not decode, one item with an empty field, the
-// label "Texto" and both strings' texts (control characters as their
-// pictures). Empty when the bytes are equal.
+// label "Texto" and both strings' texts as visibleText() shows them. Empty
+// when the bytes are equal.
 QList<SettingDifference> compareConfigStrings(QByteArrayView a, QByteArrayView b);
 
 // Two configuration strings as a message shows what differs between them,

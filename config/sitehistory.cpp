@@ -5,7 +5,7 @@
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "config/fileerror.h"
-#include "config/textrules.h"
+#include "config/visibletext.h"
 
 #include <QDir>
 #include <QFile>
@@ -197,12 +197,7 @@ SiteStatus statusAfterRead(const QList<SiteRecord> &records, QByteArrayView dump
 
 QString recordCallsign(QByteArrayView bytes)
 {
-    QString callsign = QString::fromUtf8(bytes.first(std::min(bytes.size(), kCallsignBytes))).trimmed();
-    for (QChar &c : callsign) {
-        if (TextRules::isControl(c.unicode()))
-            c = TextRules::controlPicture(c.unicode());
-    }
-    return callsign;
+    return visibleText(bytes.first(std::min(bytes.size(), kCallsignBytes)).toByteArray().trimmed());
 }
 
 QString recordTimeText(const QDateTime &when)

@@ -95,7 +95,7 @@ SiteStatus siteStatus(const QList<SiteRecord> &records);
 SiteStatus statusAfterRead(const QList<SiteRecord> &records, QByteArrayView dump);
 
 // The callsign at the start of a configuration string, as a table shows it:
-// trimmed, control characters as their pictures.
+// trimmed, as visibleText() shows bytes.
 QString recordCallsign(QByteArrayView bytes);
 
 // "16/12/2026 14:30", as the program shows a record's time.

@@ -6,7 +6,7 @@
 QString portNameProblem(const QString &port)
 {
     QString why;
-    if (isNetworkAddress(port) && !parseNetworkAddress(port, &why))
+    if (portKind(port) == PortKind::Network && !parseNetworkAddress(port, &why))
         return why;
     return {};
 }

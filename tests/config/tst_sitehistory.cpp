@@ -223,7 +223,7 @@ void TestSiteHistory::differences_data()
     QTest::newRow("board's bytes do not decode")
         << config(1, "N0CALL") << QByteArray("N0CALL    1x010305000308351000\x01")
         << QStringList{"Texto: gravado " + QString::fromLatin1(config(1, "N0CALL"))
-                       + ", placa N0CALL    1x010305000308351000\u2401"};
+                       + ", placa N0CALL    1x010305000308351000\\x01"};
 }
 
 void TestSiteHistory::differences()
@@ -239,7 +239,8 @@ void TestSiteHistory::callsigns_data()
     QTest::addColumn<QString>("callsign");
     QTest::newRow("padded") << config(1, "PY2ABC") << "PY2ABC";
     QTest::newRow("ten bytes, no more") << QByteArray("ABCDEFGHIJ101") << "ABCDEFGHIJ";
-    QTest::newRow("an escape shows as its picture") << QByteArray("PY\x1b[2J    10") << "PY\u241b[2J";
+    QTest::newRow("an escape shows as such") << QByteArray("PY\x1b[2J    10") << "PY\\x1B[2J";
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("PY\xff\xfe      10") << "PY\\xFF\\xFE";
     QTest::newRow("empty record") << QByteArray() << "";
 }
 
