@@ -576,6 +576,9 @@ void TfrmPrincipal::onBoardWritten()
         return;
     ui->Button3->setEnabled(m_session.state() == BoardSession::State::Connected);
     updateBoardActions();
+    // What was written is on a board now: connecting elsewhere loses nothing.
+    m_takenFromBoard = m_sending;
+    m_loadedSinceDump = false;
     QString naoRegistrada;
     if (!m_site.isEmpty()) {
         try {

@@ -176,9 +176,9 @@ private:
     // The site of this connection (empty: a port or an address).
     QString m_site;
     QString m_baseTitle;
-    // The settings as the window last took them from a board (or at
-    // start): edits since, or a file loaded since, are the window's own,
-    // and connecting over them asks before they are lost.
+    // The settings as the window last took them from a board, or wrote to
+    // one (or at start): edits since, or a file loaded since, are the
+    // window's own, and connecting over them asks before they are lost.
     QByteArray m_takenFromBoard;
     bool m_loadedSinceDump = false;
     // The configuration on its way to the board, for the site's history.

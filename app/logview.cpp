@@ -345,7 +345,7 @@ void LogView::paintEvent(QPaintEvent *)
     m_sincePaint.start();
     QPainter painter(viewport());
     const QColor background = palette().color(QPalette::Base);
-    const QColor text = palette().color(QPalette::Text);
+    const QColor textInk = palette().color(QPalette::Text);
     const QColor selectionBackground = palette().color(QPalette::Highlight);
     const QColor selectionForeground = palette().color(QPalette::HighlightedText);
     painter.fillRect(viewport()->rect(), background);
@@ -362,7 +362,7 @@ void LogView::paintEvent(QPaintEvent *)
         const QString text = m_store.lineText(row.line, from, from + columns);
         const int top = kMargin + int(r - first) * m_lineHeight;
         const int baseline = top + m_ascent;
-        const QColor foreground = m_store.isMark(row.line) ? m_markColor : text;
+        const QColor foreground = m_store.isMark(row.line) ? m_markColor : textInk;
 
         // Columns of this line inside the selection.
         qint64 selStart = LLONG_MAX, selEnd = LLONG_MIN;

@@ -10,6 +10,7 @@
 #include "config/configstring.h"
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
+#include "config/visibletext.h"
 #include "link/boardbatch.h"
 
 #include <QDir>
@@ -96,7 +97,10 @@ private:
 
     void finish()
     {
-        printResult(m_json ? QString::fromUtf8(json()) : text());
+        if (m_json)
+            printResult(QByteArrayView(json()));
+        else
+            printResult(text());
         ExitCode code = Concluido;
         for (const Check &c : std::as_const(m_checks)) {
             if (!c.status)
@@ -190,7 +194,8 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
         const std::optional<QDateTime> lastRead = lastReadTime(folder);
         const std::optional<QDateTime> lastWrite = timeOf(status.lastWrite);
         const QString callsign = recordCallsign(status.board);
-        rows.append({site.name, site.address, callsign.isEmpty() ? QStringLiteral("-") : callsign,
+        // Measured as printed: an address written by hand may hold anything.
+        rows.append({site.name, visibleLines(site.address), callsign.isEmpty() ? QStringLiteral("-") : callsign,
                      shownTime(lastRead), shownTime(lastWrite), siteStateText(status.state)});
         array.append(QJsonObject{{QStringLiteral("nome"), site.name},
                                  {QStringLiteral("endereco"), site.address},

@@ -104,9 +104,12 @@ QString SiteBook::add(const QString &name, const QString &address, const Address
     while (line.size() < column)
         line += ' ';
     line += address.toUtf8() + lineEnd;
+    // After the last site, so that comments closing the file stay last.
     // The file ends with a line break (or is empty): the last "line" is
     // the empty text after it, and the site goes before it.
-    if (m_lines.size() == 1 && m_lines.first().isEmpty())
+    if (!m_sites.isEmpty() && m_sites.last().line < m_lines.size() - 1)
+        m_lines.insert(m_sites.last().line, line);
+    else if (m_lines.size() == 1 && m_lines.first().isEmpty())
         m_lines = {line, QByteArray()};
     else if (m_lines.last().isEmpty())
         m_lines.insert(m_lines.size() - 1, line);

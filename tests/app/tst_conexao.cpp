@@ -115,7 +115,7 @@ void TestConexao::connectTo(BoardSimulator &board, int greetingLines)
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(board.waitForGreetingsSent(1));
     auto *log = find<LogView>("Memo1");
-    QTRY_VERIFY(log->toPlainText().count(QLatin1Char('\n')) >= greetingLines);
+    QTRY_VERIFY(receivedLines(*log) >= greetingLines);
 }
 
 void TestConexao::tickTimes(int n)

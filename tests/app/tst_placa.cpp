@@ -9,6 +9,7 @@
 #include "app/spinbutton.h"
 #include "app/logview.h"
 #include "tests/app/modalcatcher.h"
+#include "tests/app/receivedlines.h"
 #include "tests/app/windowfixture.h"
 
 #include <QAction>
@@ -477,14 +478,8 @@ void TestPlaca::callsignBytesBackToTheBoard()
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
     // The log shows these bytes its own way: the lines received are counted
-    // instead, the program's own marks left out.
-    const auto lines = [this] {
-        const LogStore &store = find<LogView>("Memo1")->store();
-        int received = 0;
-        for (qint64 line = 0; line + 1 < store.lineCount(); ++line)
-            received += store.isMark(line) ? 0 : 1;
-        return received;
-    };
+    // instead.
+    const auto lines = [this] { return receivedLines(*find<LogView>("Memo1")); };
     f->frm().Button1Click();
     QTRY_COMPARE(lines(), 3);
     tickTimes(1);
@@ -530,8 +525,7 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
     QTRY_COMPARE(catcher.count(), 2);
     QCOMPARE(copies().size(), 1);
 
-    // The same board read again, unchanged, is not copied twice. It did not
-    // keep the write: the window's own settings give way to it, with a word.
+    // The same board read again, unchanged, is not copied twice.
     board.clearReceived();
     action("actionDisconnect")->trigger();
     connectTo(board);
@@ -539,9 +533,7 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(32));
     QCOMPARE(copies().size(), 1);
-    const QString replaced = QStringLiteral("As configurações da janela foram substituídas pelas da placa.\n"
-                                            "Indicativo: placa \"PY2AAA\", janela \"PY9NEW\"");
-    QTRY_COMPARE(catcher.texts(), QStringList({kSent, kSent, replaced, kSent}));
+    QTRY_COMPARE(catcher.texts(), QStringList({kSent, kSent, kSent}));
 }
 
 void TestPlaca::copyThatCannotBeWrittenAsks_data()

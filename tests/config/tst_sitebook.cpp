@@ -90,6 +90,9 @@ void TestSiteBook::changes_data()
     QTest::newRow("add after a last line without break, lined up")
         << "add" << QStringList{"sede", "/dev/ttyUSB1"} << kHandWritten
         << kHandWritten + "\nsede        /dev/ttyUSB1\n";
+    QTest::newRow("add after the last site, closing comments stay last")
+        << "add" << QStringList{"sede", "COM2"} << QByteArray("# placas\na  COM1\n\n# fim\n")
+        << QByteArray("# placas\na  COM1\nsede COM2\n\n# fim\n");
     QTest::newRow("add a long name after CR LF lines")
         << "add" << QStringList{"torre-da-igreja", "COM9"} << QByteArray("a  COM1\r\n")
         << QByteArray("a  COM1\r\ntorre-da-igreja COM9\r\n");
