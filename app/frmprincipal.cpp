@@ -313,7 +313,7 @@ void TfrmPrincipal::Timer1Timer()
                                    "Verifique as conexões usb/serial, verifique se ela está ligada e verifique "
                                    "se a porta de conexão é a correta.\n"
                                    "Porta: ")
-                    + LazSerial1.device());
+                    + LazSerial1.device() + m_log.misplacedDumpNote());
     }
 
     if (!LazSerial1.isActive()) {

@@ -2,6 +2,7 @@
 #include "config/cwcallsign.h"
 
 #include "config/configfields.h"
+#include "config/configstring.h"
 #include "config/textrules.h"
 
 #include <functional>
@@ -83,7 +84,5 @@ QString readableCallsign(QByteArrayView callsign)
 
 QByteArrayView callsignField(QByteArrayView configString)
 {
-    const ConfigField &field = *findConfigField(u"indicativo");
-    const qsizetype start = std::min(field.position - 1, configString.size());
-    return configString.sliced(start).first(std::min(field.width, configString.size() - start));
+    return configFieldBytes(configString, *findConfigField(u"indicativo"));
 }

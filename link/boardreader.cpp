@@ -45,7 +45,7 @@ void BoardReader::onTick()
     if (m_outcome != Outcome::Pending)
         return;
     if (++m_ticks >= kTicks)
-        finish(Outcome::TimedOut, semComunicacaoMensagem(m_serial.device()));
+        finish(Outcome::TimedOut, semComunicacaoMensagem(m_serial.device()) + m_log.misplacedDumpNote());
 }
 
 void BoardReader::onStatus(TLazSerial::StatusReason reason, const QString &value)

@@ -45,10 +45,17 @@ QString SerialLog::append(QByteArrayView piece)
         m_openingBreakEndedInCr = byte == '\r';
         if (openingLfOfCrLf)
             continue;
-        if (lineBreak)
+        if (lineBreak) {
             ++m_openingLineBreaks;
-        else if (m_openingLineBreaks == kDumpLineIndex)
+            m_openingLineStart.clear();
+        } else if (m_openingLineBreaks == kDumpLineIndex) {
             m_thirdLine.append(byte);
+        } else if (m_openingLineStart.size() < kDumpMinimumBytes) {
+            m_openingLineStart.append(byte);
+            if (m_openingLineStart.size() == kDumpMinimumBytes && !m_misplacedDumpLine
+                && configStringDecodes(m_openingLineStart))
+                m_misplacedDumpLine = m_openingLineBreaks + 1;
+        }
     }
 
     // Line breaks and controls are ASCII, and the decoder passes ASCII bytes
@@ -94,6 +101,8 @@ void SerialLog::portOpened()
     m_openingLineBreaks = 0;
     m_openingBreakEndedInCr = false;
     m_thirdLine.clear();
+    m_openingLineStart.clear();
+    m_misplacedDumpLine.reset();
 }
 
 std::optional<QByteArray> SerialLog::dumpLine() const
@@ -101,4 +110,13 @@ std::optional<QByteArray> SerialLog::dumpLine() const
     if (m_thirdLine.size() < kDumpMinimumBytes)
         return std::nullopt;
     return m_thirdLine;
+}
+
+QString SerialLog::misplacedDumpNote() const
+{
+    if (!m_misplacedDumpLine)
+        return {};
+    return QStringLiteral("\nA configuração da placa chegou como linha %1. Um servidor serial pode estar "
+                          "enviando um banner antes dela: veja Placas remotas.")
+        .arg(*m_misplacedDumpLine);
 }

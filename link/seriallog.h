@@ -39,6 +39,17 @@ public:
     // Passed whole, however long it is.
     std::optional<QByteArray> dumpLine() const;
 
+    // The number, counted from 1, of the first line of the latest opening
+    // other than the third that holds a configuration string: at least
+    // TamanhoStringConfig bytes whose first ones decode. What a serial
+    // server's banner ahead of the board's greeting leaves behind, so that a
+    // wait that timed out can say where the dump went.
+    std::optional<qsizetype> misplacedDumpLine() const { return m_misplacedDumpLine; }
+
+    // The line that a time-out message gains for such a line, starting with
+    // a line break; empty without one.
+    QString misplacedDumpNote() const;
+
 private:
     // Only what the line logic needs is kept, never the text itself: the log
     // grows for the whole run while appending must stay cheap.
@@ -51,6 +62,10 @@ private:
     qsizetype m_openingLineBreaks = 0;
     bool m_openingBreakEndedInCr = false;
     QByteArray m_thirdLine;
+    // The start of the current line of this opening, when it is not the
+    // third: no more than a configuration string's bytes are kept.
+    QByteArray m_openingLineStart;
+    std::optional<qsizetype> m_misplacedDumpLine;
     // The start of a multi-byte character that the piece cut off, at most 3
     // bytes. Kept here rather than in the decoder's own state: Qt's decoder
     // drops the byte that follows a cut-off sequence it finds invalid, and

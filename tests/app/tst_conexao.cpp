@@ -317,16 +317,17 @@ void TestConexao::tick_data()
     QTest::addColumn<int>("ticksBeforeDump"); // -1: the greeting brings it
     QTest::addColumn<int>("ticks");
     QTest::addColumn<bool>("taken");
+    QTest::addColumn<int>("dumpLine"); // the line that the time-out names; 0: none
 
     using P = BoardSimulator::DumpPlacement;
-    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << true;
-    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << true;
-    QTest::newRow("third line of 31 bytes is never taken") << P::ThirdLine << kBoardDump.left(31) << -1 << 11 << false;
-    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 11 << false;
-    QTest::newRow("fourth line is never taken") << P::FourthLine << kBoardDump << -1 << 11 << false;
-    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 11 << false;
-    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << true;
-    QTest::newRow("dump between the tenth and eleventh tick") << P::None << kBoardDump << 10 << 11 << false;
+    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << true << 0;
+    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << true << 0;
+    QTest::newRow("third line of 31 bytes is never taken") << P::ThirdLine << kBoardDump.left(31) << -1 << 11 << false << 0;
+    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 11 << false << 2;
+    QTest::newRow("fourth line is never taken") << P::FourthLine << kBoardDump << -1 << 11 << false << 4;
+    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 11 << false << 0;
+    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << true << 0;
+    QTest::newRow("dump between the tenth and eleventh tick") << P::None << kBoardDump << 10 << 11 << false << 0;
 }
 
 void TestConexao::tick()
@@ -336,6 +337,7 @@ void TestConexao::tick()
     QFETCH(int, ticksBeforeDump);
     QFETCH(int, ticks);
     QFETCH(bool, taken);
+    QFETCH(int, dumpLine);
 
     BoardSimulator::Options options;
     options.placement = placement;
@@ -362,7 +364,12 @@ void TestConexao::tick()
         QCOMPARE(f->frm().ticksWaited(), 0);
     } else {
         QCOMPARE(estado(), kIdle);
-        QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
+        QString message = timeOutMessage(board.portPath());
+        if (dumpLine > 0)
+            message += QStringLiteral("\nA configuração da placa chegou como linha %1. Um servidor serial pode "
+                                      "estar enviando um banner antes dela: veja Placas remotas.")
+                           .arg(dumpLine);
+        QCOMPARE(catcher.texts(), QStringList{message});
         QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
         QCOMPARE(f->frm().ticksWaited(), 0);
         QVERIFY(board.waitForToolClosed());

@@ -49,6 +49,8 @@ private Q_SLOTS:
 
     void windowWorksThroughSer2net_data();
     void windowWorksThroughSer2net();
+    void bannerAheadOfTheDumpIsNamedInTheTimeOut_data();
+    void bannerAheadOfTheDumpIsNamedInTheTimeOut();
     void unreachableAddressLeavesTheWindowIdle_data();
     void unreachableAddressLeavesTheWindowIdle();
     void dialogConnectsAndKeepsTheAddress();
@@ -151,6 +153,50 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QVERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump))); // the log stays
     QTRY_COMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A conexão com a placa foi perdida (porta ")
                                                           + server.address() + QStringLiteral(").")}));
+}
+
+void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut_data()
+{
+    windowWorksThroughSer2net_data();
+}
+
+// Debian's banner adds three lines ahead of the board's greeting: the dump
+// arrives in the log as its sixth line, the wait still times out as ever,
+// and the message says where the dump went instead of blaming the cable.
+void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut()
+{
+    QFETCH(Mode, mode);
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    Ser2netServer server(mode, board.portPath());
+    server.setBanner(Ser2netServer::debianBanner());
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    m_listing = server.address();
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QCOMPARE(estado(), kWaiting);
+    auto *log = find<LogView>("Memo1");
+    QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    QVERIFY2(log->toPlainText().contains(QStringLiteral("(Debian GNU/Linux)")), qPrintable(log->toPlainText()));
+    for (int tick = 1; tick <= 10; ++tick)
+        f->frm().Timer1Timer();
+    QCOMPARE(estado(), kWaiting);
+    QCOMPARE(catcher.texts(), QStringList());
+    f->frm().Timer1Timer();
+    QCOMPARE(estado(), kIdle);
+    QCOMPARE(catcher.texts(),
+             QStringList{QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
+                                        "Verifique as conexões usb/serial, verifique se ela está ligada e "
+                                        "verifique se a porta de conexão é a correta.\n"
+                                        "Porta: ")
+                         + server.address()
+                         + QStringLiteral("\nA configuração da placa chegou como linha 6. Um servidor serial "
+                                          "pode estar enviando um banner antes dela: veja Placas remotas.")});
+    // The settings stay as they were: the dump rule is unchanged.
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
 }
 
 void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle_data()

@@ -102,7 +102,8 @@ void TestBoardReader::lineThatGoesAway()
 }
 
 // Only the third line since this opening is the dump; the wait ends after
-// ten ticks, the port closed, with the window's message.
+// ten ticks, the port closed, with the window's message and where the dump
+// went.
 void TestBoardReader::dumpOnFourthLineTimesOut()
 {
     BoardSimulator::Options o;
@@ -115,8 +116,10 @@ void TestBoardReader::dumpOnFourthLineTimesOut()
     QVERIFY(board.waitForGreetingsSent(1));
     QVERIFY(finished.wait(15000));
     QCOMPARE(reader.outcome(), Outcome::TimedOut);
-    QCOMPARE(reader.failure(), semComunicacaoMensagem(board.portPath()));
-    QVERIFY(reader.failure().endsWith(QStringLiteral("\nPorta: ") + board.portPath()));
+    QCOMPARE(reader.failure(),
+             semComunicacaoMensagem(board.portPath())
+                 + QStringLiteral("\nA configuração da placa chegou como linha 4. Um servidor serial pode estar "
+                                  "enviando um banner antes dela: veja Placas remotas."));
     QVERIFY(board.waitForToolClosed());
 }
 

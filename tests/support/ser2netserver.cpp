@@ -51,6 +51,11 @@ Ser2netServer::~Ser2netServer()
     stop();
 }
 
+QByteArray Ser2netServer::debianBanner()
+{
+    return QByteArrayLiteral("\\r\\nser2net port \\p device \\d [\\B] (Debian GNU/Linux)\\r\\n\\r\\n");
+}
+
 bool Ser2netServer::isInstalled()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("ser2net")).isEmpty()
@@ -77,12 +82,15 @@ bool Ser2netServer::startOn(quint16 port)
 {
     const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp,127.0.0.1," : "tcp,127.0.0.1,")
         + QByteArray::number(port);
-    // No banner: it would come ahead of the board's own lines.
+    // A banner comes ahead of the board's own lines: none unless asked for.
     m_config = "%YAML 1.1\n---\n"
                "connection: &board\n"
                "    accepter: " + accepter + "\n"
-               "    enable: on\n"
-               "    connector: serialdev," + m_device.toLocal8Bit() + "," + m_lineDefaults + ",local\n";
+               "    enable: on\n";
+    if (!m_banner.isEmpty())
+        m_config += "    options:\n"
+                    "      banner: " + m_banner + "\n";
+    m_config += "    connector: serialdev," + m_device.toLocal8Bit() + "," + m_lineDefaults + ",local\n";
     const QString configPath = m_dir.filePath(QStringLiteral("ser2net.yaml"));
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly) || config.write(m_config) != m_config.size()) {
