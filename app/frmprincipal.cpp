@@ -9,6 +9,8 @@
 #include "config/configfile.h"
 #include "config/configdiff.h"
 #include "config/configstring.h"
+#include "config/cwcallsign.h"
+#include "config/outofrange.h"
 #include "app/errorreport.h"
 #include "app/fontedesenho.h"
 #include "app/form1.h"
@@ -168,15 +170,22 @@ void TfrmPrincipal::FormCreate()
 
 ConfigPlaca TfrmPrincipal::lerControles()
 {
+    for (SpinButton *spin : {ui->UpDown1, ui->UpDown2, ui->UpDown4})
+        spin->readPosition();
+    return settingsAsRead();
+}
+
+ConfigPlaca TfrmPrincipal::settingsAsRead() const
+{
     ConfigPlaca c;
     c.indicativo = ui->edtIndicativo->text();
-    c.beaconIntervalo = ui->UpDown1->readPosition();
+    c.beaconIntervalo = ui->UpDown1->positionAsRead();
     c.beep = ui->beep->currentIndex();
     c.cosRx = ui->cmbCOSRX->currentIndex();
     c.cosLink = ui->cmbCOSLINK->currentIndex();
-    c.tempoMaxTx = ui->UpDown2->readPosition();
+    c.tempoMaxTx = ui->UpDown2->positionAsRead();
     c.tolerancia = ui->edtTolerancia->text();
-    c.cooler = ui->UpDown4->readPosition();
+    c.cooler = ui->UpDown4->positionAsRead();
     c.senha = ui->senha->text();
     c.beepNoLink = ui->beepnolink->isChecked();
     c.beepRotativo = ui->beepRotativo->isChecked();
@@ -207,9 +216,20 @@ QByteArray TfrmPrincipal::MontarStringConfig()
     return buildConfigString(lerControles());
 }
 
-void TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
+ConfigPlaca TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
 {
-    escreverControles(parseConfigString(s));
+    const ConfigPlaca decoded = parseConfigString(s);
+    escreverControles(decoded);
+    return decoded;
+}
+
+// The controls keep what the write rules let them: the user is told once
+// what will be saved and written instead of what came.
+void TfrmPrincipal::tellValuesOutOfRange(const ConfigPlaca &decoded)
+{
+    const QStringList lines = valuesOutOfRange(decoded, settingsAsRead());
+    if (!lines.isEmpty())
+        ShowMessage(QStringLiteral("Valores fora dos limites da janela:\n") + lines.join(QLatin1Char('\n')));
 }
 
 // ---- Board connection --------------------------------------------------
@@ -333,7 +353,7 @@ void TfrmPrincipal::Timer1Timer()
             return;
         }
         m_connectionDump = dump->left(TamanhoStringConfig);
-        AplicarStringConfig(*dump);
+        tellValuesOutOfRange(AplicarStringConfig(*dump));
     }
 }
 
@@ -465,12 +485,25 @@ void TfrmPrincipal::Button3Click()
     if (!senhaValida() || !LazSerial1.isActive())
         return;
     const std::optional<QByteArray> config = stringConfigValida();
-    if (!config || !copyBoardBeforeWrite())
+    if (!config || !callsignAccepted(*config) || !copyBoardBeforeWrite())
         return;
     if (LazSerial1.write(*config) == config->size())
         ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
     else
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+}
+
+// The beacon's callsign is the station's identification: one that CW cannot
+// send goes to the board only when the user says so.
+bool TfrmPrincipal::callsignAccepted(const QByteArray &config)
+{
+    const QByteArrayView callsign = callsignField(config);
+    const QStringList unsendable = cwUnsendable(callsign);
+    if (unsendable.isEmpty())
+        return true;
+    return Perguntar(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2. "
+                                    "Gravar assim mesmo?")
+                         .arg(readableCallsign(callsign), unsendable.join(QStringLiteral(", "))));
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -523,8 +556,9 @@ void TfrmPrincipal::carregarCom(QFileDialog *dialogo)
     dialogo->selectFile(caminho);
     if (!QFileInfo(caminho).isFile())
         return;
-    AplicarStringConfig(lerArquivoConfig(caminho));
+    const ConfigPlaca decoded = AplicarStringConfig(lerArquivoConfig(caminho));
     ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
+    tellValuesOutOfRange(decoded);
 }
 
 // A file must load back as it was saved, so the rules for writing to the

@@ -66,19 +66,24 @@ QLineEdit *SpinButton::associate()
 
 int SpinButton::readPosition()
 {
-    QLineEdit *edit = associate();
-    if (!edit)
-        return m_position;
-    const QString shown = edit->text();
-    const QStringView text = TextRules::trimmedBlanksAndControls(QStringView(shown));
-    if (!TextRules::isDecimalDigits(text))
-        return m_position;
-    const int value = clampedValue(text, m_minimum, m_maximum);
+    associate();
+    const int value = positionAsRead();
     if (value != m_position) {
         m_position = value;
         display(value);
     }
     return m_position;
+}
+
+int SpinButton::positionAsRead() const
+{
+    if (!m_associate)
+        return m_position;
+    const QString shown = m_associate->text();
+    const QStringView text = TextRules::trimmedBlanksAndControls(QStringView(shown));
+    if (!TextRules::isDecimalDigits(text))
+        return m_position;
+    return clampedValue(text, m_minimum, m_maximum);
 }
 
 void SpinButton::writePosition(int value)

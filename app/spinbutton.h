@@ -40,6 +40,8 @@ public:
     // becomes the position (and is shown if it changed). Any other text leaves
     // the stored position as it is.
     int readPosition();
+    // What readPosition() would give, without storing or showing it.
+    int positionAsRead() const;
 
     // Writes the setting without clamping; the edit shows the value when it
     // differs from the position.

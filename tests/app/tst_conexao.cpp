@@ -62,6 +62,7 @@ private Q_SLOTS:
     void tick_data();
     void tick();
     void dumpArrivingInPiecesIsTakenWhenWhole();
+    void dumpOutOfRangeIsTakenAndTold();
     void statusEventsWhileOpenChangeNothing();
     void logShowsEveryByteAsPlainText();
     void clearingTheLogLeavesTheDump();
@@ -401,6 +402,34 @@ void TestConexao::dumpArrivingInPiecesIsTakenWhenWhole()
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+}
+
+// A board whose memory holds values that the window's controls cannot: the
+// dump is taken by the write rules as ever, and the user is told once what
+// the window will write back.
+void TestConexao::dumpOutOfRangeIsTakenAndTold()
+{
+    ConfigPlaca onBoard = boardExample();
+    onBoard.beaconIntervalo = 45;
+    onBoard.beep = 99;
+    onBoard.cooler = -5;
+    BoardSimulator::Options options;
+    options.dump = buildConfigString(onBoard);
+    BoardSimulator board(options);
+    connectTo(board);
+
+    ModalCatcher catcher;
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Valores fora dos limites da janela:\n"
+                                                         "Intervalo mins: 45 está fora de 3 a 30; será gravado 30\n"
+                                                         "Beep Cortesia: 99 não existe; continua Beep 1\n"
+                                                         "Cooler: -5 está fora de 0 a 999; será gravado -5")});
+    QCOMPARE(find<QLineEdit>("edtBeaconIntervalo")->text(), QStringLiteral("45"));
+    ConfigPlaca written = onBoard;
+    written.beaconIntervalo = 30;
+    written.beep = 1;
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(written));
 }
 
 void TestConexao::statusEventsWhileOpenChangeNothing()

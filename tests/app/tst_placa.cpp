@@ -128,6 +128,8 @@ private Q_SLOTS:
     void copyIsTakenBeforeTheFirstWriteOnly();
     void copyThatCannotBeWrittenAsks_data();
     void copyThatCannotBeWrittenAsks();
+    void callsignThatCwCannotSendAsks_data();
+    void callsignThatCwCannotSendAsks();
     void openBoardCopiesLoadsFromTheFolder();
     void lossIsToldOnce_data();
     void lossIsToldOnce();
@@ -512,6 +514,76 @@ void TestPlaca::copyThatCannotBeWrittenAsks()
         QTest::mouseClick(find("Button3"), Qt::LeftButton);
         QTRY_COMPARE(catcher.count(), 2);
         QCOMPARE(catcher.texts().at(1), question);
+    }
+    QCOMPARE(estado(), kConnected);
+}
+
+void TestPlaca::callsignThatCwCannotSendAsks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question"); // empty: none
+    QTest::addColumn<bool>("writeAnyway");
+
+    const QString example = QStringLiteral("O indicativo \"Pç2ãB é\" tem caracteres que o beacon CW não transmite: "
+                                           "ç, ã, é. Gravar assim mesmo?");
+    QTest::newRow("accents, Não") << QStringLiteral("Pç2ãB é") << example << false;
+    QTest::newRow("accents, Sim") << QStringLiteral("Pç2ãB é") << example << true;
+    QTest::newRow("lower case goes out in capitals") << QStringLiteral("py2abc/m") << QString() << true;
+    QTest::newRow("blanks and punctuation") << QStringLiteral("PY2 ABC-?") << QString() << true;
+    QTest::newRow("a sign Morse lacks") << QStringLiteral("PY2#ABC")
+                                        << QStringLiteral("O indicativo \"PY2#ABC\" tem caracteres que o beacon CW "
+                                                          "não transmite: #. Gravar assim mesmo?")
+                                        << false;
+}
+
+// The beacon's callsign is the station's legal identification: one that CW
+// cannot send is written only when the user says so, "Não" being the default.
+void TestPlaca::callsignThatCwCannotSendAsks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    QFETCH(bool, writeAnyway);
+
+    BoardSimulator board(withDump(buildConfigString(boardA())));
+    connectTo(board);
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    find<QLineEdit>("edtIndicativo")->setText(typed);
+
+    QString defaultButton;
+    QByteArray receivedWhenAsked = "<not asked>";
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && box->buttons().size() == 2) {
+            receivedWhenAsked = board.received();
+            defaultButton = box->defaultButton()->text();
+            for (QAbstractButton *b : box->buttons()) {
+                if (b->text() == (writeAnyway ? QStringLiteral("Sim") : QStringLiteral("Não")))
+                    b->click();
+            }
+            return;
+        }
+        ModalCatcher::answer(modal);
+    });
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QStringList expected;
+    if (!question.isEmpty())
+        expected << question;
+    if (writeAnyway)
+        expected << kSent;
+    QTRY_COMPARE(catcher.texts(), expected);
+    if (!question.isEmpty()) {
+        QCOMPARE(receivedWhenAsked, QByteArray());
+        QCOMPARE(defaultButton, QStringLiteral("Não"));
+    }
+    ConfigPlaca sent = boardA();
+    sent.indicativo = typed;
+    if (writeAnyway) {
+        QVERIFY(board.waitForReceived(32));
+        QCOMPARE(board.received(), buildConfigString(sent));
+    } else {
+        QVERIFY(!board.waitForReceived(1, 200));
+        QVERIFY(copies().isEmpty());
     }
     QCOMPARE(estado(), kConnected);
 }
