@@ -7,7 +7,9 @@
 #include "cli/console.h"
 #include "cli/settingvalues.h"
 #include "config/configfile.h"
+#include "config/configfields.h"
 #include "config/configstring.h"
+#include "config/cwcallsign.h"
 #include "link/boardcommands.h"
 
 #include <QDateTime>
@@ -65,9 +67,22 @@ ExitCode runLer(const Invocation &inv)
     return Concluido;
 }
 
+// The beacon sends the callsign as the station's legal identification; the
+// window asks before writing one that CW cannot send, and a script has no one
+// to ask.
+void checkCallsign(const Invocation &inv, QByteArrayView callsign)
+{
+    const QStringList unsendable = cwUnsendable(callsign);
+    if (unsendable.isEmpty() || inv.has(QStringLiteral("aceitar-indicativo")))
+        return;
+    throw usoInvalido(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2.\n"
+                                     "Use --aceitar-indicativo para aceitá-lo assim mesmo.")
+                          .arg(readableCallsign(callsign), unsendable.join(QStringLiteral(", "))));
+}
+
 // What the window refuses before writing, and the window's limits besides:
 // a file is not checked by anyone before it reaches this command.
-QByteArray configForBoard(const QString &path)
+QByteArray configForBoard(const Invocation &inv, const QString &path)
 {
     const ConfigPlaca config = readConfigFile(path);
     if (config.senha.toUtf8().size() != 4)
@@ -84,6 +99,7 @@ QByteArray configForBoard(const QString &path)
                                 .arg(TamanhoStringConfig));
     }
     checkLimits(config);
+    checkCallsign(inv, callsignField(built));
     return built;
 }
 
@@ -104,7 +120,7 @@ void keepBoardCopy(const QByteArray &dump)
 ExitCode runGravar(const Invocation &inv)
 {
     const QString port = inv.arguments.at(0);
-    const QByteArray config = configForBoard(inv.arguments.at(1));
+    const QByteArray config = configForBoard(inv, inv.arguments.at(1));
     {
         BoardSession session(port);
         if (!inv.has(QStringLiteral("sem-copia")))
@@ -173,8 +189,13 @@ ExitCode runAlterar(const Invocation &inv)
     if (assignments.isEmpty() && !novo)
         throw usoInvalido(QStringLiteral("Falta ao menos um campo=valor para alterar."));
     ConfigPlaca config = novo ? ConfigPlaca{} : readConfigFile(path);
+    const ConfigField &callsign = *findConfigField(u"indicativo");
+    const QByteArray callsignBefore = buildConfigField(callsign, config);
     for (const QString &assignment : assignments)
         applyAssignment(config, assignment);
+    // Only a callsign given here: a file's own is checked where it is written.
+    if (const QByteArray callsignAfter = buildConfigField(callsign, config); callsignAfter != callsignBefore)
+        checkCallsign(inv, callsignAfter);
     writeConfigFile(path, buildConfigString(config));
     return Concluido;
 }
