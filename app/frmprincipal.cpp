@@ -21,6 +21,7 @@
 #include "app/recentaddresses.h"
 #include "app/programa.h"
 #include "app/spinbutton.h"
+#include "app/wheelfocus.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -68,6 +69,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
             qFatal("%s: no edit named \"%s\" beside it", qPrintable(spin->objectName()),
                    qPrintable(spin->associateName()));
     }
+    for (QComboBox *list : findChildren<QComboBox *>())
+        takeWheelOnlyWithFocus(list);
     // The window takes the size of its design and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // A fixed single border with minimise and close but no maximise; the

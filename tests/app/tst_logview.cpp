@@ -170,7 +170,7 @@ void TestLogView::menuClearEmptiesTheView()
             captions << action->text().section(QLatin1Char('\t'), 0, 0);
     }
     QCOMPARE(captions.size(), 4);
-    QCOMPARE(captions.mid(2), (QStringList{QStringLiteral("Limpar"), QStringLiteral("Salvar como...")}));
+    QCOMPARE(captions.mid(2), (QStringList{QStringLiteral("&Limpar"), QStringLiteral("&Salvar como...")}));
     auto *copiar = menu->findChild<QAction *>(QStringLiteral("copiar"));
     QVERIFY(copiar);
     QVERIFY(!copiar->isEnabled()); // nothing selected

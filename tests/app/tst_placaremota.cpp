@@ -302,10 +302,10 @@ void TestPlacaRemota::dialogRefusesAMalformedAddressAndStays()
     });
     // Through the menu, as the user goes.
     auto *menu = find<QMenu>("menuBoard");
-    QCOMPARE(menu->title(), QStringLiteral("Placa"));
+    QCOMPARE(menu->title(), QStringLiteral("&Placa"));
     QAction *item = f->frm().findChild<QAction *>(QStringLiteral("actionConnectNetwork"));
     QVERIFY(item && menu->actions().contains(item));
-    QCOMPARE(item->text(), QStringLiteral("Conectar pela rede..."));
+    QCOMPARE(item->text(), QStringLiteral("&Conectar pela rede..."));
     item->trigger();
     QCOMPARE(shown, 2);
     QVERIFY(stillOpenAfterRefusal);
