@@ -13,8 +13,8 @@ NetworkAddressDialog::NetworkAddressDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::NetworkAddressDialog>())
 {
+    // The layout takes the size that the desktop's font needs, and keeps it.
     ui->setupUi(this);
-    setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     // An editable list shows its line's placeholder, not its own.
