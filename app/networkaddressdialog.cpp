@@ -41,6 +41,8 @@ std::optional<QString> NetworkAddressDialog::askForAddress(const QStringList &re
     ui->enderecos->clearEditText();
     ui->Button1->setEnabled(false);
     ui->enderecos->setFocus();
+    // Its size follows the font: settled before it is centred.
+    adjustSize();
     centrarSobreJanelaPrincipal(this);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
