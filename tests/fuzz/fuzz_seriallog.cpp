@@ -5,6 +5,7 @@
 // fuzzer chooses the cut points as well as the bytes.
 #include "tests/fuzz/fuzzcheck.h"
 #include "link/seriallog.h"
+#include "config/configstring.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -53,6 +54,7 @@ struct Outcome
     QString shown;
     qsizetype lineCount = 0;
     std::optional<QByteArray> dumpLine;
+    std::optional<qsizetype> misplacedDumpLine;
 };
 
 Outcome feed(const QList<QByteArrayView> &pieces, const QByteArray &finalThirdLine)
@@ -87,6 +89,7 @@ Outcome feed(const QList<QByteArrayView> &pieces, const QByteArray &finalThirdLi
     }
     outcome.lineCount = log.lineCount();
     outcome.dumpLine = log.dumpLine();
+    outcome.misplacedDumpLine = log.misplacedDumpLine();
     return outcome;
 }
 
@@ -107,6 +110,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(split.lineCount == expected.count, "the line count differs from the stream's lines");
     FUZZ_CHECK(split.dumpLine == (thirdLine.size() >= 32 ? std::optional(thirdLine) : std::nullopt),
                "the dump line differs from the stream's third line");
+    // The first line other than the third whose start decodes as a
+    // configuration, counted from 1.
+    std::optional<qsizetype> misplaced;
+    for (qsizetype i = 0; i < expected.lines.size() && !misplaced; ++i) {
+        const QByteArray &line = expected.lines.at(i);
+        if (i != 2 && line.size() >= 32 && configStringDecodes(line.first(32)))
+            misplaced = i + 1;
+    }
+    FUZZ_CHECK(split.misplacedDumpLine == misplaced, "the misplaced dump line differs from the stream's");
 
     // Each line break is shown as one '\n'.
     const qsizetype shownBreaks = split.shown.count(u'\n');
@@ -133,5 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(whole.shown == split.shown, "the shown text depends on where the pieces were cut");
     FUZZ_CHECK(whole.lineCount == split.lineCount, "the line count depends on where the pieces were cut");
     FUZZ_CHECK(whole.dumpLine == split.dumpLine, "the dump line depends on where the pieces were cut");
+    FUZZ_CHECK(whole.misplacedDumpLine == split.misplacedDumpLine,
+               "the misplaced dump line depends on where the pieces were cut");
     return 0;
 }
