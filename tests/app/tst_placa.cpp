@@ -93,6 +93,34 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+// Answers the window's "Sim"/"Não" question and notes what the board had
+// received when it was asked; any other modal window gets its default answer.
+struct Question
+{
+    const BoardSimulator &board;
+    bool yes;
+    QByteArray receivedWhenAsked = "<not asked>";
+    QStringList buttons;
+    QString defaultButton;
+
+    void answer(QWidget *modal)
+    {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || box->buttons().size() != 2) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        receivedWhenAsked = board.received();
+        defaultButton = box->defaultButton()->text();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == (yes ? QStringLiteral("Sim") : QStringLiteral("Não")))
+                b->click();
+        }
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Estado)
@@ -480,27 +508,13 @@ void TestPlaca::copyThatCannotBeWrittenAsks()
     connectTo(board);
     tickTimes(1);
 
-    QStringList buttons;
-    QByteArray receivedWhenAsked = "<not asked>";
-    ModalCatcher catcher([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (box && box->buttons().size() == 2) {
-            receivedWhenAsked = board.received();
-            for (QAbstractButton *b : box->buttons())
-                buttons << b->text();
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == (writeAnyway ? QStringLiteral("Sim") : QStringLiteral("Não")))
-                    b->click();
-            }
-            return;
-        }
-        ModalCatcher::answer(modal);
-    });
+    Question asked{board, writeAnyway};
+    ModalCatcher catcher([&asked](QWidget *modal) { asked.answer(modal); });
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QTRY_COMPARE(catcher.count(), writeAnyway ? 2 : 1);
-    QCOMPARE(receivedWhenAsked, QByteArray());
-    buttons.sort();
-    QCOMPARE(buttons, QStringList({QStringLiteral("Não"), QStringLiteral("Sim")}));
+    QCOMPARE(asked.receivedWhenAsked, QByteArray());
+    asked.buttons.sort();
+    QCOMPARE(asked.buttons, QStringList({QStringLiteral("Não"), QStringLiteral("Sim")}));
     const QString question = catcher.texts().at(0);
     QVERIFY2(question.contains(folder), qPrintable(question));
     QVERIFY2(question.endsWith(QStringLiteral("Gravar na placa assim mesmo?")), qPrintable(question));
@@ -550,21 +564,8 @@ void TestPlaca::callsignThatCwCannotSendAsks()
     QCOMPARE(estado(), kConnected);
     find<QLineEdit>("edtIndicativo")->setText(typed);
 
-    QString defaultButton;
-    QByteArray receivedWhenAsked = "<not asked>";
-    ModalCatcher catcher([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (box && box->buttons().size() == 2) {
-            receivedWhenAsked = board.received();
-            defaultButton = box->defaultButton()->text();
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == (writeAnyway ? QStringLiteral("Sim") : QStringLiteral("Não")))
-                    b->click();
-            }
-            return;
-        }
-        ModalCatcher::answer(modal);
-    });
+    Question asked{board, writeAnyway};
+    ModalCatcher catcher([&asked](QWidget *modal) { asked.answer(modal); });
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QStringList expected;
     if (!question.isEmpty())
@@ -573,8 +574,8 @@ void TestPlaca::callsignThatCwCannotSendAsks()
         expected << kSent;
     QTRY_COMPARE(catcher.texts(), expected);
     if (!question.isEmpty()) {
-        QCOMPARE(receivedWhenAsked, QByteArray());
-        QCOMPARE(defaultButton, QStringLiteral("Não"));
+        QCOMPARE(asked.receivedWhenAsked, QByteArray());
+        QCOMPARE(asked.defaultButton, QStringLiteral("Não"));
     }
     ConfigPlaca sent = boardA();
     sent.indicativo = typed;

@@ -35,6 +35,38 @@ const QString kSent = QStringLiteral("Configuração enviada com sucesso para a 
 // A dump whose every field differs from the defaults, so that taking it shows.
 const QByteArray kBoardDump = buildConfigString(boardExample());
 
+// A board that dumps kBoardDump, behind a real ser2net that may send a
+// banner ahead of it.
+struct RemoteBoard
+{
+    explicit RemoteBoard(Mode mode, const QByteArray &banner = {})
+        : board(withDump(kBoardDump))
+        , server(mode, board.portPath())
+    {
+        server.setBanner(banner);
+    }
+
+    bool start()
+    {
+        if (!board.isValid())
+            failure = board.errorString();
+        else if (!server.start())
+            failure = server.errorString();
+        return failure.isEmpty();
+    }
+
+    static BoardSimulator::Options withDump(const QByteArray &dump)
+    {
+        BoardSimulator::Options options;
+        options.dump = dump;
+        return options;
+    }
+
+    BoardSimulator board;
+    Ser2netServer server;
+    QString failure;
+};
+
 } // namespace
 
 
@@ -111,13 +143,11 @@ void TestPlacaRemota::windowWorksThroughSer2net_data()
 void TestPlacaRemota::windowWorksThroughSer2net()
 {
     QFETCH(Mode, mode);
-    BoardSimulator::Options options;
-    options.dump = kBoardDump;
-    BoardSimulator board(options);
-    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
-    Ser2netServer server(mode, board.portPath());
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
-    m_listing = server.address();
+    RemoteBoard remote(mode);
+    QVERIFY2(remote.start(), qPrintable(remote.failure));
+    m_listing = remote.server.address();
+    BoardSimulator &board = remote.board;
+    Ser2netServer &server = remote.server;
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
@@ -166,14 +196,10 @@ void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut_data()
 void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut()
 {
     QFETCH(Mode, mode);
-    BoardSimulator::Options options;
-    options.dump = kBoardDump;
-    BoardSimulator board(options);
-    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
-    Ser2netServer server(mode, board.portPath());
-    server.setBanner(Ser2netServer::debianBanner());
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
-    m_listing = server.address();
+    RemoteBoard remote(mode, Ser2netServer::debianBanner());
+    QVERIFY2(remote.start(), qPrintable(remote.failure));
+    m_listing = remote.server.address();
+    const Ser2netServer &server = remote.server;
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
