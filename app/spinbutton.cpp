@@ -126,7 +126,7 @@ bool SpinButton::eventFilter(QObject *watched, QEvent *event)
         const auto *key = static_cast<QKeyEvent *>(event);
         // Shift with Home or End selects the edit's text, as in any edit.
         const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
-        const int page = key->modifiers() & Qt::ShiftModifier ? bigPageStep() : kPageStep;
+        const int page = (key->modifiers() & Qt::ShiftModifier) ? bigPageStep() : kPageStep;
         switch (key->key()) {
         case Qt::Key_Up:
             stepBy(1);
