@@ -66,6 +66,7 @@ private Q_SLOTS:
     void tick_data();
     void tick();
     void dumpArrivingInPiecesIsTakenWhenWhole();
+    void dumpOutOfRangeIsTakenAndTold();
     void statusEventsWhileOpenChangeNothing();
     void logShowsEveryByteAsPlainText();
     void clearingTheLogLeavesTheDump();
@@ -322,18 +323,19 @@ void TestConexao::tick_data()
     QTest::addColumn<int>("ticksBeforeDump"); // -1: the greeting brings it; -2: sent after the deadline
     QTest::addColumn<int>("ticks");
     QTest::addColumn<End>("end");
+    QTest::addColumn<int>("dumpLine"); // the line that the time-out names; 0: none
 
     using P = BoardSimulator::DumpPlacement;
-    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << End::Taken;
-    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << End::Taken;
+    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << End::Taken << 0;
+    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << End::Taken << 0;
     QTest::newRow("third line of 31 bytes is never taken") << P::ThirdLine << kBoardDump.left(31) << -1 << 10
-                                                           << End::StillWaiting;
-    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 10 << End::StillWaiting;
-    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 10 << End::StillWaiting;
-    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << End::Taken;
+                                                           << End::StillWaiting << 0;
+    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 10 << End::StillWaiting << 0;
+    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 10 << End::StillWaiting << 0;
+    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << End::Taken << 0;
     QTest::newRow("fourth line is never taken: time-out") << P::FourthLine << kBoardDump << -1 << 10
-                                                          << End::TimedOut;
-    QTest::newRow("dump after the deadline: time-out") << P::None << kBoardDump << -2 << 10 << End::TimedOut;
+                                                          << End::TimedOut << 4;
+    QTest::newRow("dump after the deadline: time-out") << P::None << kBoardDump << -2 << 10 << End::TimedOut << 0;
 }
 
 // The ticks are run by hand; the time-out is the session's, on the clock,
@@ -345,6 +347,7 @@ void TestConexao::tick()
     QFETCH(int, ticksBeforeDump);
     QFETCH(int, ticks);
     QFETCH(End, end);
+    QFETCH(int, dumpLine);
 
     BoardSimulator::Options options;
     options.placement = placement;
@@ -392,7 +395,12 @@ void TestConexao::tick()
         return;
     case End::TimedOut:
         QCOMPARE(estado(), kIdle);
-        QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
+        QString message = timeOutMessage(board.portPath());
+        if (dumpLine > 0)
+            message += QStringLiteral("\nA configuração da placa chegou como linha %1. Um servidor serial pode "
+                                      "estar enviando um banner antes dela: veja Placas remotas.")
+                           .arg(dumpLine);
+        QCOMPARE(catcher.texts(), QStringList{message});
         QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
         QCOMPARE(f->frm().ticksWaited(), 0);
         QVERIFY(board.waitForToolClosed());
@@ -424,6 +432,34 @@ void TestConexao::dumpArrivingInPiecesIsTakenWhenWhole()
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+}
+
+// A board whose memory holds values that the window's controls cannot: the
+// dump is taken by the write rules as ever, and the user is told once what
+// the window will write back.
+void TestConexao::dumpOutOfRangeIsTakenAndTold()
+{
+    ConfigPlaca onBoard = boardExample();
+    onBoard.beaconIntervalo = 45;
+    onBoard.beep = 99;
+    onBoard.cooler = -5;
+    BoardSimulator::Options options;
+    options.dump = buildConfigString(onBoard);
+    BoardSimulator board(options);
+    connectTo(board);
+
+    ModalCatcher catcher;
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Valores fora dos limites da janela:\n"
+                                                         "Intervalo mins: 45 está fora de 3 a 30; será gravado 30\n"
+                                                         "Beep Cortesia: 99 não existe; continua Beep 1\n"
+                                                         "Cooler: -5 está fora de 0 a 999; será gravado -5")});
+    QCOMPARE(find<QLineEdit>("edtBeaconIntervalo")->text(), QStringLiteral("45"));
+    ConfigPlaca written = onBoard;
+    written.beaconIntervalo = 30;
+    written.beep = 1;
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(written));
 }
 
 void TestConexao::statusEventsWhileOpenChangeNothing()

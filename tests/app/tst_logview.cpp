@@ -170,7 +170,7 @@ void TestLogView::menuClearEmptiesTheView()
             captions << action->text().section(QLatin1Char('\t'), 0, 0);
     }
     QCOMPARE(captions.size(), 4);
-    QCOMPARE(captions.mid(2), (QStringList{QStringLiteral("Limpar"), QStringLiteral("Salvar como...")}));
+    QCOMPARE(captions.mid(2), (QStringList{QStringLiteral("&Limpar"), QStringLiteral("&Salvar como...")}));
     auto *copiar = menu->findChild<QAction *>(QStringLiteral("copiar"));
     QVERIFY(copiar);
     QVERIFY(!copiar->isEnabled()); // nothing selected
@@ -218,14 +218,22 @@ void TestLogView::controlBytesAreShownAndHideNothing()
     const qreal cell = QFontMetricsF(m_view->font()).horizontalAdvance(QLatin1Char('M'));
     const int lineHeight = QFontMetrics(m_view->font()).height();
     // The NUL's cell is filled with the text colour (inverse), a blank is not.
-    int inkInNul = 0, inkInBlankRow = 0;
+    // How much of the cell its letter leaves inked depends on the font; its
+    // top row, above any letter, is inked whole.
+    const QColor ink = m_view->palette().color(QPalette::Text);
+    int inkInNul = 0, inkInBlankRow = 0, edge = 0, inkOnEdge = 0;
     for (int y = 4; y < 4 + lineHeight; ++y) {
         for (int x = int(4 + cell + 1); x < int(4 + 2 * cell - 1); ++x) {
-            inkInNul += image.pixelColor(x, y) == m_view->palette().color(QPalette::Text);
-            inkInBlankRow += image.pixelColor(x, y + 3 * lineHeight) == m_view->palette().color(QPalette::Text);
+            inkInNul += image.pixelColor(x, y) == ink;
+            inkInBlankRow += image.pixelColor(x, y + 3 * lineHeight) == ink;
+            if (y == 4) {
+                ++edge;
+                inkOnEdge += image.pixelColor(x, y) == ink;
+            }
         }
     }
-    QVERIFY2(inkInNul > (cell - 2) * lineHeight / 2, qPrintable(QString::number(inkInNul)));
+    QCOMPARE(inkOnEdge, edge);
+    QVERIFY2(inkInNul > (cell - 2) * lineHeight / 3, qPrintable(QString::number(inkInNul)));
     QCOMPARE(inkInBlankRow, 0);
 }
 

@@ -179,6 +179,7 @@ void TestRemoteSerial::rfc2217SetsTheBoardLine()
     QVERIFY2(raw.start(), qPrintable(raw.errorString()));
     QCOMPARE(tool.open(raw.address()), QString());
     QVERIFY(bench.board->waitForOpenCount(2));
+    // ser2net sets its defaults just after it opens the device.
     QTRY_COMPARE(bench.board->lineSettings().text(), QByteArray("115200 8N2"));
 }
 
