@@ -4,6 +4,7 @@
 #include "ui_networkaddressdialog.h"
 
 #include "app/centrar.h"
+#include "app/fontedesenho.h"
 #include "app/mensagem.h"
 #include "link/networkaddress.h"
 
@@ -13,6 +14,9 @@ NetworkAddressDialog::NetworkAddressDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::NetworkAddressDialog>())
 {
+    // Before the design: a control with a style sheet of its own takes its
+    // font from the window once, when the sheet is set.
+    fixarFonteDoDesenho(this);
     ui->setupUi(this);
     setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint

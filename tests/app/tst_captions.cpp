@@ -1,56 +1,102 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every caption of the three windows fits its control, and no control
-// overlaps another, whatever font size the desktop is set to.
+// Every caption of the three windows and of the network dialog fits its
+// control with room to spare, and no control overlaps another, whatever font
+// size the desktop is set to.
+#include "app/networkaddressdialog.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/pinnedfonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QTest>
 
+#include <functional>
+
 namespace {
+
+// The same text takes more or less room with each hinting that desktops
+// use: full hinting rounds every advance to whole pixels, about a tenth
+// more at the smallest sizes. A caption must fit the widest of them...
+const QFont::HintingPreference kHintings[] = {QFont::PreferDefaultHinting, QFont::PreferNoHinting,
+                                              QFont::PreferVerticalHinting, QFont::PreferFullHinting};
+// ...and leave this much besides, for another version of the face.
+constexpr int kSpare = 2;
+
+// The widest that `measure` finds in any of the hintings.
+int widest(const QFont &font, const std::function<int(const QFontMetrics &)> &measure)
+{
+    int most = 0;
+    for (const QFont::HintingPreference hinting : kHintings) {
+        QFont hinted = font;
+        hinted.setHintingPreference(hinting);
+        most = std::max(most, measure(QFontMetrics(hinted)));
+    }
+    return most;
+}
 
 // What does not fit in one widget, or "" when it all fits.
 QString clipped(const QWidget *w)
 {
-    const QFontMetrics fm(w->font());
+    const QFont font = w->font();
+    const QFontMetrics fm(font);
     const QString name = w->objectName();
+    const auto tooWide = [&](const QString &text, int need, int room) {
+        return need + kSpare > room ? QStringLiteral("%1 \"%2\" needs %3 and %4 spare in %5")
+                                          .arg(name, text.left(30)).arg(need).arg(kSpare).arg(room)
+                                    : QString();
+    };
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         if (label->text().isEmpty())
             return {};
-        const QRect need = fm.boundingRect(QRect(0, 0, 4000, 4000), int(label->alignment()), label->text());
-        // One line needs the height of its ink; several need their full line spacing.
-        const int needHeight = label->text().contains(QLatin1Char('\n')) ? need.height()
-                                                                         : fm.tightBoundingRect(label->text()).height();
         const QRect room = label->contentsRect();
-        if (need.width() > room.width() || needHeight > room.height())
-            return QStringLiteral("%1 \"%2\" needs %3x%4 in %5x%6")
-                .arg(name, label->text().left(30)).arg(need.width()).arg(need.height())
-                .arg(room.width()).arg(room.height());
-    } else if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        // Wrapped text takes the label's width; its lines must fit its height.
+        const int wrapAt = label->wordWrap() ? room.width() - kSpare : 4000;
+        const int needWidth = widest(font, [&](const QFontMetrics &m) {
+            return m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).width();
+        });
+        // One line needs the height of its ink; several need their full line spacing.
+        const bool lines = label->text().contains(QLatin1Char('\n')) || label->wordWrap();
+        const int needHeight = widest(font, [&](const QFontMetrics &m) {
+            return lines ? m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).height()
+                         : m.tightBoundingRect(label->text()).height();
+        });
+        if (needHeight > room.height())
+            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, label->text().left(30))
+                .arg(needHeight).arg(room.height());
+        return tooWide(label->text(), needWidth, room.width());
+    }
+    if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
         const QStyle *style = box->style();
         const int need = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
-            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + fm.horizontalAdvance(box->text());
-        if (need > box->width())
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, box->text()).arg(need).arg(box->width());
-    } else if (const auto *button = qobject_cast<const QPushButton *>(w)) {
-        const int need = fm.horizontalAdvance(button->text()) + 6;
-        if (need > button->width() || fm.height() > button->height() - 4)
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, button->text()).arg(need).arg(button->width());
-    } else if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
-        const int need = fm.horizontalAdvance(group->title()) + 8;
-        if (need > group->width())
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, group->title()).arg(need).arg(group->width());
-    } else if (const auto *list = qobject_cast<const QComboBox *>(w)) {
+            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box)
+            + widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(box->text()); });
+        return tooWide(box->text(), need, box->width());
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        if (fm.height() > button->height() - 4)
+            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, button->text())
+                .arg(fm.height() + 4).arg(button->height());
+        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(button->text()); }) + 6;
+        return tooWide(button->text(), need, button->width());
+    }
+    if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
+        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(group->title()); }) + 8;
+        return tooWide(group->title(), need, group->width());
+    }
+    if (const auto *list = qobject_cast<const QComboBox *>(w)) {
         // The arrow takes about 20 pixels at the right.
         for (int i = 0; i < list->count(); ++i) {
-            const int need = fm.horizontalAdvance(list->itemText(i)) + 24;
-            if (need > list->width())
-                return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, list->itemText(i)).arg(need).arg(list->width());
+            const QString item = list->itemText(i);
+            const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(item); }) + 24;
+            if (const QString what = tooWide(item, need, list->width()); !what.isEmpty())
+                return what;
         }
     }
     return {};
@@ -87,7 +133,7 @@ QStringList problems(const QWidget *window)
     QStringList found;
     QList<const QWidget *> all{window};
     for (const QWidget *w : window->findChildren<const QWidget *>())
-        if (!w->isWindow() && w->isVisible())
+        if (w->window() == window && w->isVisible())
             all << w;
     for (const QWidget *w : std::as_const(all)) {
         if (const QString what = clipped(w); !what.isEmpty())
@@ -103,16 +149,32 @@ class TestCaptions : public QObject
 {
     Q_OBJECT
 
+public:
+    // The designs are drawn in "Sans"; this measures them in DejaVu Sans,
+    // the face Debian gives that name, on any machine.
+    static void initMain() { PinnedFonts::use(); }
+
 private Q_SLOTS:
-    void initTestCase() { m_desktopFont = QApplication::font(); }
+    void initTestCase();
     void cleanup() { QApplication::setFont(m_desktopFont); }
 
     void captionsFit_data();
     void captionsFit();
+    void spareRoomIsChecked();
 
 private:
     QFont m_desktopFont;
 };
+
+void TestCaptions::initTestCase()
+{
+    if (const QString why = PinnedFonts::unavailableReason(); !why.isEmpty())
+        QFAIL(qPrintable(why));
+    m_desktopFont = QApplication::font();
+    QFont sans(QStringLiteral("Sans"));
+    sans.setPixelSize(12);
+    QCOMPARE(QFontInfo(sans).family(), QStringLiteral("DejaVu Sans"));
+}
 
 void TestCaptions::captionsFit_data()
 {
@@ -133,12 +195,34 @@ void TestCaptions::captionsFit()
     f.janelas->Form1.show();
     f.janelas->frmSobre.show();
     f.janelas->frmSobre.findChild<QLabel *>(QStringLiteral("Label3"))->setText(QStringLiteral("Versão 10.10.10"));
+    NetworkAddressDialog rede(&f.frm());
+    rede.show();
 
     QStringList found;
     for (const QWidget *window : {static_cast<QWidget *>(&f.frm()), static_cast<QWidget *>(&f.janelas->Form1),
-                                  static_cast<QWidget *>(&f.janelas->frmSobre)})
+                                  static_cast<QWidget *>(&f.janelas->frmSobre), static_cast<QWidget *>(&rede)})
         found << problems(window);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+// A caption that fits at the pixel in one rendering is reported: the check
+// asks for the widest rendering and the spare room.
+void TestCaptions::spareRoomIsChecked()
+{
+    QWidget window;
+    window.resize(300, 40);
+    auto *label = new QLabel(QStringLiteral("segundos (0 = ligado direto)"), &window);
+    label->setObjectName(QStringLiteral("Label10"));
+    QFont small(QStringLiteral("Sans"));
+    small.setPixelSize(9);
+    small.setHintingPreference(QFont::PreferNoHinting);
+    label->setFont(small);
+    const int unhinted = QFontMetrics(small).horizontalAdvance(label->text());
+    label->resize(unhinted + 1, 15);
+    window.show();
+    QVERIFY2(problems(&window).join(QString()).contains(QStringLiteral("Label10")), "fits at the pixel, unnoticed");
+    label->resize(unhinted + unhinted / 5, 15);
+    QCOMPARE(problems(&window).join(QLatin1Char('\n')), QString());
 }
 
 QTEST_MAIN(TestCaptions)

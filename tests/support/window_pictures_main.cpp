@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the program's real windows, for the user's guide and for
 // checking the designs at several desktop font sizes: the main window idle,
-// the port chooser, the message for a port that is gone, the main window
-// connected to a simulated board, and the About window. Run it on a real
-// display (xvfb-run); scripts/guide-pictures.sh and scripts/font-pictures.sh
-// do.
+// the port chooser, the message for a port that is gone, the dialog that asks
+// for a network address, the main window connected to a simulated board, and
+// the About window. Run it on a real display (xvfb-run);
+// scripts/guide-pictures.sh and scripts/font-pictures.sh do.
 #include "tests/support/boardsimulator.h"
 #include "app/inicio.h"
 #include "app/janelas.h"
@@ -139,6 +139,9 @@ int main(int argc, char *argv[])
 
     listing = usb;
     withModal(QStringLiteral("erro-porta.png"), [&] { frm.Button1Click(); });
+
+    // Closed without connecting.
+    withModal(QStringLiteral("rede.png"), [&] { frm.connectOverNetwork(); });
 
     listing = board.portPath();
     frm.Button1Click();
