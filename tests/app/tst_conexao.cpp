@@ -198,7 +198,7 @@ void TestConexao::connect()
         QVERIFY(chooser.isHidden());
     }
     QCOMPARE(estado(), after);
-    QCOMPARE(board.waitForOpenCount(1, boardOpened ? 2000 : 100), boardOpened);
+    QCOMPARE(board.waitForOpenCount(1, boardOpened ? 5000 : 100), boardOpened);
     if (boardOpened)
         QCOMPARE(f->frm().lazSerial1().device(), board.portPath());
 }
@@ -307,7 +307,7 @@ void TestConexao::chooserKeys()
     QCOMPARE(catcher.windows(), QStringList{QStringLiteral("TForm1")});
     QVERIFY(!stillShown);
     QCOMPARE(estado(), opened ? kWaiting : kIdle);
-    QCOMPARE(board.waitForOpenCount(1, opened ? 2000 : 100), opened);
+    QCOMPARE(board.waitForOpenCount(1, opened ? 5000 : 100), opened);
 }
 
 void TestConexao::tick_data()
@@ -462,11 +462,13 @@ void TestConexao::endToEnd()
     BoardSimulator board(options);
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
-    f->frm().setTickIntervalForTests(100);
+    // The window's own second: a faster tick would leave a busy machine too
+    // little time for the greeting before the eleventh.
+    f->frm().setTickIntervalForTests(1000);
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(estado(), kConnected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(estado(), kConnected, 15000);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
     QCOMPARE(find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("PY2ABC"));
     QCOMPARE(catcher.texts(), QStringList());

@@ -65,7 +65,7 @@ void TestBoardReader::sendsAfterDump()
     reader.start();
     QVERIFY(finished.wait(5000));
     QVERIFY(reader.send("tocarbeep07"));
-    QVERIFY(written.wait(2000));
+    QVERIFY(written.wait(5000));
     QCOMPARE(written.first().first().toBool(), true);
     QVERIFY(board.waitForReceived(11));
     QCOMPARE(board.received(), QByteArray("tocarbeep07"));

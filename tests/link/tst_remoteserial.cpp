@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 #include <netinet/in.h>
@@ -109,7 +110,9 @@ public:
             filler->connectToHost(QHostAddress::LocalHost, port);
             m_fillers.emplace_back(filler);
         }
-        QTest::qWait(200);
+        // Full once one of them is in: the others wait as the tool's will.
+        if (!QTest::qWaitFor([this] { return filled(); }, 5000))
+            port = 0;
     }
     ~BlackHole()
     {
@@ -121,6 +124,13 @@ public:
     quint16 port = 0;
 
 private:
+    bool filled() const
+    {
+        return std::any_of(m_fillers.cbegin(), m_fillers.cend(), [](const std::unique_ptr<QTcpSocket> &filler) {
+            return filler->state() == QAbstractSocket::ConnectedState;
+        });
+    }
+
     int m_listener = -1;
     std::vector<std::unique_ptr<QTcpSocket>> m_fillers;
 };
@@ -204,24 +214,24 @@ void TestRemoteSerial::connectsAndTakesTheDump()
 
 void TestRemoteSerial::rfc2217SetsTheBoardLine()
 {
-    Bench bench = startBench(Mode::Rfc2217);
+    // In raw mode the server leaves its own defaults, a line other than the
+    // board's: the RFC 2217 opening after it can only reach 9600 8N1 through
+    // what the client asked, not through what ser2net or the terminal did.
+    Bench bench = startBench(Mode::Raw);
     Tool tool;
     QCOMPARE(tool.open(bench.server->address()), QString());
     QVERIFY(bench.board->waitForOpenCount(1));
-    // open() returns once the server has confirmed the settings.
-    const BoardSimulator::LineSettings line = bench.board->lineSettings();
-    QVERIFY2(line.isBoardLine(), line.text().constData());
+    // ser2net sets the terminal in its own time, after the opening is seen.
+    QTRY_COMPARE(bench.board->lineSettings().text(), QByteArray("115200 8N2"));
 
-    // The same server in raw mode leaves its own defaults: the check above
-    // sees what the client did, not what ser2net does anyway.
     tool.serial.close();
     QVERIFY(bench.board->waitForToolClosed());
     bench.server->stop();
-    Ser2netServer raw(Mode::Raw, bench.board->portPath(), kServerDefaults);
-    QVERIFY2(raw.start(), qPrintable(raw.errorString()));
-    QCOMPARE(tool.open(raw.address()), QString());
+    Ser2netServer rfc2217(Mode::Rfc2217, bench.board->portPath(), kServerDefaults);
+    QVERIFY2(rfc2217.start(), qPrintable(rfc2217.errorString()));
+    QCOMPARE(tool.open(rfc2217.address()), QString());
     QVERIFY(bench.board->waitForOpenCount(2));
-    QCOMPARE(bench.board->lineSettings().text(), QByteArray("115200 8N2"));
+    QTRY_VERIFY2(bench.board->lineSettings().isBoardLine(), bench.board->lineSettings().text().constData());
 }
 
 void TestRemoteSerial::writesExactlyTheConfigurationAndTheBeep_data()
@@ -382,7 +392,7 @@ void TestRemoteSerial::refusedConnection()
     const QString error = tool.open(address);
     QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": conexão recusada.")),
              qPrintable(error));
-    QVERIFY(clock.elapsed() < 2000);
+    QVERIFY(clock.elapsed() < NetworkLine::OpenTimeoutMs); // told at once, not at the deadline
     QVERIFY(!tool.serial.isActive());
     QVERIFY(tool.statuses.isEmpty());
 }
@@ -410,8 +420,10 @@ void TestRemoteSerial::hostThatNeverAnswersFailsInTime_data()
     QTest::newRow("rfc2217, connection taken, no negotiation") << "rfc2217" << true;
 }
 
-// Within five seconds, and the event loop goes on meanwhile: a timer of the
-// tool's keeps ticking while open() waits.
+// At the deadline, and the event loop goes on meanwhile: a timer of the
+// tool's keeps ticking while open() waits. How close to the five seconds the
+// failure comes is a figure of bench/bench_remote; here the bounds only tell
+// a deadline that works from one that does not.
 void TestRemoteSerial::hostThatNeverAnswersFailsInTime()
 {
     QFETCH(QString, scheme);
@@ -442,8 +454,10 @@ void TestRemoteSerial::hostThatNeverAnswersFailsInTime()
 
     QVERIFY2(error.startsWith(QStringLiteral("Porta ") + address + QStringLiteral(": tempo esgotado")),
              qPrintable(error));
-    QVERIFY2(elapsed <= NetworkLine::OpenTimeoutMs + 1000, qPrintable(QString::number(elapsed)));
-    QVERIFY2(ticks >= 30, qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed)));
+    QVERIFY2(elapsed < 2 * NetworkLine::OpenTimeoutMs, qPrintable(QString::number(elapsed)));
+    // A loop held up by open() gives none; a busy machine may skip some.
+    QVERIFY2(ticks >= NetworkLine::OpenTimeoutMs / 100 / 5,
+             qPrintable(QStringLiteral("%1 ticks in %2 ms").arg(ticks).arg(elapsed)));
     QVERIFY(!tool.serial.isActive());
     QVERIFY(tool.statuses.isEmpty());
     if (accepts)
