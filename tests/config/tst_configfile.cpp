@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configfile.h"
 #include "config/configstring.h"
+#include "tests/support/filemodes.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
@@ -34,7 +35,8 @@ QByteArray contentOf(const QString &path)
 }
 
 // Root, or a process with the capability to bypass them, passes every
-// permission check; the cases that rely on them cannot fail there.
+// permission check, unless it has given that up (obeyFileModes()); the cases
+// that rely on them cannot fail there.
 bool permissionsBite(const QString &folder)
 {
     const QString probe = folder + QLatin1String("/permission-probe");
@@ -106,6 +108,9 @@ QStringList entriesOf(const QString &folder)
 class TestConfigFile : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { obeyFileModes(); }
 
 private Q_SLOTS:
     void initTestCase();
