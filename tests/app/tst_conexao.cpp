@@ -6,6 +6,7 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/connectionstate.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/pinnedfonts.h"
 #include "tests/support/testdata.h"
 #include "app/logview.h"
 
@@ -49,7 +50,12 @@ class TestConexao : public QObject
 {
     Q_OBJECT
 
+public:
+    // The chooser's width follows its entries' text.
+    static void initMain() { PinnedFonts::use(); }
+
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -83,6 +89,12 @@ private:
     std::unique_ptr<WindowFixture> f;
     QString m_listing;
 };
+
+void TestConexao::initTestCase()
+{
+    if (const QString why = PinnedFonts::unavailableReason(); !why.isEmpty())
+        QFAIL(qPrintable(why));
+}
 
 void TestConexao::init()
 {
