@@ -17,10 +17,10 @@ void run(const std::function<void()> &handler);
 // left it) or ends the program at once.
 void show(const QString &message);
 
-template <typename Window>
-auto guarded(Window *window, void (Window::*handler)())
+template <typename Window, typename... Args>
+auto guarded(Window *window, void (Window::*handler)(Args...))
 {
-    return [window, handler] { run([window, handler] { (window->*handler)(); }); };
+    return [window, handler](Args... args) { run([&] { (window->*handler)(args...); }); };
 }
 
 } // namespace ErrorReport

@@ -96,8 +96,14 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->Label8, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::Label8Click));
     connect(ui->Memo1, &LogView::saveRequested, this, guarded(this, &TfrmPrincipal::SalvarLog));
     connect(&Timer1, &QTimer::timeout, this, guarded(this, &TfrmPrincipal::Timer1Timer));
-    connect(&LazSerial1, &TLazSerial::rxData, this, guarded(this, &TfrmPrincipal::LazSerial1RxData));
-    connect(&LazSerial1, &TLazSerial::status, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
+    connect(&m_session, &BoardSession::received, this, guarded(this, &TfrmPrincipal::LazSerial1RxData));
+    connect(&m_session, &BoardSession::failed, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
+    connect(&m_session, &BoardSession::opened, this, guarded(this, &TfrmPrincipal::onBoardOpened));
+    connect(&m_session, &BoardSession::written, this, guarded(this, &TfrmPrincipal::onBoardWritten));
+    connect(&m_session, &BoardSession::stateChanged, this, [this] { updateBoardActions(); });
+    // The dump is taken on the next tick, as the wait ends there.
+    connect(&m_session, &BoardSession::dumpReady, this, [this](const QByteArray &line) { m_dumpRecebido = line; });
+    connect(&m_session, &BoardSession::verified, this, [this](const QByteArray &line) { m_dumpRecebido = line; });
 
     FormCreate();
 }
@@ -229,44 +235,42 @@ void TfrmPrincipal::Button1Click()
     }
 }
 
-// The wait for the dump begins only once the port is open: a port that
-// cannot be opened leaves the window idle. The dump is looked for among the
-// lines of this opening only, so a dump still in the log from an earlier
-// board or an earlier attempt is never taken.
+// The wait for the dump begins as the port opens, or as a network line
+// begins to open. A port that cannot be opened is told from the event loop
+// and leaves the window idle. The dump is looked for among the lines of this
+// opening only, so a dump still in the log from an earlier board or an
+// earlier attempt is never taken.
 void TfrmPrincipal::abrirPorta(const QString &porta)
 {
     const auto atualizar = qScopeGuard([this] { updateBoardActions(); });
     fecharPorta();
-    LazSerial1.setDevice(porta);
-    m_log.portOpened();
-    try {
-        LazSerial1.open();
-    } catch (const SerialPortError &e) {
-        m_verifying = false;
-        updateBoardActions();
-        // The second line names the port, the reason and what to do.
-        ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!\n") + QString::fromUtf8(e.what()));
-    }
-    if (LazSerial1.isActive()) {
-        m_portHeld = true;
+    m_session.open(porta);
+    if (m_session.state() != BoardSession::State::Closed)
         iniciarEspera();
-    } else {
-        m_verifying = false;
-    }
 }
 
-// Closing on purpose: the user is not told that the board was lost.
+// Closing on purpose: nothing is told, and what was decided for the wait
+// that ends here is dropped.
 void TfrmPrincipal::fecharPorta()
 {
-    m_portHeld = false;
-    LazSerial1.close();
+    const qint64 naoSairam = m_session.close();
+    m_dumpRecebido.reset();
+    m_tempoEsgotado.reset();
+    m_verifying = false;
+    m_gravando = false;
+    if (naoSairam > 0)
+        ShowMessage(QStringLiteral("%1 bytes enviados à placa não chegaram a sair e foram descartados.\nPorta: %2")
+                        .arg(naoSairam)
+                        .arg(m_session.device()));
 }
 
 void TfrmPrincipal::updateBoardActions()
 {
-    const bool aberta = LazSerial1.isActive();
-    ui->actionDisconnect->setEnabled(aberta);
-    ui->actionVerifyBoard->setEnabled(aberta && ui->Label12->isHidden() && ui->Button3->isEnabled());
+    const BoardSession::State estado = m_session.state();
+    // An opening, a wait or a write can be given up at any moment.
+    ui->actionDisconnect->setEnabled(estado != BoardSession::State::Closed);
+    ui->actionVerifyBoard->setEnabled(estado == BoardSession::State::Connected && !esperando()
+                                      && ui->Button3->isEnabled());
 }
 
 NetworkAddressDialog *TfrmPrincipal::networkAddressDialog()
@@ -278,19 +282,23 @@ NetworkAddressDialog *TfrmPrincipal::networkAddressDialog()
     return m_networkAddressDialog;
 }
 
-// Only an address that opened is kept for next time: a mistyped one would
-// push the good ones out.
 void TfrmPrincipal::connectOverNetwork()
 {
     if (!ui->Button1->isEnabled())
         return;
-    RecentAddresses recentes;
-    const std::optional<QString> endereco = networkAddressDialog()->askForAddress(recentes.list());
+    const std::optional<QString> endereco = networkAddressDialog()->askForAddress(RecentAddresses().list());
     if (!endereco)
         return;
+    m_enderecoDeRede = *endereco;
     abrirPorta(*endereco);
-    if (LazSerial1.isActive())
-        recentes.add(*endereco);
+}
+
+// Only an address that opened is kept for next time: a mistyped one would
+// push the good ones out.
+void TfrmPrincipal::onBoardOpened()
+{
+    if (!m_enderecoDeRede.isEmpty() && m_enderecoDeRede == m_session.device())
+        RecentAddresses().add(std::exchange(m_enderecoDeRede, QString()));
 }
 
 void TfrmPrincipal::iniciarEspera()
@@ -302,39 +310,39 @@ void TfrmPrincipal::iniciarEspera()
     ui->Label12->show();
 }
 
+// The session decides when the wait has ended, by its own deadline; the
+// tick is where the window shows it: the dump applied, or the time-out told.
 void TfrmPrincipal::Timer1Timer()
 {
     const auto atualizar = qScopeGuard([this] { updateBoardActions(); });
-    if (esperando() && ++contadorEspera > 10) {
-        fecharPorta();
-        m_verifying = false;
-        voltarAoRepouso();
-        ShowMessage(QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
-                                   "Verifique as conexões usb/serial, verifique se ela está ligada e verifique "
-                                   "se a porta de conexão é a correta.\n"
-                                   "Porta: ")
-                    + LazSerial1.device());
+    if (esperando()) {
+        if (m_session.isLineOpen())
+            ++contadorEspera;
+        if (m_tempoEsgotado) {
+            const QString mensagem = *std::exchange(m_tempoEsgotado, std::nullopt);
+            m_verifying = false;
+            voltarAoRepouso();
+            ShowMessage(mensagem);
+        }
     }
 
-    if (!LazSerial1.isActive()) {
+    if (m_session.state() == BoardSession::State::Closed) {
         permitirConectar();
         return;
     }
 
-    if (!esperando())
+    if (!esperando() || !m_dumpRecebido)
         return;
-    if (const std::optional<QByteArray> dump = m_log.dumpLine()) {
-        terminarEspera();
-        ui->Button3->setEnabled(true);
-        updateBoardActions();
-        if (m_verifying) {
-            m_verifying = false;
-            reportVerification(*dump);
-            return;
-        }
-        m_connectionDump = dump->left(TamanhoStringConfig);
-        AplicarStringConfig(*dump);
+    const QByteArray dump = *std::exchange(m_dumpRecebido, std::nullopt);
+    terminarEspera();
+    ui->Button3->setEnabled(true);
+    updateBoardActions();
+    if (std::exchange(m_verifying, false)) {
+        reportVerification(dump);
+        return;
     }
+    m_connectionDump = dump.left(TamanhoStringConfig);
+    AplicarStringConfig(dump);
 }
 
 bool TfrmPrincipal::esperando() const
@@ -362,43 +370,33 @@ void TfrmPrincipal::voltarAoRepouso()
     updateBoardActions();
 }
 
-void TfrmPrincipal::LazSerial1RxData()
+// The dump is taken by the session, never from the view: clearing the view
+// changes nothing for it.
+void TfrmPrincipal::LazSerial1RxData(const QByteArray &recebido)
 {
-    acrescentarAoLog(LazSerial1.readAll());
-}
-
-// The dump is taken from the line logic, never from the view: clearing the
-// view changes nothing for it.
-void TfrmPrincipal::acrescentarAoLog(QByteArrayView recebido)
-{
-    m_log.append(recebido);
     ui->Memo1->append(recebido);
 }
 
-// Also reached when the port closes by itself (an unplugged adapter): the
-// window goes back to idle, keeping the log, and can connect again. The
-// user is told once, after the window is idle, so that no tick of a wait
-// runs under the message.
-void TfrmPrincipal::LazSerial1Status()
+// The session has closed the port: the window goes back to idle, keeping
+// the settings and the log, and can connect again. A time-out is told on
+// the next tick, which ends the wait; anything else at once, after the
+// window is idle, so that no tick of a wait runs under the message.
+void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha, const QString &mensagem)
 {
-    if (LazSerial1.isActive())
+    if (falha == BoardSession::Failure::TimedOut && esperando()) {
+        m_tempoEsgotado = mensagem;
         return;
-    // Also raised during an opening, before the port counts as open: that
-    // is no loss, and the wait about to begin keeps its purpose.
-    const bool perdida = m_portHeld;
-    m_portHeld = false;
-    if (perdida)
-        m_verifying = false;
+    }
+    m_dumpRecebido.reset();
+    m_verifying = false;
+    m_gravando = false;
     voltarAoRepouso();
-    if (perdida)
-        ShowMessage(QStringLiteral("A conexão com a placa foi perdida (porta ") + LazSerial1.device()
-                    + QStringLiteral(")."));
+    ShowMessage(mensagem);
 }
 
 void TfrmPrincipal::disconnectBoard()
 {
     fecharPorta();
-    m_verifying = false;
     voltarAoRepouso();
 }
 
@@ -408,9 +406,10 @@ void TfrmPrincipal::verifyBoard()
 {
     if (!ui->actionVerifyBoard->isEnabled())
         return;
-    fecharPorta();
     m_verifying = true;
-    abrirPorta(LazSerial1.device());
+    m_session.verify();
+    ui->Button3->setEnabled(false);
+    iniciarEspera();
 }
 
 void TfrmPrincipal::reportVerification(const QByteArray &dump)
@@ -460,17 +459,31 @@ std::optional<QByteArray> TfrmPrincipal::stringConfigValida()
     return std::nullopt;
 }
 
+// The success is told once every byte has left for the board (onBoardWritten);
+// until then "6. Gravar..." waits, so that one press sends one string.
 void TfrmPrincipal::Button3Click()
 {
-    if (!senhaValida() || !LazSerial1.isActive())
+    if (!senhaValida() || !m_session.isLineOpen())
         return;
     const std::optional<QByteArray> config = stringConfigValida();
     if (!config || !copyBoardBeforeWrite())
         return;
-    if (LazSerial1.write(*config) == config->size())
-        ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
-    else
+    if (!m_session.write(*config)) {
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+        return;
+    }
+    m_gravando = true;
+    ui->Button3->setEnabled(false);
+    updateBoardActions();
+}
+
+void TfrmPrincipal::onBoardWritten()
+{
+    if (!std::exchange(m_gravando, false))
+        return;
+    ui->Button3->setEnabled(m_session.state() == BoardSession::State::Connected);
+    updateBoardActions();
+    ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -496,8 +509,8 @@ bool TfrmPrincipal::copyBoardBeforeWrite()
 
 void TfrmPrincipal::Button2Click()
 {
-    if (LazSerial1.isActive())
-        LazSerial1.write(comandoTocarBeep(ui->beep->currentIndex()));
+    if (m_session.isLineOpen())
+        m_session.write(comandoTocarBeep(ui->beep->currentIndex()));
 }
 
 // ---- Files -------------------------------------------------------------

@@ -2,9 +2,8 @@
 #pragma once
 
 #include "config/configplaca.h"
-#include "link/lazserial.h"
+#include "link/boardsession.h"
 #include "link/portlisting.h"
-#include "link/seriallog.h"
 
 #include <QByteArray>
 #include <QMainWindow>
@@ -22,8 +21,8 @@ class TfrmPrincipal;
 }
 
 // The main window. It owns every piece of state: the settings live in its
-// controls and nowhere else, the connection in LazSerial1, Timer1 and
-// contadorEspera, the received traffic in Memo1.
+// controls and nowhere else, the connection in its board session (whose line
+// is LazSerial1), Timer1 and contadorEspera, the received traffic in Memo1.
 class TfrmPrincipal : public QMainWindow
 {
     Q_OBJECT
@@ -63,15 +62,18 @@ public:
     void MenuItem1Click();
     void Label8Click();
     void Timer1Timer();
-    void LazSerial1RxData();
-    void LazSerial1Status();
+    // The board's bytes, as the session received them.
+    void LazSerial1RxData(const QByteArray &recebido);
+    // The port closed without being asked to: a failure of the session.
+    void LazSerial1Status(BoardSession::Failure falha, const QString &mensagem);
     // "Conectar pela rede...": asks for the address of a board behind a
     // serial server and connects to it as "1. Conectar" does.
     void connectOverNetwork();
 
     // Read access to the connection and the dialogs, for tests and
     // benchmarks; the dialogs are null until first used.
-    const TLazSerial &lazSerial1() const { return LazSerial1; }
+    const TLazSerial &lazSerial1() const { return m_session.serial(); }
+    const BoardSession &boardSession() const { return m_session; }
     const QTimer &timer1() const { return Timer1; }
     int ticksWaited() const { return contadorEspera; }
     const QFileDialog *openDialog1() const { return OpenDialog1; }
@@ -84,7 +86,7 @@ public:
     // Every way of connecting ends here, whatever names the device: closes
     // the port if open, opens this one and begins the wait for the dump that
     // the board sends at this opening. A port that cannot be opened is told
-    // and leaves the window idle.
+    // (from the event loop) and leaves the window idle.
     void abrirPorta(const QString &porta);
 
     // The "Placa" menu and the copies of what the board held.
@@ -109,17 +111,18 @@ private:
     void voltarAoRepouso();
     void fecharPorta();
     void updateBoardActions();
+    void onBoardOpened();
+    void onBoardWritten();
     void reportVerification(const QByteArray &dump);
     bool copyBoardBeforeWrite();
     NetworkAddressDialog *networkAddressDialog();
-    void acrescentarAoLog(QByteArrayView recebido);
     bool senhaValida();
     std::optional<QByteArray> stringConfigValida();
 
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     TForm1 *m_form1 = nullptr;
     TfrmSobre *m_frmSobre = nullptr;
-    TLazSerial LazSerial1;
+    BoardSession m_session;
     QTimer Timer1;
     int contadorEspera = 0;
     QFileDialog *OpenDialog1 = nullptr;
@@ -128,14 +131,20 @@ private:
     PortListing m_portListing = systemPortListing;
     PortDescriber m_portDescriber = systemPortDetails;
     NetworkAddressDialog *m_networkAddressDialog = nullptr;
-    SerialLog m_log;
     QFileDialog *m_copiesDialog = nullptr;
     QString m_boardCopyFolder;
-    // The port is open and nobody here has closed it: its closing by itself
-    // is told to the user.
-    bool m_portHeld = false;
+    // What the session has decided, kept for the next tick: the wait ends
+    // on a tick, with the dump or with the time-out message.
+    std::optional<QByteArray> m_dumpRecebido;
+    std::optional<QString> m_tempoEsgotado;
     // The running wait reads the board again to check it, not to take it.
     bool m_verifying = false;
+    // A configuration is on its way to the board; its success is told once
+    // every byte has left.
+    bool m_gravando = false;
+    // An address typed in "Conectar pela rede...", kept among the recent
+    // ones once it has opened.
+    QString m_enderecoDeRede;
     // What the board held when this connection took its dump, until a copy
     // of it has been taken care of before the first write.
     std::optional<QByteArray> m_connectionDump;

@@ -2,6 +2,7 @@
 #include "app/inicio.h"
 
 #include "app/programa.h"
+#include "config/appidentity.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -10,7 +11,7 @@
 
 void configurarAplicacao()
 {
-    QApplication::setApplicationName(Programa::titulo());
+    AppIdentity::apply();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
     // Lets desktops match the window to its installed menu entry and icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("zunro-programmer"));

@@ -9,7 +9,7 @@
 //   bench_log --memory new|old LINE_BYTES MB   (one figure, for the parent)
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
-#include "link/seriallog.h"
+#include "bench/oldlogtext.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -38,9 +38,9 @@ public:
     virtual ~Subject() = default;
     virtual bool open() = 0;
     virtual BoardSimulator &board() = 0;
-    virtual const TLazSerial &serial() = 0;
-    virtual QObject *context() = 0;
-    virtual void handle() = 0; // the receive handler
+    // Hands every received piece to onPiece, from the event loop.
+    virtual void listen(std::function<void(const QByteArray &piece)> onPiece) = 0;
+    virtual void handle(const QByteArray &piece) = 0; // the receive handler
     virtual QWidget *paintTarget() = 0;
     virtual void take(QByteArrayView bytes) = 0; // straight into the log, to fill it
     virtual qint64 lastLineChars() const = 0;
@@ -58,13 +58,15 @@ public:
         if (!w.connectAndTakeDump())
             return false;
         // The bench's timed handler takes the window's place.
-        QObject::disconnect(&w.frm.lazSerial1(), &TLazSerial::rxData, &w.frm, nullptr);
+        QObject::disconnect(&w.frm.boardSession(), &BoardSession::received, &w.frm, nullptr);
         return true;
     }
     BoardSimulator &board() override { return w.board; }
-    const TLazSerial &serial() override { return w.frm.lazSerial1(); }
-    QObject *context() override { return &w.frm; }
-    void handle() override { w.frm.LazSerial1RxData(); }
+    void listen(std::function<void(const QByteArray &piece)> onPiece) override
+    {
+        QObject::connect(&w.frm.boardSession(), &BoardSession::received, &w.frm, onPiece);
+    }
+    void handle(const QByteArray &piece) override { w.frm.LazSerial1RxData(piece); }
     QWidget *paintTarget() override { return w.memo->viewport(); }
     void take(QByteArrayView bytes) override { w.memo->append(bytes); }
     qint64 lastLineChars() const override
@@ -106,19 +108,21 @@ public:
             return false;
         port.setDevice(board().portPath());
         port.open();
-        QObject::connect(&port, &TLazSerial::rxData, &window, [this] { handle(); });
+        listen([this](const QByteArray &piece) { handle(piece); });
         const bool greeted = runUntil([&] { return memo->document()->blockCount() > 3; }, 5000);
         QObject::disconnect(&port, &TLazSerial::rxData, &window, nullptr);
         return greeted;
     }
     BoardSimulator &board() override { return m_board; }
-    const TLazSerial &serial() override { return port; }
-    QObject *context() override { return &window; }
-    void handle() override { take(port.readAll()); }
+    void listen(std::function<void(const QByteArray &piece)> onPiece) override
+    {
+        QObject::connect(&port, &TLazSerial::rxData, &window, [this, onPiece] { onPiece(port.readAll()); });
+    }
+    void handle(const QByteArray &piece) override { take(piece); }
     QWidget *paintTarget() override { return memo->viewport(); }
     void take(QByteArrayView bytes) override
     {
-        const QString texto = log.append(bytes);
+        const QString texto = text(bytes);
         if (texto.isEmpty())
             return;
         QScrollBar *barra = memo->verticalScrollBar();
@@ -139,7 +143,7 @@ public:
     QPlainTextEdit *memo = nullptr;
     QPushButton *tocar = nullptr;
     TLazSerial port;
-    SerialLog log;
+    OldLogText text;
 };
 
 std::unique_ptr<Subject> make(bool isNew)
@@ -160,10 +164,10 @@ class Timed
 public:
     explicit Timed(Subject &s)
     {
-        QObject::connect(&s.serial(), &TLazSerial::rxData, s.context(), [this, &s] {
+        s.listen([this, &s](const QByteArray &piece) {
             QElapsedTimer clock;
             clock.start();
-            s.handle();
+            s.handle(piece);
             s.paintTarget()->repaint();
             totalNs += clock.nsecsElapsed();
             ++events;
@@ -286,7 +290,7 @@ void fullSpeedRows(bool isNew, bool breaks, qint64 bytes, int timeLimitMs)
     if (!s->open())
         qFatal("no connection");
     // The handler alone: the log paints itself when it would in the program.
-    QObject::connect(&s->serial(), &TLazSerial::rxData, s->context(), [&s] { s->handle(); });
+    s->listen([&s](const QByteArray &piece) { s->handle(piece); });
     QByteArray stream;
     stream.reserve(bytes + 64);
     qint64 number = 0;
@@ -346,7 +350,7 @@ int memoryChild(bool isNew, int lineBytes, qint64 mb)
     const long before = statusKb("VmRSS");
     std::unique_ptr<LogView> view;
     std::unique_ptr<QPlainTextEdit> memo;
-    SerialLog log;
+    OldLogText text;
     QWidget *shown = nullptr;
     if (isNew) {
         view = std::make_unique<LogView>();
@@ -371,7 +375,7 @@ int memoryChild(bool isNew, int lineBytes, qint64 mb)
         } else {
             QTextCursor cursor(memo->document());
             cursor.movePosition(QTextCursor::End);
-            cursor.insertText(log.append(chunk));
+            cursor.insertText(text(chunk));
         }
         filled += chunk.size();
     }

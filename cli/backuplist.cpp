@@ -2,6 +2,7 @@
 #include "cli/backuplist.h"
 
 #include "cli/exitcode.h"
+#include "link/networkaddress.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -45,6 +46,9 @@ QList<BackupBoard> parseBackupList(QByteArrayView text)
                           .arg(words.first()));
         if (names.contains(words.first()))
             throw bad(QStringLiteral("o nome \"%1\" já foi usado.").arg(words.first()));
+        QString why;
+        if (isNetworkAddress(words.at(1)) && !parseNetworkAddress(words.at(1), &why))
+            throw bad(QStringLiteral("porta %1: %2").arg(words.at(1), why));
         names.insert(words.first());
         boards.append({words.at(0), words.at(1), lineNumber});
     }

@@ -20,7 +20,7 @@ struct BackupBoard
 // and a port or network address; "#" starts a comment that runs to the end of
 // the line; empty lines are skipped. The name becomes part of a file name, so
 // it may hold letters, digits, ".", "_" and "-" only, must not begin with "."
-// or "-", and is used once. Throws CliError (UsoInvalido) naming the line.
+// or "-", and is used once. A network address must be well formed. Throws CliError (UsoInvalido) naming the line.
 QList<BackupBoard> parseBackupList(QByteArrayView text);
 
 // "NOME-AAAAMMDD-HHMMSS.ro", from the local time given.

@@ -2,15 +2,15 @@
 #include "cli/backuprun.h"
 
 #include "cli/backuplist.h"
-#include "cli/configsource.h"
+#include "cli/boardverbs.h"
+#include "cli/commandrun.h"
 #include "cli/console.h"
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
-#include "link/boardreader.h"
+#include "link/boardsession.h"
 
 #include <QDateTime>
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 
 #include <memory>
@@ -31,10 +31,10 @@ QList<BackupBoard> readList(const QString &path)
     return parseBackupList(text);
 }
 
-int parallelLimit(const Invocation &inv, qsizetype boards)
+int parallelLimit(const Invocation &inv)
 {
     if (!inv.values.contains(QStringLiteral("paralelo")))
-        return int(boards);
+        return kDefaultParallelBoards;
     const QString text = inv.values.value(QStringLiteral("paralelo"));
     bool ok = false;
     const int n = text.toInt(&ok);
@@ -43,90 +43,126 @@ int parallelLimit(const Invocation &inv, qsizetype boards)
     return n;
 }
 
-QString shortReason(BoardReader::Outcome outcome)
+QString shortReason(BoardSession::Failure failure)
 {
-    switch (outcome) {
-    case BoardReader::Outcome::OpenFailed:
+    switch (failure) {
+    case BoardSession::Failure::OpenFailed:
         return QStringLiteral("porta não abre");
-    case BoardReader::Outcome::TimedOut:
+    case BoardSession::Failure::TimedOut:
         return QStringLiteral("sem resposta");
-    case BoardReader::Outcome::ConnectionLost:
+    case BoardSession::Failure::ConnectionLost:
+    case BoardSession::Failure::WriteFailed:
         return QStringLiteral("conexão perdida");
-    case BoardReader::Outcome::Dump:
-    case BoardReader::Outcome::Pending:
-        break;
     }
     return QStringLiteral("falhou");
 }
 
+// One backup, from the event loop: a board is started when another ends, so
+// the stack never grows with the list.
+class BackupJob : public QObject
+{
+public:
+    BackupJob(CommandRun *run, QList<BackupBoard> boards, int limit, QString folder)
+        : QObject(run)
+        , m_run(run)
+        , m_boards(std::move(boards))
+        , m_limit(limit)
+        , m_folder(std::move(folder))
+    {
+        for (const BackupBoard &b : m_boards)
+            m_rows.append({b.name, b.port, QString(), QString()});
+    }
+
+    void start() { startMore(); }
+
+private:
+    void startMore()
+    {
+        while (m_running < m_limit && m_next < m_boards.size()) {
+            const qsizetype i = m_next++;
+            ++m_running;
+            auto *session = new BoardSession(this);
+            connect(session, &BoardSession::dumpReady, this,
+                    [this, session, i](const QByteArray &dump) { saved(session, i, dump); });
+            connect(session, &BoardSession::failed, this,
+                    [this, session, i](BoardSession::Failure failure, const QString &message) {
+                        failed(session, i, failure, message);
+                    });
+            session->open(m_boards.at(i).port);
+        }
+        if (m_running == 0)
+            finish();
+    }
+
+    void saved(BoardSession *session, qsizetype i, const QByteArray &line)
+    {
+        const QByteArray dump = line.left(TamanhoStringConfig);
+        BackupRow &row = m_rows[i];
+        const QString path =
+            QDir(m_folder).filePath(backupFileName(m_boards.at(i).name, QDateTime::currentDateTime()));
+        try {
+            writeFileAtomically(path, dump);
+            row.result = QStringLiteral("ok");
+            try {
+                row.indicativo = parseConfigString(dump).indicativo;
+            } catch (const ConversionError &) {
+                row.indicativo = QStringLiteral("?"); // saved all the same: it is what the board holds
+            }
+        } catch (const FileError &e) {
+            row.result = QStringLiteral("erro ao gravar");
+            printMessage(m_boards.at(i).name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+        ended(session, i);
+    }
+
+    void failed(BoardSession *session, qsizetype i, BoardSession::Failure failure, const QString &message)
+    {
+        m_rows[i].result = shortReason(failure);
+        printMessage(m_boards.at(i).name + QStringLiteral(": ") + message);
+        ended(session, i);
+    }
+
+    void ended(BoardSession *session, qsizetype i)
+    {
+        m_anyFailed = m_anyFailed || m_rows.at(i).result != u"ok";
+        session->close();
+        session->disconnect(this);
+        // Not destroyed here: this runs inside the session's own signal.
+        session->deleteLater();
+        --m_running;
+        // The next boards start from the event loop, not from inside this
+        // board's signal.
+        QMetaObject::invokeMethod(this, [this] { startMore(); }, Qt::QueuedConnection);
+    }
+
+    void finish()
+    {
+        if (m_finished)
+            return;
+        m_finished = true;
+        printResult(backupTable(m_rows));
+        m_run->finish(m_anyFailed ? FalhaNaPlaca : Concluido);
+    }
+
+    CommandRun *m_run;
+    QList<BackupBoard> m_boards;
+    int m_limit;
+    QString m_folder;
+    QList<BackupRow> m_rows;
+    qsizetype m_next = 0;
+    int m_running = 0;
+    bool m_anyFailed = false;
+    bool m_finished = false;
+};
+
 } // namespace
 
-ExitCode runBackup(const Invocation &inv)
+void runBackup(CommandRun *run, const Invocation &inv)
 {
     const QList<BackupBoard> boards = readList(inv.arguments.at(0));
-    const int limit = parallelLimit(inv, boards.size());
+    const int limit = parallelLimit(inv);
     const QString folder = inv.values.value(QStringLiteral("pasta"));
     if (!QDir().mkpath(folder))
         throw usoInvalido(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
-
-    QList<BackupRow> rows;
-    for (const BackupBoard &b : boards)
-        rows.append({b.name, b.port, QString(), QString()});
-
-    QEventLoop loop;
-    qsizetype next = 0;
-    int running = 0;
-    bool anyFailed = false;
-    std::vector<std::unique_ptr<BoardReader>> readers(size_t(boards.size()));
-
-    const auto done = [&](qsizetype i) {
-        BoardReader &reader = *readers[size_t(i)];
-        BackupRow &row = rows[i];
-        if (reader.outcome() == BoardReader::Outcome::Dump) {
-            const QByteArray dump = reader.dump().left(TamanhoStringConfig);
-            reader.serial().close();
-            const QString path =
-                QDir(folder).filePath(backupFileName(boards.at(i).name, QDateTime::currentDateTime()));
-            try {
-                writeFileAtomically(path, dump);
-                row.result = QStringLiteral("ok");
-                try {
-                    row.indicativo = parseConfigString(dump).indicativo;
-                } catch (const ConversionError &) {
-                    row.indicativo = QStringLiteral("?"); // saved all the same: it is what the board holds
-                }
-            } catch (const FileError &e) {
-                row.result = QStringLiteral("erro ao gravar");
-                printMessage(boards.at(i).name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-            }
-        } else {
-            row.result = shortReason(reader.outcome());
-            printMessage(boards.at(i).name + QStringLiteral(": ") + reader.failure());
-        }
-        anyFailed = anyFailed || row.result != u"ok";
-    };
-
-    // Started from the event loop, and one more each time one ends.
-    std::function<void()> startMore = [&] {
-        while (running < limit && next < boards.size()) {
-            const qsizetype i = next++;
-            ++running;
-            readers[size_t(i)] = std::make_unique<BoardReader>(boards.at(i).port);
-            QObject::connect(readers[size_t(i)].get(), &BoardReader::finished, &loop, [&, i] {
-                done(i);
-                --running;
-                // Not destroyed here: this runs inside the reader's own signal.
-                QMetaObject::invokeMethod(&loop, [&, i] { readers[size_t(i)].reset(); }, Qt::QueuedConnection);
-                startMore();
-                if (running == 0 && next >= boards.size())
-                    loop.quit();
-            }, Qt::QueuedConnection);
-            readers[size_t(i)]->start();
-        }
-    };
-    QMetaObject::invokeMethod(&loop, startMore, Qt::QueuedConnection);
-    loop.exec();
-
-    printResult(backupTable(rows));
-    return anyFailed ? FalhaNaPlaca : Concluido;
+    (new BackupJob(run, boards, limit, folder))->start();
 }

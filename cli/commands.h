@@ -2,8 +2,10 @@
 #pragma once
 
 #include "cli/arguments.h"
-#include "cli/exitcode.h"
 
-// One function per command. Results go to standard output, messages to
-// standard error; failures are thrown as CliError with their exit status.
-ExitCode runCommand(const Invocation &invocation);
+class CommandRun;
+
+// Starts the command; it ends through the run, now or from the event loop.
+// Results go to standard output, messages to standard error; a failure
+// thrown here ends the run with its status.
+void startCommand(CommandRun *run, const Invocation &invocation);

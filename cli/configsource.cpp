@@ -2,11 +2,15 @@
 #include "cli/configsource.h"
 
 #include "cli/arguments.h"
-#include "cli/boardsession.h"
+#include "cli/boardverbs.h"
+#include "cli/commandrun.h"
 #include "cli/exitcode.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
+#include "link/boardsession.h"
+
+#include <memory>
 
 ConfigPlaca readConfigFile(const QString &path)
 {
@@ -30,11 +34,42 @@ ConfigPlaca decodeBoardDump(const QByteArray &dump, const QString &port)
     }
 }
 
-ConfigPlaca readConfigSource(const QString &source)
+void readConfigSources(CommandRun *run, const QStringList &sources,
+                       std::function<void(const QList<ConfigPlaca> &configs)> then)
 {
-    if (isPortName(source))
-        return decodeBoardDump(readBoardDump(source), source);
-    return readConfigFile(source);
+    struct Reading
+    {
+        QList<ConfigPlaca> configs;
+        qsizetype waiting = 0;
+    };
+    auto reading = std::make_shared<Reading>();
+    reading->configs.resize(sources.size());
+    // Every argument is checked before any board is opened.
+    for (const QString &source : sources) {
+        if (isPortName(source))
+            checkPortArgument(source);
+    }
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        if (!isPortName(sources.at(i)))
+            reading->configs[i] = readConfigFile(sources.at(i));
+        else
+            ++reading->waiting;
+    }
+    if (reading->waiting == 0) {
+        then(reading->configs);
+        return;
+    }
+    for (qsizetype i = 0; i < sources.size(); ++i) {
+        const QString port = sources.at(i);
+        if (!isPortName(port))
+            continue;
+        openBoard(run, port, [reading, i, port, then](BoardSession *session, const QByteArray &dump) {
+            session->close();
+            reading->configs[i] = decodeBoardDump(dump.left(TamanhoStringConfig), port);
+            if (--reading->waiting == 0)
+                then(reading->configs);
+        });
+    }
 }
 
 void writeConfigFile(const QString &path, const QByteArray &bytes)

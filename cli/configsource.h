@@ -4,12 +4,22 @@
 #include "config/configplaca.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
-// A configuration named on the command line: a file, or a port whose board
-// is read. A file that cannot be read or decoded is bad input (UsoInvalido);
-// a board that fails, or whose dump does not decode, is FalhaNaPlaca.
-ConfigPlaca readConfigSource(const QString &source);
+#include <functional>
+
+class CommandRun;
+
+// Configurations named on the command line: each a file, or a port whose
+// board is read. Files are read at once, boards side by side from the event
+// loop; then() gets the configurations in the order of the sources once all
+// are there. A file that cannot be read or decoded is bad input
+// (UsoInvalido); a board that fails, or whose dump does not decode, is
+// FalhaNaPlaca.
+void readConfigSources(CommandRun *run, const QStringList &sources,
+                       std::function<void(const QList<ConfigPlaca> &configs)> then);
 
 // The file's first bytes, decoded; UsoInvalido when it cannot be.
 ConfigPlaca readConfigFile(const QString &path);

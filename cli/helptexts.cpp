@@ -26,7 +26,8 @@ QString programHelp()
         "  0  concluído\n"
         "  1  há diferenças (comparar, ou a conferência de gravar)\n"
         "  2  uso ou entrada inválida; nada foi gravado\n"
-        "  3  a porta ou a placa falhou (não abre, sem resposta, conexão perdida)\n"
+        "  3  a porta ou a placa falhou (não abre, sem resposta, conexão perdida,\n"
+        "     ou o que foi enviado não saiu em 5 segundos)\n"
         "\n"
         "Mensagens vão para a saída de erro; resultados, para a saída padrão.\n"
         "Use \"zunro-cli COMANDO --help\" para a ajuda de cada comando.\n");
@@ -122,7 +123,7 @@ QString commandHelp(const QString &command)
             "  pico-439    socket://192.168.0.20:4001\n"
             "\n"
             "  --pasta DIR    pasta onde guardar as cópias (criada se não existir)\n"
-            "  --paralelo N   lê no máximo N placas ao mesmo tempo\n");
+            "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
     return {};
 }
 

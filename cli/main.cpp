@@ -1,25 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // zunro-cli: the board's settings from the command line, for scripts,
 // backups and site computers. No window and no display.
-#include "app/programa.h"
 #include "cli/arguments.h"
+#include "cli/commandrun.h"
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/helptexts.h"
-#include "config/configfile.h"
-#include "config/configstring.h"
-#include "link/lazserial.h"
+#include "config/appidentity.h"
 
 #include <QCoreApplication>
-
-#include <exception>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    // The window's name, so that both find the same application data (the
-    // board copies that gravar keeps).
-    QCoreApplication::setApplicationName(Programa::titulo());
+    // Shared with the window, so that both find the same application data
+    // (the board copies that gravar keeps).
+    AppIdentity::apply();
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
 
     Invocation invocation;
@@ -40,24 +37,11 @@ int main(int argc, char *argv[])
         return Concluido;
     }
 
-    try {
-        return runCommand(invocation);
-    } catch (const CliError &e) {
-        printMessage(e.message());
-        if (e.code() == UsoInvalido && e.message().startsWith(QStringLiteral("Falta")))
-            printMessage(usageHint(invocation.command));
-        return e.code();
-    } catch (const FileError &e) {
-        printMessage(QString::fromUtf8(e.what()));
-        return UsoInvalido;
-    } catch (const ConversionError &e) {
-        printMessage(QString::fromUtf8(e.what()));
-        return UsoInvalido;
-    } catch (const SerialPortError &e) {
-        printMessage(QStringLiteral("Erro: Porta Serial não acessível!\n") + QString::fromUtf8(e.what()));
-        return FalhaNaPlaca;
-    } catch (const std::exception &e) {
-        printMessage(QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
-        return FalhaNaPlaca;
-    }
+    // Every command runs from the one event loop; it ends when the command
+    // says so.
+    CommandRun run(invocation.command);
+    QObject::connect(&run, &CommandRun::done, &app, [](int code) { QCoreApplication::exit(code); },
+                     Qt::QueuedConnection);
+    QTimer::singleShot(0, &run, [&] { run.step([&] { startCommand(&run, invocation); }); });
+    return app.exec();
 }

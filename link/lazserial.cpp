@@ -1,38 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/lazserial.h"
 
-#include "link/portfailure.h"
 #include "link/networkaddress.h"
 #include "link/networkline.h"
-
-#include <QSerialPort>
-
-#ifdef Q_OS_UNIX
-#include <poll.h>
-#endif
+#include "link/serialdeviceline.h"
 
 TLazSerial::TLazSerial(QObject *parent)
     : QObject(parent)
-    , m_port(new QSerialPort(this))
 {
-    m_port->setBaudRate(QSerialPort::Baud9600);
-    m_port->setDataBits(QSerialPort::Data8);
-    m_port->setParity(QSerialPort::NoParity);
-    m_port->setStopBits(QSerialPort::OneStop);
-    m_port->setFlowControl(QSerialPort::NoFlowControl);
-
-    connect(m_port, &QSerialPort::readyRead, this, &TLazSerial::rxData);
-    connect(m_port, &QSerialPort::bytesWritten, this, &TLazSerial::bytesWritten);
-    connect(m_port, &QSerialPort::errorOccurred, this, &TLazSerial::onPortError);
 }
 
 TLazSerial::~TLazSerial()
 {
     m_active = false;
-    if (m_port->isOpen())
-        m_port->close();
-    if (m_net)
-        m_net->close();
+    if (m_line) {
+        m_line->disconnect(this);
+        m_line->close();
+    }
 }
 
 QString TLazSerial::device() const
@@ -50,143 +34,85 @@ bool TLazSerial::isActive() const
     return m_active;
 }
 
-// As a local port's failure reads: the port, then why.
-QString TLazSerial::networkFailureText(const QString &reason) const
+bool TLazSerial::isOpening() const
 {
-    return QStringLiteral("Porta %1: %2").arg(m_device, reason);
-}
-
-bool TLazSerial::isOpenNow() const
-{
-    return m_port->isOpen() || (m_net && m_net->isOpen());
+    return m_line && m_line->isOpening();
 }
 
 void TLazSerial::open()
 {
-    if (isOpenNow())
+    if (m_active || isOpening())
         return;
+    if (m_line) {
+        m_line->disconnect(this);
+        m_line.reset();
+    }
     if (isNetworkAddress(m_device)) {
-        openNetwork();
-        return;
+        QString why;
+        const std::optional<NetworkAddress> address = parseNetworkAddress(m_device, &why);
+        if (!address)
+            throw SerialPortError(QStringLiteral("Porta %1: %2").arg(m_device, why).toStdString());
+        m_line = std::make_unique<NetworkLine>(*address, m_device);
+    } else {
+        m_line = std::make_unique<SerialDeviceLine>(m_device);
     }
 
-    m_port->setPortName(m_device);
-    if (!m_port->open(QIODevice::ReadWrite))
-        throw SerialPortError(localPortFailureText(m_device, m_port->error(), m_port->errorString()).toStdString());
+    connect(m_line.get(), &QIODevice::readyRead, this, &TLazSerial::rxData);
+    connect(m_line.get(), &QIODevice::bytesWritten, this, &TLazSerial::bytesWritten);
+    connect(m_line.get(), &BoardLine::lost, this, &TLazSerial::onLost);
+    connect(m_line.get(), &BoardLine::ready, this, [this] {
+        onReady();
+        if (m_active)
+            Q_EMIT opened();
+    });
+    connect(m_line.get(), &BoardLine::failed, this, &TLazSerial::openFailed);
 
-    Q_EMIT status(StatusReason::HR_Connect, m_device);
-    if (!m_port->isOpen())
-        return; // a receiver of the status closed it again
-
-    // Pseudo-terminals and some adapters have no modem lines; the port works
-    // all the same, so a refusal here is not an error. Any error signal from
-    // these calls is ignored as well, since m_active is still false.
-    m_port->setDataTerminalReady(true);
-    m_port->setRequestToSend(true);
-    m_active = true;
+    m_line->begin();
+    if (m_line->isOpen())
+        onReady();
+    else if (!m_line->isOpening())
+        throw SerialPortError(m_line->failure().toStdString());
 }
 
-// The address is checked before anything is opened; the server's DTR and
-// RTS answers are the line's business, as with a local port.
-void TLazSerial::openNetwork()
+void TLazSerial::onReady()
 {
-    QString why;
-    const std::optional<NetworkAddress> address = parseNetworkAddress(m_device, &why);
-    if (!address)
-        throw SerialPortError(networkFailureText(why).toStdString());
-
-    if (!m_net) {
-        m_net = new NetworkLine(this);
-        connect(m_net, &NetworkLine::readyRead, this, &TLazSerial::rxData);
-        // A server that stops, or a network that goes, is a lost board.
-        connect(m_net, &NetworkLine::lost, this, [this](const QString &reason) {
-            if (m_active)
-                closePort(reason);
-        });
-    }
-    const QString failure = m_net->open(*address);
-    if (!failure.isEmpty())
-        throw SerialPortError(networkFailureText(failure).toStdString());
-
     Q_EMIT status(StatusReason::HR_Connect, m_device);
-    if (m_net->isOpen())
-        m_active = true;
+    // A receiver of the status may have closed it again.
+    m_active = m_line && m_line->isOpen();
+}
+
+void TLazSerial::onLost(const QString &reason)
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    Q_EMIT status(StatusReason::HR_SerialClose, reason);
 }
 
 void TLazSerial::close()
 {
-    if (m_net && !m_net->isOpen())
-        m_net->close(); // a network opening under way gives up
-    if (!isOpenNow())
+    if (!m_line)
         return;
-    closePort(QString());
+    const bool wasActive = m_active;
+    m_active = false;
+    m_line->close();
+    if (wasActive)
+        Q_EMIT status(StatusReason::HR_SerialClose, QString());
 }
 
 QByteArray TLazSerial::readAll()
 {
-    if (m_net && m_net->isOpen())
-        return m_net->readAll();
-    if (!m_port->isOpen())
-        return {};
-    return m_port->readAll();
+    return m_active ? m_line->readAll() : QByteArray();
 }
 
 qint64 TLazSerial::write(const QByteArray &data)
 {
     if (!m_active)
         return -1;
-    if (m_net && m_net->isOpen())
-        return m_net->write(data);
-    const qint64 taken = m_port->write(data);
-    if (taken < 0)
-        return -1;
-    pushPendingWrites();
-    return m_active ? taken : -1;
+    return m_line->write(data) == data.size() ? data.size() : -1;
 }
 
 qint64 TLazSerial::bytesToWrite() const
 {
-    return m_port->isOpen() ? m_port->bytesToWrite() : 0;
-}
-
-// QSerialPort sends only from its write notifier. Handing the bytes to the
-// line right away means that they leave even when the caller never returns to
-// the event loop. flush() does not wait, but a full output buffer would make
-// its write fail with EAGAIN, which QSerialPort reports as a ResourceError
-// and which would close the port: push only when the line can take bytes.
-void TLazSerial::pushPendingWrites()
-{
-#ifdef Q_OS_UNIX
-    pollfd line{int(m_port->handle()), POLLOUT, 0};
-    if (::poll(&line, 1, 0) != 1 || (line.revents & POLLOUT) == 0)
-        return;
-#endif
-    m_port->flush();
-}
-
-void TLazSerial::closePort(const QString &why)
-{
-    // Cleared first: closing a hung-up line raises errors of its own, which
-    // onPortError() must then ignore.
-    m_active = false;
-    m_port->close();
-    if (m_net)
-        m_net->close();
-    Q_EMIT status(StatusReason::HR_SerialClose, why);
-}
-
-void TLazSerial::onPortError(QSerialPort::SerialPortError error)
-{
-    // An unplugged adapter, or a hung-up line, keeps the read notifier firing
-    // while read() returns nothing: closing here, once, is what stops it.
-    switch (error) {
-    case QSerialPort::ReadError:
-    case QSerialPort::WriteError:
-    case QSerialPort::ResourceError:
-        if (m_active && m_port->isOpen())
-            closePort(m_port->errorString());
-        break;
-    default:
-        break;
-    }
+    return m_active ? m_line->bytesToWrite() : 0;
 }

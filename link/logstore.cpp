@@ -134,17 +134,16 @@ void LogStore::append(QByteArrayView piece)
     for (const char c : piece) {
         const auto byte = static_cast<unsigned char>(c);
         const qint64 at = offset++;
-        if (m_lastWasCr && byte == '\n') {
-            m_lastWasCr = false;
+        switch (m_breaks.feed(c)) {
+        case LineBreaks::Byte::LfOfCrLf:
             m_lineStarts.back() = at + 1; // the line after the CR is still empty
             continue;
-        }
-        m_lastWasCr = false;
-        if (byte == '\r' || byte == '\n') {
+        case LineBreaks::Byte::Break:
             closeLastLine();
             beginLine(at + 1);
-            m_lastWasCr = byte == '\r';
             continue;
+        case LineBreaks::Byte::Text:
+            break;
         }
         if (byte >= 0x80)
             m_lineStarts.back() |= kWideFlag;

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/linebreaks.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
@@ -111,5 +113,5 @@ private:
     // The last line, still growing.
     LongLine m_open;
     Utf8State m_openState;
-    bool m_lastWasCr = false; // an LF now belongs to the break that it ended
+    LineBreaks m_breaks; // kept across clear(): an LF may still end a cleared break
 };

@@ -1,68 +1,86 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/boardline.h"
 #include "link/networkaddress.h"
 #include "link/rfc2217session.h"
 
 #include <QByteArray>
-#include <QObject>
-#include <QString>
 
+#include <deque>
 #include <optional>
 
-class QEventLoop;
 class QTcpSocket;
 
 // The board's line through a serial server on the network: a TCP connection
 // that carries the bytes one for one, or a telnet session with the Com Port
-// Control Option that also sets the remote port up. TLazSerial uses it for
-// network addresses; nothing above TLazSerial knows it is there.
-class NetworkLine : public QObject
+// Control Option that also sets the remote port up. Opening is asynchronous;
+// how long it may take is the caller's to decide.
+//
+// A byte has left when it has been handed to the system's socket; one that
+// the server has asked us to hold (FLOWCONTROL-SUSPEND) has not. Whatever a
+// server sends is taken only as far as the caps below allow: a server that
+// floods is refused or, once open, simply read no faster than the board's
+// bytes are taken.
+class NetworkLine : public BoardLine
 {
     Q_OBJECT
 
 public:
-    // A server that has not answered by then never will, for the user.
-    static constexpr int OpenTimeoutMs = 5000;
+    // Board bytes kept while the server negotiates; a server that sends more
+    // before it has set the line up is refused.
+    static constexpr qsizetype MaxBeforeReady = 64 * 1024;
+    // Board bytes kept once open and not yet read; beyond it the socket is
+    // left unread, and TCP slows the server down.
+    static constexpr qsizetype MaxUnread = 1024 * 1024;
+    // Bytes for the server (answers to its negotiation, board bytes) that it
+    // has not taken; a server that does not read is dropped.
+    static constexpr qint64 MaxPendingOutput = 256 * 1024;
 
-    explicit NetworkLine(QObject *parent = nullptr);
+    // text: the address as the user wrote it, for messages.
+    NetworkLine(const NetworkAddress &address, const QString &text, QObject *parent = nullptr);
     ~NetworkLine() override;
 
-    // Connects and, with RFC 2217, sets the line up. Returns once the line is
-    // ready, or has failed, or OpenTimeoutMs has passed. Meanwhile the event
-    // loop runs, timers and painting included, but user input waits: a click
-    // cannot start something else half-way through. Returns the reason of a
-    // failure, in Portuguese, as a sentence for the user, or an empty text.
-    QString open(const NetworkAddress &address);
-    bool isOpen() const { return m_phase == Phase::Open; }
+    void begin() override;
+    bool isOpening() const override { return m_phase == Phase::Opening; }
+    void close() override;
 
-    // Closes without lost(). During open() it makes open() fail.
-    void close();
+    qint64 bytesAvailable() const override;
+    qint64 bytesToWrite() const override;
 
-    QByteArray readAll();
-    // Every byte goes out as given (escaped on a telnet line); returns how
-    // many were taken, or -1 when the line is not open.
-    qint64 write(const QByteArray &data);
-
-Q_SIGNALS:
-    void readyRead();
-    // The connection went away by itself; the line is closed already.
-    void lost(const QString &reason);
+protected:
+    qint64 readData(char *data, qint64 maxSize) override;
+    qint64 writeData(const char *data, qint64 size) override;
 
 private:
     enum class Phase { Closed, Opening, Open };
 
-    void onReadyRead();
-    void onSocketError(int error);
-    void onDisconnected();
-    void onConnected();
-    void sendOutgoing();
-    void finishOpening(const QString &failure);
+    // Wire bytes handed to the socket, and how many board bytes they carry.
+    struct Segment
+    {
+        qint64 wire;
+        qint64 data;
+    };
 
+    void onConnected();
+    void onReadyRead();
+    void onSocketBytesWritten(qint64 wire);
+    void onSocketError();
+    void sendWire(const QByteArray &wire, qint64 dataBytes);
+    void sendNegotiation();
+    void becomeOpen();
+    void fail(const QString &reason);
+    void lose(const QString &reason);
+    void abortSocket();
+
+    NetworkAddress m_address;
+    QString m_text;
     QTcpSocket *m_socket = nullptr;
     std::optional<Rfc2217Session> m_session;
     Phase m_phase = Phase::Closed;
-    QEventLoop *m_openLoop = nullptr;
-    std::optional<QString> m_openResult;
     QByteArray m_received;
+    std::deque<Segment> m_segments;
+    qint64 m_wireWritten = 0; // of the first segment
+    quint64 m_openings = 0;   // so that a late event of an earlier opening is ignored
+    bool m_beginning = false;
 };

@@ -8,10 +8,8 @@
 QString systemPortListing()
 {
     QStringList names;
-    const auto ports = QSerialPortInfo::availablePorts();
-    names.reserve(ports.size());
-    for (const QSerialPortInfo &port : ports)
-        names.append(port.systemLocation());
+    for (const SystemPort &port : systemPorts())
+        names.append(port.device);
     return portListing(names);
 }
 
@@ -28,30 +26,55 @@ QStringList portNames(const QString &listing)
     return trimmed.split(QLatin1Char(','));
 }
 
+namespace {
+
+PortDetails detailsOf(const QSerialPortInfo &port)
+{
+    PortDetails details{port.description().trimmed(), port.manufacturer().trimmed(),
+                        port.serialNumber().trimmed(), QString()};
+    if (port.hasVendorIdentifier() && port.hasProductIdentifier())
+        details.usbId = QStringLiteral("%1:%2")
+                            .arg(port.vendorIdentifier(), 4, 16, QLatin1Char('0'))
+                            .arg(port.productIdentifier(), 4, 16, QLatin1Char('0'));
+    return details;
+}
+
+} // namespace
+
+QList<SystemPort> systemPorts()
+{
+    QList<SystemPort> ports;
+    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
+        ports.append({port.systemLocation(), detailsOf(port)});
+    return ports;
+}
+
 PortDetails systemPortDetails(const QString &device)
 {
-    const auto ports = QSerialPortInfo::availablePorts();
-    for (const QSerialPortInfo &port : ports) {
+    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
         if (port.systemLocation() == device || port.portName() == device)
-            return {port.description().trimmed(), port.manufacturer().trimmed(), port.serialNumber().trimmed()};
+            return detailsOf(port);
     }
     return {};
 }
 
-QString portChooserEntry(const QString &device, const PortDetails &details)
+QString portDescription(const PortDetails &details)
 {
     QStringList extras;
-    for (const QString &part : {details.manufacturer, details.serialNumber}) {
-        if (!part.isEmpty())
+    for (const QString &part : {details.manufacturer, details.serialNumber, details.usbId}) {
+        if (!part.isEmpty() && part != details.description)
             extras.append(part);
     }
     QString head = details.description;
     if (head.isEmpty() && !extras.isEmpty())
         head = extras.takeFirst();
-    if (head.isEmpty())
-        return device;
-    QString entry = device + QStringLiteral(" — ") + head;
     if (!extras.isEmpty())
-        entry += QStringLiteral(" (") + extras.join(QStringLiteral(", ")) + QLatin1Char(')');
-    return entry;
+        head += QStringLiteral(" (") + extras.join(QStringLiteral(", ")) + QLatin1Char(')');
+    return head;
+}
+
+QString portChooserEntry(const QString &device, const PortDetails &details)
+{
+    const QString description = portDescription(details);
+    return description.isEmpty() ? device : device + QStringLiteral(" — ") + description;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -30,16 +31,32 @@ struct PortDetails
     QString description;
     QString manufacturer;
     QString serialNumber;
+    QString usbId; // vendor:product, in hexadecimal, e.g. "0403:6001"
 
     friend bool operator==(const PortDetails &, const PortDetails &) = default;
 };
 
-// The details of the port of that name, as QSerialPortInfo lists it now.
+// A port as the system lists it now.
+struct SystemPort
+{
+    QString device;
+    PortDetails details;
+};
+
+// Every port the system lists now, in its order, with its details.
+QList<SystemPort> systemPorts();
+
+// The details of the port of that name, as the system lists it now.
 PortDetails systemPortDetails(const QString &device);
 
 // Replaceable as the listing is, so that tests can describe their ports.
 using PortDescriber = std::function<PortDetails(const QString &device)>;
 
-// The chooser's entry for a port: "/dev/ttyUSB0 — FT232R USB UART (FTDI,
-// A50285BI)", with only what is known; the bare name when nothing is.
+// The details in words: "FT232R USB UART (FTDI, A50285BI, 0403:6001)", with
+// only what is known; empty when nothing is.
+QString portDescription(const PortDetails &details);
+
+// The chooser's entry for a port: the name, then the description after a
+// dash ("/dev/ttyUSB0 — FT232R USB UART (FTDI, A50285BI)"); the bare name
+// when nothing is known.
 QString portChooserEntry(const QString &device, const PortDetails &details);

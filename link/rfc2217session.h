@@ -76,6 +76,8 @@ public:
     // Why the session failed, in Portuguese; empty otherwise.
     QString failure() const { return m_failure; }
     bool isSuspended() const { return m_suspended; }
+    // Board bytes held while the server has asked us to pause.
+    qsizetype heldSize() const { return m_held.size(); }
 
 private:
     // One side of one option, after RFC 1143 without the queue bit.

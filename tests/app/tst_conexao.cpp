@@ -41,9 +41,13 @@ const QByteArray kBoardDump = buildConfigString(boardExample());
 // What the chooser does when it appears.
 enum class Choice { NotShown, OkWithoutSelection, CloseByTitleBar, First, Second };
 
+// How a wait for the dump ends after the ticks a test runs.
+enum class End { Taken, StillWaiting, TimedOut };
+
 } // namespace
 
 Q_DECLARE_METATYPE(Choice)
+Q_DECLARE_METATYPE(End)
 Q_DECLARE_METATYPE(Estado)
 
 class TestConexao : public QObject
@@ -200,7 +204,8 @@ void TestConexao::connect()
     });
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
 
-    QCOMPARE(catcher.texts(), messages);
+    // A port that does not open is told from the event loop.
+    QTRY_COMPARE(catcher.texts(), messages);
     if (choice == Choice::NotShown) {
         QVERIFY(!catcher.windows().contains(QStringLiteral("TForm1")));
     } else {
@@ -326,28 +331,32 @@ void TestConexao::tick_data()
 {
     QTest::addColumn<BoardSimulator::DumpPlacement>("placement");
     QTest::addColumn<QByteArray>("dump");
-    QTest::addColumn<int>("ticksBeforeDump"); // -1: the greeting brings it
+    QTest::addColumn<int>("ticksBeforeDump"); // -1: the greeting brings it; -2: sent after the deadline
     QTest::addColumn<int>("ticks");
-    QTest::addColumn<bool>("taken");
+    QTest::addColumn<End>("end");
 
     using P = BoardSimulator::DumpPlacement;
-    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << true;
-    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << true;
-    QTest::newRow("third line of 31 bytes is never taken") << P::ThirdLine << kBoardDump.left(31) << -1 << 11 << false;
-    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 11 << false;
-    QTest::newRow("fourth line is never taken") << P::FourthLine << kBoardDump << -1 << 11 << false;
-    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 11 << false;
-    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << true;
-    QTest::newRow("dump between the tenth and eleventh tick") << P::None << kBoardDump << 10 << 11 << false;
+    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << End::Taken;
+    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << End::Taken;
+    QTest::newRow("third line of 31 bytes is never taken") << P::ThirdLine << kBoardDump.left(31) << -1 << 10
+                                                           << End::StillWaiting;
+    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 10 << End::StillWaiting;
+    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 10 << End::StillWaiting;
+    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << End::Taken;
+    QTest::newRow("fourth line is never taken: time-out") << P::FourthLine << kBoardDump << -1 << 10
+                                                          << End::TimedOut;
+    QTest::newRow("dump after the deadline: time-out") << P::None << kBoardDump << -2 << 10 << End::TimedOut;
 }
 
+// The ticks are run by hand; the time-out is the session's, on the clock,
+// and the window tells it on the tick that follows it.
 void TestConexao::tick()
 {
     QFETCH(BoardSimulator::DumpPlacement, placement);
     QFETCH(QByteArray, dump);
     QFETCH(int, ticksBeforeDump);
     QFETCH(int, ticks);
-    QFETCH(bool, taken);
+    QFETCH(End, end);
 
     BoardSimulator::Options options;
     options.placement = placement;
@@ -366,21 +375,42 @@ void TestConexao::tick()
     } else {
         tickTimes(ticks);
     }
+    if (end == End::TimedOut) {
+        // The deadline has passed: the port is closed, and the window still
+        // waits for its tick.
+        QTRY_COMPARE_WITH_TIMEOUT(f->frm().boardSession().state(), BoardSession::State::Closed,
+                                  int(BoardSession::DumpTimeout.count()) + 10000);
+        QCOMPARE(estado(), (Estado{false, true, true, false, false}));
+        if (ticksBeforeDump == -2) {
+            board.send(dump + "\r\n");
+            QVERIFY(!board.waitForReceived(1, 200));
+        }
+        QCOMPARE(catcher.count(), 0);
+        tickTimes(1);
+    }
 
-    if (taken) {
+    switch (end) {
+    case End::Taken:
         QCOMPARE(estado(), kConnected);
         QCOMPARE(catcher.texts(), QStringList());
         QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
         QCOMPARE(f->frm().ticksWaited(), 0);
-    } else {
+        break;
+    case End::StillWaiting:
+        QCOMPARE(estado(), kWaiting);
+        QCOMPARE(catcher.texts(), QStringList());
+        QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
+        QCOMPARE(f->frm().ticksWaited(), ticks);
+        return;
+    case End::TimedOut:
         QCOMPARE(estado(), kIdle);
         QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
         QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
         QCOMPARE(f->frm().ticksWaited(), 0);
         QVERIFY(board.waitForToolClosed());
         // Everything received stays in the log.
-        if (placement != BoardSimulator::DumpPlacement::None || ticksBeforeDump >= 0)
-            QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(dump.left(31))));
+        QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QStringLiteral("NORVEK")));
+        break;
     }
     // The tick after the end changes nothing.
     const Estado settled = estado();
@@ -415,8 +445,7 @@ void TestConexao::statusEventsWhileOpenChangeNothing()
     BoardSimulator board(options);
     connectTo(board, 2);
     using R = TLazSerial::StatusReason;
-    const QList<R> reasons = {R::HR_Connect, R::HR_CanRead, R::HR_CanWrite, R::HR_ReadCount,
-                              R::HR_WriteCount, R::HR_Wait, R::HR_SerialClose};
+    const QList<R> reasons = {R::HR_Connect, R::HR_SerialClose};
     // The test stands in for the serial component, which raises these itself.
     auto &serial = const_cast<TLazSerial &>(f->frm().lazSerial1());
     for (R reason : reasons)
@@ -493,7 +522,8 @@ void TestConexao::endToEnd()
     edited.beep = 12;
     QVERIFY(board.waitForReceived(32));
     QCOMPARE(board.received(), buildConfigString(edited));
-    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Configuração enviada com sucesso para a placa controladora!")});
+    // Told once the bytes have left.
+    QTRY_COMPARE(catcher.texts(), QStringList{QStringLiteral("Configuração enviada com sucesso para a placa controladora!")});
 
     // The beep preview.
     board.clearReceived();
@@ -528,8 +558,10 @@ void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
         board.hangUp();
         QTRY_COMPARE(estado(), kIdle);
         QCOMPARE(find<LogView>("Memo1")->toPlainText(), logBefore);
-        QTRY_COMPARE(catcher.texts(), QStringList{QStringLiteral("A conexão com a placa foi perdida (porta ")
-                                                  + board.portPath() + QStringLiteral(").")});
+        QTRY_COMPARE(catcher.count(), 1);
+        QVERIFY2(catcher.texts().first().startsWith(QStringLiteral("A conexão com a placa foi perdida (porta ")
+                                                    + board.portPath() + QStringLiteral(").\n")),
+                 qPrintable(catcher.texts().first()));
         // "tocar" on the closed port writes nothing and shows nothing.
         f->frm().Button2Click();
         QCOMPARE(catcher.count(), 1);

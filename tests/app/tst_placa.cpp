@@ -50,9 +50,11 @@ ConfigPlaca boardB()
 const QString kTwoShortLines = QStringLiteral("a\r\nb\r\n");
 const QString kSent = QStringLiteral("Configuração enviada com sucesso para a placa controladora!");
 
+// A local port that goes away: the port, and what may have happened.
 QString lossMessage(const QString &device)
 {
-    return QStringLiteral("A conexão com a placa foi perdida (porta ") + device + QStringLiteral(").");
+    return QStringLiteral("A conexão com a placa foi perdida (porta ") + device
+        + QStringLiteral(").\na porta deixou de responder: o cabo ou o adaptador pode ter sido desconectado.");
 }
 
 QString timeOutMessage(const QString &device)
@@ -140,6 +142,9 @@ private:
     // this opening is in the log.
     void connectTo(BoardSimulator &board);
     void tickTimes(int n);
+    // The session's deadline for the dump has passed: the port is closed, and
+    // the window tells it at its next tick.
+    void waitForTheDeadline();
     QStringList copies() const;
 
     template <typename T = QWidget>
@@ -253,7 +258,7 @@ void TestPlaca::anotherBoardAfterAnUnplug()
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(b.waitForReceived(32));
     QCOMPARE(b.received(), dumpB);
-    QCOMPARE(catcher.texts(), QStringList{kSent});
+    QTRY_COMPARE(catcher.texts(), QStringList{kSent});
 }
 
 // A board still starting sends short lines; the later attempt's dump is the
@@ -268,7 +273,9 @@ void TestPlaca::retryAfterATimeOutThatLeftAShortThirdLine()
     QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().endsWith(QStringLiteral("iniciando...\n")));
     {
         ModalCatcher catcher;
-        tickTimes(11);
+        tickTimes(10);
+        waitForTheDeadline();
+        tickTimes(1);
         QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
     }
     QCOMPARE(estado(), kIdle);
@@ -375,7 +382,8 @@ void TestPlaca::verify()
 
     ModalCatcher catcher;
     action("actionVerifyBoard")->trigger();
-    QCOMPARE(estado(), kWaiting);
+    // The port is opened again after a pause in which the board sees it closed.
+    QTRY_COMPARE(estado(), kWaiting);
     QVERIFY(board.waitForOpenCount(2));
     QVERIFY(board.waitForGreetingsSent(2));
     QTRY_COMPARE(find<LogView>("Memo1")->toPlainText().count(QString::fromLatin1(dump)), 2);
@@ -395,6 +403,12 @@ void TestPlaca::verify()
     QVERIFY(board.received().isEmpty());
 }
 
+void TestPlaca::waitForTheDeadline()
+{
+    QTRY_COMPARE_WITH_TIMEOUT(f->frm().boardSession().state(), BoardSession::State::Closed,
+                              int(BoardSession::DumpTimeout.count()) + 10000);
+}
+
 void TestPlaca::verifyTimesOut()
 {
     // The dump comes at the first opening only.
@@ -412,6 +426,7 @@ void TestPlaca::verifyTimesOut()
     QVERIFY(board.waitForGreetingsSent(2));
     tickTimes(10);
     QCOMPARE(estado(), kWaiting);
+    waitForTheDeadline();
     QCOMPARE(catcher.count(), 0);
     tickTimes(1);
     QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
@@ -434,6 +449,7 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
     ModalCatcher catcher;
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY2(board.waitForReceived(32), qPrintable(catcher.texts().join(QLatin1Char('|'))));
+    QTRY_COMPARE(catcher.texts(), QStringList{kSent});
     QCOMPARE(copies().size(), 1);
     QVERIFY2(copies().at(0).startsWith(QStringLiteral("PY2AAA-")), qPrintable(copies().at(0)));
     QCOMPARE(contents(QDir(boardCopyFolder()).filePath(copies().at(0))), dump);
@@ -441,6 +457,7 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
     // A second write in the same connection keeps no copy of the window.
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(64));
+    QTRY_COMPARE(catcher.count(), 2);
     QCOMPARE(copies().size(), 1);
 
     // The same board read again, unchanged, is not copied twice.
@@ -451,7 +468,7 @@ void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(32));
     QCOMPARE(copies().size(), 1);
-    QCOMPARE(catcher.texts(), QStringList({kSent, kSent, kSent}));
+    QTRY_COMPARE(catcher.texts(), QStringList({kSent, kSent, kSent}));
 }
 
 void TestPlaca::copyThatCannotBeWrittenAsks_data()

@@ -10,6 +10,7 @@
 #include "tests/app/connectionstate.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/hostileserver.h"
 #include "tests/support/ser2netserver.h"
 #include "tests/support/testdata.h"
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void unreachableAddressLeavesTheWindowIdle_data();
     void unreachableAddressLeavesTheWindowIdle();
     void dialogConnectsAndKeepsTheAddress();
+    void disconnectGivesUpAnOpening();
     void dialogRefusesAMalformedAddressAndStays();
     void recentAddressesKeepTheNewestTen();
 
@@ -59,6 +61,7 @@ private:
     Estado estado();
     template <typename T = QWidget>
     T *find(const char *name) { return f->find<T>(name); }
+    QAction *action(const char *name) { return f->frm().findChild<QAction *>(QString::fromLatin1(name)); }
 
     std::unique_ptr<WindowFixture> f;
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -119,8 +122,11 @@ void TestPlacaRemota::windowWorksThroughSer2net()
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    // The wait shows while the line is being set up, and the port opens
+    // from the event loop.
+    QCOMPARE(estado(), (Estado{false, true, true, false, false}));
+    QTRY_COMPARE(estado(), kWaiting);
     QCOMPARE(catcher.texts(), QStringList());
-    QCOMPARE(estado(), kWaiting);
     QCOMPARE(f->frm().lazSerial1().device(), server.address());
     auto *log = find<LogView>("Memo1");
     QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
@@ -150,7 +156,8 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QTRY_COMPARE(estado(), kIdle);
     QVERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump))); // the log stays
     QTRY_COMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A conexão com a placa foi perdida (porta ")
-                                                          + server.address() + QStringLiteral(").")}));
+                                                          + server.address()
+                                                          + QStringLiteral(").\no servidor encerrou a conexão.")}));
 }
 
 void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle_data()
@@ -169,7 +176,7 @@ void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle()
     m_listing = address;
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
-    QCOMPARE(catcher.texts().size(), 1);
+    QTRY_COMPARE(catcher.texts().size(), 1);
     const QStringList lines = catcher.texts().first().split(QLatin1Char('\n'));
     QCOMPARE(lines.first(), kPortError);
     if (lines.size() > 1) // the reason, where the window shows it
@@ -213,7 +220,7 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QCOMPARE(catcher.windows(), QStringList{QStringLiteral("NetworkAddressDialog")});
     QCOMPARE(offered, QStringList{QStringLiteral("socket://antiga.exemplo:2000")});
     QVERIFY(placeholder.contains(QStringLiteral("rfc2217://repetidora.exemplo:2217")));
-    QCOMPARE(estado(), kWaiting);
+    QTRY_COMPARE(estado(), kWaiting);
     QCOMPARE(f->frm().lazSerial1().device(), server.address());
     QVERIFY(board.waitForOpenCount(1));
     QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(board.greeting().left(6))));
@@ -231,6 +238,30 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QCOMPARE(offered, (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
     QVERIFY(!f->frm().lazSerial1().isActive());
     QCOMPARE(board.openCount(), 1);
+}
+
+// A server that takes the connection and never sets the line up: the window
+// takes input meanwhile, and "Desconectar" gives the opening up at once,
+// with nothing told then or later.
+void TestPlacaRemota::disconnectGivesUpAnOpening()
+{
+    HostileServer silent(HostileServer::Behaviour::Silent);
+    QVERIFY2(silent.isValid(), qPrintable(silent.errorString()));
+    m_listing = silent.address();
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QTRY_COMPARE(silent.connections(), 1);
+    QCOMPARE(estado(), (Estado{false, true, true, false, false}));
+    QCOMPARE(f->frm().boardSession().state(), BoardSession::State::Opening);
+
+    // The menu answers while the line is being set up.
+    QVERIFY(action("actionDisconnect")->isEnabled());
+    action("actionDisconnect")->trigger();
+    QCOMPARE(estado(), kIdle);
+    QCOMPARE(f->frm().boardSession().state(), BoardSession::State::Closed);
+    QTest::qWait(int(BoardSession::OpenTimeout.count()) + 500);
+    QCOMPARE(catcher.count(), 0);
+    QCOMPARE(estado(), kIdle);
 }
 
 void TestPlacaRemota::dialogRefusesAMalformedAddressAndStays()

@@ -7,6 +7,7 @@
 #include "config/configstring.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/cli/clirun.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,14 +22,6 @@
 #include <vector>
 
 namespace {
-
-
-struct Run
-{
-    int code = -1;
-    QByteArray out;
-    QByteArray err;
-};
 
 QByteArray fileBytes(const QString &path)
 {
@@ -103,24 +96,7 @@ void TestZunroCli::init()
 
 Run TestZunroCli::cli(const QStringList &args, int timeoutMs)
 {
-    QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Board copies land in the test's own folder, never in the user's.
-    env.insert(QStringLiteral("HOME"), m_dir->path());
-    env.insert(QStringLiteral("XDG_DATA_HOME"), m_dir->filePath(QStringLiteral("data")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(ZUNRO_CLI_PATH), args);
-    Run run;
-    if (!p.waitForFinished(timeoutMs)) {
-        p.kill();
-        p.waitForFinished();
-        qWarning("zunro-cli did not finish: %s", qPrintable(args.join(u' ')));
-        return run;
-    }
-    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-    run.out = p.readAllStandardOutput();
-    run.err = p.readAllStandardError();
-    return run;
+    return runCli(args, m_dir->path(), timeoutMs);
 }
 
 void TestZunroCli::helpAndUsage_data()
@@ -248,9 +224,9 @@ void TestZunroCli::gravar()
         QVERIFY(r.out.isEmpty());
     }
 
-    // The board's dump from before the write, in the window's copy folder,
-    // where the program is built with board copies.
-    const QDir copies(path("data/ZUNRO Programmer - Repeater Controller/copias"));
+    // The board's dump from before the write, in the copy folder that the
+    // window shares.
+    const QDir copies(path("data/zunro-programmer/copias"));
     const QStringList files = copies.entryList(QDir::Files);
     if (copy) {
         QCOMPARE(files.size(), 1);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The serial log's line logic takes the board's bytes in whatever pieces the
-// serial layer delivers. The input is a list of pieces, each a length byte
+// The dump rule takes the board's bytes in whatever pieces the serial layer
+// delivers. The input is a list of pieces, each a length byte
 // followed by that many bytes (the last one takes what is left), so the
 // fuzzer chooses the cut points as well as the bytes.
 #include "tests/fuzz/fuzzcheck.h"
@@ -9,7 +9,6 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QString>
 
 #include <algorithm>
 #include <cstdint>
@@ -48,46 +47,30 @@ Lines linesOf(QByteArrayView stream)
     return result;
 }
 
-struct Outcome
-{
-    QString shown;
-    qsizetype lineCount = 0;
-    std::optional<QByteArray> dumpLine;
-};
-
-Outcome feed(const QList<QByteArrayView> &pieces, const QByteArray &finalThirdLine)
+// The dump line after each piece, and at the end.
+std::optional<QByteArray> feed(const QList<QByteArrayView> &pieces, const QByteArray &finalThirdLine)
 {
     SerialLog log;
-    Outcome outcome;
+    QByteArray seen;
     std::optional<QByteArray> frozenDump;
     bool thirdLineComplete = false;
     for (const QByteArrayView piece : pieces) {
-        const qsizetype linesBefore = log.lineCount();
-        const QString shown = log.append(piece);
-        outcome.shown += shown;
-
-        for (const QChar c : shown)
-            FUZZ_CHECK(c == u'\n' || c == u'\t' || c.unicode() >= 0x20, "a control character is shown raw");
-
-        const qsizetype lines = log.lineCount();
-        FUZZ_CHECK(lines >= linesBefore, "the line count went down");
-
+        log.append(piece);
+        seen += piece;
         const std::optional<QByteArray> dump = log.dumpLine();
         if (dump) {
             FUZZ_CHECK(dump->size() >= 32, "a dump line shorter than 32 bytes");
-            FUZZ_CHECK(lines >= 3, "a dump line before there are three lines");
+            FUZZ_CHECK(dump->size() <= SerialLog::MaxDumpLineBytes, "a dump line kept beyond its cap");
             FUZZ_CHECK(finalThirdLine.startsWith(*dump), "the dump line is not the third line's bytes");
         }
         if (thirdLineComplete)
             FUZZ_CHECK(dump == frozenDump, "the dump line changed after its line ended");
-        if (lines >= 4 && !thirdLineComplete) {
+        if (linesOf(seen).count >= 4 && !thirdLineComplete) {
             thirdLineComplete = true;
             frozenDump = dump;
         }
     }
-    outcome.lineCount = log.lineCount();
-    outcome.dumpLine = log.dumpLine();
-    return outcome;
+    return log.dumpLine();
 }
 
 } // namespace
@@ -103,35 +86,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Lines expected = linesOf(stream);
     const QByteArray thirdLine = expected.lines.size() > 2 ? expected.lines.at(2) : QByteArray();
 
-    const Outcome split = feed(pieces, thirdLine);
-    FUZZ_CHECK(split.lineCount == expected.count, "the line count differs from the stream's lines");
-    FUZZ_CHECK(split.dumpLine == (thirdLine.size() >= 32 ? std::optional(thirdLine) : std::nullopt),
-               "the dump line differs from the stream's third line");
+    const std::optional<QByteArray> split = feed(pieces, thirdLine);
+    const std::optional<QByteArray> expectedDump =
+        thirdLine.size() >= 32 ? std::optional(thirdLine.left(SerialLog::MaxDumpLineBytes)) : std::nullopt;
+    FUZZ_CHECK(split == expectedDump, "the dump line differs from the stream's third line");
 
-    // Each line break is shown as one '\n'.
-    const qsizetype shownBreaks = split.shown.count(u'\n');
-    FUZZ_CHECK(shownBreaks == expected.count - (expected.lastLineOpen ? 1 : 0),
-               "the shown line breaks do not match the lines");
-
-    // No printable ASCII byte is lost, not even one right after an invalid
-    // sequence; the visible symbols for controls may add characters.
-    qsizetype matched = 0;
-    QByteArray printable;
-    for (const char byte : stream) {
-        if (byte >= 0x20 && byte < 0x7f)
-            printable.append(byte);
-    }
-    for (const QChar c : split.shown) {
-        if (matched < printable.size() && c == QLatin1Char(printable.at(matched)))
-            ++matched;
-    }
-    FUZZ_CHECK(matched == printable.size(), "a printable byte is missing from the shown text");
-
-    // Where the cuts fall changes nothing, a character split across pieces
-    // included.
-    const Outcome whole = feed({QByteArrayView(stream)}, thirdLine);
-    FUZZ_CHECK(whole.shown == split.shown, "the shown text depends on where the pieces were cut");
-    FUZZ_CHECK(whole.lineCount == split.lineCount, "the line count depends on where the pieces were cut");
-    FUZZ_CHECK(whole.dumpLine == split.dumpLine, "the dump line depends on where the pieces were cut");
+    // Where the cuts fall changes nothing.
+    FUZZ_CHECK(feed({QByteArrayView(stream)}, thirdLine) == split, "the dump line depends on where the pieces were cut");
     return 0;
 }

@@ -16,15 +16,6 @@ QByteArray bytes(qsizetype count, char fill = 'X')
     return QByteArray(count, fill);
 }
 
-// Lines of the shown text as a window counts them: the empty last line left
-// by a final break does not count.
-qsizetype shownLines(const QString &shown)
-{
-    if (shown.isEmpty())
-        return 0;
-    return shown.count(QLatin1Char('\n')) + (shown.endsWith(QLatin1Char('\n')) ? 0 : 1);
-}
-
 } // namespace
 
 class TestSerialLog : public QObject
@@ -33,10 +24,8 @@ class TestSerialLog : public QObject
 
 private Q_SLOTS:
     void initTestCase();
-    void lines_data();
-    void lines();
-    void shownText_data();
-    void shownText();
+    void thirdLine_data();
+    void thirdLine();
     void dumpTakenOnlyOnceComplete_data();
     void dumpTakenOnlyOnceComplete();
     void dumpCountsFromTheLatestOpening_data();
@@ -49,129 +38,62 @@ void TestSerialLog::initTestCase()
     QCOMPARE(kDump.size(), TamanhoStringConfig);
 }
 
-void TestSerialLog::lines_data()
+void TestSerialLog::thirdLine_data()
 {
     QTest::addColumn<QByteArrayList>("pieces");
-    QTest::addColumn<qsizetype>("lineCount");
     QTest::addColumn<QByteArray>("dump"); // empty: none
 
     const QByteArray none;
-    QTest::newRow("empty log") << QByteArrayList{} << qsizetype(0) << none;
-    QTest::newRow("empty pieces") << QByteArrayList{"", ""} << qsizetype(0) << none;
-    QTest::newRow("unended line counts") << QByteArrayList{"a"} << qsizetype(1) << none;
-    QTest::newRow("LF ends a line") << QByteArrayList{"a\nb\n"} << qsizetype(2) << none;
-    QTest::newRow("CR ends a line") << QByteArrayList{"a\rb\r"} << qsizetype(2) << none;
-    QTest::newRow("CR LF is one break") << QByteArrayList{"a\r\nb\r\n"} << qsizetype(2) << none;
-    QTest::newRow("LF CR is two breaks") << QByteArrayList{"a\n\rb"} << qsizetype(3) << none;
-    QTest::newRow("CR CR is two breaks") << QByteArrayList{"a\r\rb"} << qsizetype(3) << none;
-    QTest::newRow("CR LF split across pieces is one break")
-        << QByteArrayList{"a\r", "\nb\r", "\nc"} << qsizetype(3) << none;
-    QTest::newRow("a lone break is one empty line") << QByteArrayList{"\r\n"} << qsizetype(1) << none;
-    QTest::newRow("empty lines inside count") << QByteArrayList{"\r\n\r\nc"} << qsizetype(3) << none;
-    QTest::newRow("empty last line does not count")
-        << QByteArrayList{"a\r\nb\r\n", "c\r\n"} << qsizetype(3) << none;
-    QTest::newRow("NUL ends no line") << QByteArrayList{QByteArray("a\0b\r\nc", 6)} << qsizetype(2)
-                                      << none;
+    QTest::newRow("nothing received") << QByteArrayList{} << none;
+    QTest::newRow("empty pieces") << QByteArrayList{"", ""} << none;
 
-    QTest::newRow("dump as third line") << QByteArrayList{kTwoLines + kDump + "\r\n"} << qsizetype(3)
-                                        << kDump;
-    QTest::newRow("dump as third line, not yet ended") << QByteArrayList{kTwoLines + kDump}
-                                                       << qsizetype(3) << kDump;
-    QTest::newRow("dump with LF line ends") << QByteArrayList{"A\nB\n" + kDump + "\n"} << qsizetype(3)
-                                            << kDump;
-    QTest::newRow("dump with CR line ends") << QByteArrayList{"A\rB\r" + kDump + "\r"} << qsizetype(3)
-                                            << kDump;
-    QTest::newRow("dump after CR LF split across pieces")
-        << QByteArrayList{"A\r", "\nB\r", "\n" + kDump} << qsizetype(3) << kDump;
+    QTest::newRow("CR LF line ends") << QByteArrayList{kTwoLines + kDump + "\r\n"} << kDump;
+    QTest::newRow("not yet ended") << QByteArrayList{kTwoLines + kDump} << kDump;
+    QTest::newRow("LF line ends") << QByteArrayList{"A\nB\n" + kDump + "\n"} << kDump;
+    QTest::newRow("CR line ends") << QByteArrayList{"A\rB\r" + kDump + "\r"} << kDump;
+    QTest::newRow("LF CR is two breaks: an empty second line") << QByteArrayList{"A\n\r" + kDump} << kDump;
+    QTest::newRow("CR CR is two breaks") << QByteArrayList{"A\r\r" + kDump} << kDump;
+    QTest::newRow("CR LF is one break") << QByteArrayList{"A\r\n" + kDump + "\r\n"} << none;
+    QTest::newRow("CR LF split across pieces is one break")
+        << QByteArrayList{"A\r", "\nB\r", "\n" + kDump} << kDump;
+    QTest::newRow("lone breaks are empty lines") << QByteArrayList{"\r\n\r\n" + kDump} << kDump;
+    QTest::newRow("NUL ends no line") << QByteArrayList{QByteArray("A\0B\r\nC\r\n", 8) + kDump} << kDump;
     QTest::newRow("dump in pieces") << QByteArrayList{kTwoLines, kDump.left(5), kDump.mid(5, 26),
                                                       kDump.mid(31) + "\r"}
-                                    << qsizetype(3) << kDump;
+                                    << kDump;
     QTest::newRow("lines after the dump leave it alone")
-        << QByteArrayList{kTwoLines + kDump + "\r\nD\r\n", "E"} << qsizetype(5) << kDump;
+        << QByteArrayList{kTwoLines + kDump + "\r\nD\r\n", "E"} << kDump;
     QTest::newRow("third line of 31 bytes is never taken")
-        << QByteArrayList{kTwoLines + bytes(31) + "\r\n" + kDump + "\r\n"} << qsizetype(4) << none;
-    QTest::newRow("third line of 32 bytes") << QByteArrayList{kTwoLines + bytes(32) + "\r\n"}
-                                            << qsizetype(3) << bytes(32);
+        << QByteArrayList{kTwoLines + bytes(31) + "\r\n" + kDump + "\r\n"} << none;
+    QTest::newRow("third line of 32 bytes") << QByteArrayList{kTwoLines + bytes(32) + "\r\n"} << bytes(32);
     QTest::newRow("third line of 40 bytes passed whole")
-        << QByteArrayList{kTwoLines + kDump + "ABCDEFGH\r\n"} << qsizetype(3) << kDump + "ABCDEFGH";
-    QTest::newRow("third line of 5000 bytes passed whole")
-        << QByteArrayList{kTwoLines + bytes(2500), bytes(2500, 'Y') + "\r\nD"} << qsizetype(4)
-        << bytes(2500) + bytes(2500, 'Y');
-    QTest::newRow("dump as first line") << QByteArrayList{kDump + "\r\nA\r\nB\r\n"} << qsizetype(3)
-                                        << none;
-    QTest::newRow("dump as second line") << QByteArrayList{"A\r\n" + kDump + "\r\nB\r\n"}
-                                         << qsizetype(3) << none;
-    QTest::newRow("dump as fourth line") << QByteArrayList{kTwoLines + "C\r\n" + kDump + "\r\n"}
-                                         << qsizetype(4) << none;
+        << QByteArrayList{kTwoLines + kDump + "ABCDEFGH\r\n"} << kDump + "ABCDEFGH";
+    QTest::newRow("a third line that never ends is kept up to the cap")
+        << QByteArrayList{kTwoLines + bytes(2500), bytes(2500, 'Y') + "\r\nD"}
+        << bytes(SerialLog::MaxDumpLineBytes);
+    QTest::newRow("dump as first line") << QByteArrayList{kDump + "\r\nA\r\nB\r\n"} << none;
+    QTest::newRow("dump as second line") << QByteArrayList{"A\r\n" + kDump + "\r\nB\r\n"} << none;
+    QTest::newRow("dump as fourth line") << QByteArrayList{kTwoLines + "C\r\n" + kDump + "\r\n"} << none;
     QTest::newRow("an empty first line moves the dump to the fourth line")
-        << QByteArrayList{"\r\n" + kTwoLines + kDump + "\r\n"} << qsizetype(4) << none;
+        << QByteArrayList{"\r\n" + kTwoLines + kDump + "\r\n"} << none;
     QTest::newRow("NUL and invalid UTF-8 are raw bytes of the dump")
         << QByteArrayList{kTwoLines + QByteArray("N0CALL\0   ", 10) + kDump.mid(10, 21) + "\xff"}
-        << qsizetype(3) << QByteArray("N0CALL\0   ", 10) + kDump.mid(10, 21) + "\xff";
+        << QByteArray("N0CALL\0   ", 10) + kDump.mid(10, 21) + "\xff";
     QTest::newRow("UTF-8 callsign counts in bytes")
-        << QByteArrayList{kTwoLines + "PY2\xc3\xa7" "ABCDE" + kDump.mid(10)} << qsizetype(3)
-        << "PY2\xc3\xa7" "ABCDE" + kDump.mid(10);
+        << QByteArrayList{kTwoLines + "PY2\xc3\xa7" "ABCDE" + kDump.mid(10)} << "PY2\xc3\xa7" "ABCDE" + kDump.mid(10);
 }
 
-void TestSerialLog::lines()
+void TestSerialLog::thirdLine()
 {
     QFETCH(QByteArrayList, pieces);
-    QFETCH(qsizetype, lineCount);
     QFETCH(QByteArray, dump);
 
     SerialLog log;
     for (const QByteArray &piece : pieces)
         log.append(piece);
 
-    QCOMPARE(log.lineCount(), lineCount);
     QCOMPARE(log.dumpLine().has_value(), !dump.isEmpty());
     QCOMPARE(log.dumpLine().value_or(QByteArray()), dump);
-}
-
-void TestSerialLog::shownText_data()
-{
-    QTest::addColumn<QByteArrayList>("pieces");
-    QTest::addColumn<QString>("shown");
-
-    QTest::newRow("plain text") << QByteArrayList{"NORVEK"} << QStringLiteral("NORVEK");
-    QTest::newRow("CR, LF and CR LF each one newline")
-        << QByteArrayList{"a\rb\nc\r\nd"} << QStringLiteral("a\nb\nc\nd");
-    QTest::newRow("LF CR is two newlines") << QByteArrayList{"a\n\rb"} << QStringLiteral("a\n\nb");
-    QTest::newRow("CR LF split across pieces is one newline")
-        << QByteArrayList{"a\r", "\nb"} << QStringLiteral("a\nb");
-    QTest::newRow("NUL is shown and hides nothing")
-        << QByteArrayList{QByteArray("a\0b", 3)} << QStringLiteral("a\u2400b");
-    QTest::newRow("other controls are shown") << QByteArrayList{"\x01\x1b\x7f"}
-                                              << QStringLiteral("\u2401\u241b\u2421");
-    QTest::newRow("TAB is kept") << QByteArrayList{"a\tb"} << QStringLiteral("a\tb");
-    QTest::newRow("invalid byte") << QByteArrayList{"a\xff" "b"} << QStringLiteral("a\ufffdb");
-    QTest::newRow("cut sequence before a line break")
-        << QByteArrayList{"a\xc3\r\nb"} << QStringLiteral("a\ufffd\nb");
-    QTest::newRow("cut sequence at a piece's end before a line break")
-        << QByteArrayList{"a\xc3", "\r\nb"} << QStringLiteral("a\ufffd\nb");
-    QTest::newRow("cut sequence at a piece's end before a lone CR")
-        << QByteArrayList{"a\xe2\x82", "\rc"} << QStringLiteral("a\ufffd\ufffd\nc");
-    QTest::newRow("two-byte character split across pieces")
-        << QByteArrayList{"Configura\xc3", "\xa7\xc3\xa3o"} << QStringLiteral("Configuração");
-    QTest::newRow("three-byte character in three pieces")
-        << QByteArrayList{"\xe2", "\x82", "\xac"} << QStringLiteral("€");
-    QTest::newRow("a leading byte order mark is shown")
-        << QByteArrayList{"\xef\xbb\xbf" "a"} << QStringLiteral("\ufeffa");
-}
-
-void TestSerialLog::shownText()
-{
-    QFETCH(QByteArrayList, pieces);
-    QFETCH(QString, shown);
-
-    SerialLog log;
-    QString all;
-    for (const QByteArray &piece : pieces)
-        all += log.append(piece);
-
-    QCOMPARE(all, shown);
-    // The shown text and the line logic must agree on where lines end.
-    QCOMPARE(log.lineCount(), shownLines(shown));
 }
 
 void TestSerialLog::dumpTakenOnlyOnceComplete_data()
@@ -194,7 +116,6 @@ void TestSerialLog::dumpTakenOnlyOnceComplete()
         log.append(kDump.mid(at, pieceSize));
     }
     QCOMPARE(log.dumpLine().value_or(QByteArray()), kDump);
-    QCOMPARE(log.lineCount(), qsizetype(3));
 }
 
 void TestSerialLog::dumpCountsFromTheLatestOpening_data()
@@ -230,25 +151,15 @@ void TestSerialLog::dumpCountsFromTheLatestOpening()
     QFETCH(QByteArray, dump);
 
     SerialLog log;
-    QString shown;
-    QByteArray all;
     for (const QByteArray &opening : earlier) {
         log.portOpened();
-        shown += log.append(opening);
-        all += opening;
+        log.append(opening);
     }
     log.portOpened();
     QVERIFY(!log.dumpLine());
-    for (const QByteArray &piece : pieces) {
-        shown += log.append(piece);
-        all += piece;
-    }
+    for (const QByteArray &piece : pieces)
+        log.append(piece);
     QCOMPARE(log.dumpLine().value_or(QByteArray()), dump);
-
-    // The shown log goes on across openings as if they were one stream.
-    SerialLog whole;
-    QCOMPARE(shown, whole.append(all));
-    QCOMPARE(log.lineCount(), whole.lineCount());
 }
 
 QTEST_APPLESS_MAIN(TestSerialLog)

@@ -70,6 +70,8 @@ struct BoardSimulator::Board
     // followed at once by an opening (reading the board again) is never
     // taken for one long opening.
     int watch = -1;
+    // Held open with stallsToolOutput, its output to the board full.
+    int heldSlave = -1;
     std::thread thread;
 
     mutable std::mutex mutex;
@@ -165,9 +167,32 @@ bool BoardSimulator::Board::start()
     }
     if (const char *name = ::ttyname(slave))
         path = QString::fromLocal8Bit(name);
-    // The board holds only the master: with the slave closed here, the master
-    // reports a hang-up until the tool opens the port.
-    ::close(slave);
+    if (options.stallsToolOutput) {
+        // Filled before the device is watched, so the watch sees only the
+        // tool's openings; held, so the line never hangs up and only the
+        // watch tells when the tool opens and closes.
+        heldSlave = slave;
+        if (!setFlags(heldSlave)) {
+            error = systemError("fcntl");
+            return false;
+        }
+        // The system moves what the line holds on to the board's side in
+        // the background, which makes room again: filled until a round
+        // after a pause takes nothing.
+        const QByteArray filler(4096, 'x');
+        for (int round = 0; round < 50; ++round) {
+            qsizetype taken = 0;
+            for (ssize_t n; (n = ::write(heldSlave, filler.constData(), size_t(filler.size()))) > 0;)
+                taken += n;
+            if (taken == 0 && round > 0)
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    } else {
+        // The board holds only the master: with the slave closed here, the
+        // master reports a hang-up until the tool opens the port.
+        ::close(slave);
+    }
     if (path.isEmpty()) {
         error = QStringLiteral("the pseudo-terminal has no name");
         return false;
@@ -181,6 +206,10 @@ bool BoardSimulator::Board::start()
     if (watch >= 0 && ::inotify_add_watch(watch, path.toLocal8Bit().constData(), IN_OPEN | IN_CLOSE) < 0) {
         ::close(watch);
         watch = -1;
+    }
+    if (options.stallsToolOutput && watch < 0) {
+        error = QStringLiteral("a stalled line needs inotify to see the tool open the port");
+        return false;
     }
     thread = std::thread([this] { run(); });
     return true;
@@ -220,7 +249,9 @@ void BoardSimulator::Board::run()
         }
 
         readOpensAndCloses();
-        if (line == Line::Unplugged)
+        // With the slave held the master never hangs up: only the watch
+        // tells of an opening.
+        if (line == Line::Unplugged && heldSlave < 0)
             lookForOpen();
         if (line == Line::Open) {
             runGreeting();
@@ -230,13 +261,15 @@ void BoardSimulator::Board::run()
         pollfd fds[3] = {{wake[0], POLLIN, 0}, {watch, POLLIN, 0}, {-1, 0, 0}};
         nfds_t count = 2;
         if (line == Line::Open) {
-            fds[2] = {master, short(POLLIN | (outboundSent < outbound.size() ? POLLOUT : 0)), 0};
+            const short reading = heldSlave < 0 ? POLLIN : 0;
+            fds[2] = {master, short(reading | (outboundSent < outbound.size() ? POLLOUT : 0)), 0};
             count = 3;
         }
         if (::poll(fds, count, pollTimeoutMs()) < 0 && errno != EINTR)
             return;
         if (line == Line::Open && fds[2].revents != 0) {
-            readFromTool();
+            if (heldSlave < 0)
+                readFromTool();
             if (line == Line::Open && (fds[2].revents & (POLLHUP | POLLERR)))
                 toolWentAway();
         }
@@ -411,7 +444,7 @@ BoardSimulator::~BoardSimulator()
         d->wakeUp();
         d->thread.join();
     }
-    for (int fd : {d->master, d->wake[0], d->wake[1], d->watch}) {
+    for (int fd : {d->master, d->wake[0], d->wake[1], d->watch, d->heldSlave}) {
         if (fd >= 0)
             ::close(fd);
     }

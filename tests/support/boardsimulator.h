@@ -35,6 +35,10 @@ public:
         // next openings, as the real board stores it. Off: the board keeps
         // its dump whatever it is sent, as one whose memory failed.
         bool keepsWrites = false;
+        // The line's buffer toward the board is full from the start and the
+        // board never reads it: whatever the tool writes stays on its side,
+        // as on a port whose output never drains.
+        bool stallsToolOutput = false;
     };
 
     static QByteArray defaultDump();

@@ -6,6 +6,10 @@
 #include <QTcpServer>
 #include <QTest>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 namespace {
 
 constexpr int kStartTimeoutMs = 5000;
@@ -39,8 +43,13 @@ quint16 freeLoopbackPort()
 }
 
 Ser2netServer::Ser2netServer(Mode mode, const QString &device, const QByteArray &lineDefaults)
+    : Ser2netServer(mode, QStringList{device}, lineDefaults)
+{
+}
+
+Ser2netServer::Ser2netServer(Mode mode, const QStringList &devices, const QByteArray &lineDefaults)
     : m_mode(mode)
-    , m_device(device)
+    , m_devices(devices)
     , m_lineDefaults(lineDefaults)
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
@@ -63,26 +72,36 @@ bool Ser2netServer::start()
         m_error = QStringLiteral("no temporary folder: ") + m_dir.errorString();
         return false;
     }
-    // The port is free when chosen and taken by ser2net a moment later;
-    // another program may take it in between, so a few tries.
+    // The ports are free when chosen and taken by ser2net a moment later;
+    // another program may take one in between, so a few tries.
     for (int attempt = 0; attempt < 3; ++attempt) {
-        const quint16 port = freeLoopbackPort();
-        if (port != 0 && startOn(port))
+        std::vector<std::unique_ptr<QTcpServer>> probes;
+        QList<quint16> ports;
+        for (qsizetype i = 0; i < m_devices.size(); ++i) {
+            probes.push_back(std::make_unique<QTcpServer>());
+            if (!probes.back()->listen(QHostAddress::LocalHost))
+                break;
+            ports.append(probes.back()->serverPort());
+        }
+        probes.clear();
+        if (ports.size() == m_devices.size() && startOn(ports))
             return true;
     }
     return false;
 }
 
-bool Ser2netServer::startOn(quint16 port)
+bool Ser2netServer::startOn(const QList<quint16> &ports)
 {
-    const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp,127.0.0.1," : "tcp,127.0.0.1,")
-        + QByteArray::number(port);
     // No banner: it would come ahead of the board's own lines.
-    m_config = "%YAML 1.1\n---\n"
-               "connection: &board\n"
-               "    accepter: " + accepter + "\n"
-               "    enable: on\n"
-               "    connector: serialdev," + m_device.toLocal8Bit() + "," + m_lineDefaults + ",local\n";
+    m_config = "%YAML 1.1\n---\n";
+    for (qsizetype i = 0; i < m_devices.size(); ++i) {
+        const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp,127.0.0.1," : "tcp,127.0.0.1,")
+            + QByteArray::number(ports.at(i));
+        m_config += "connection: &board" + QByteArray::number(i) + "\n"
+                    "    accepter: " + accepter + "\n"
+                    "    enable: on\n"
+                    "    connector: serialdev," + m_devices.at(i).toLocal8Bit() + "," + m_lineDefaults + ",local\n";
+    }
     const QString configPath = m_dir.filePath(QStringLiteral("ser2net.yaml"));
     QFile config(configPath);
     if (!config.open(QIODevice::WriteOnly) || config.write(m_config) != m_config.size()) {
@@ -104,16 +123,18 @@ bool Ser2netServer::startOn(quint16 port)
         m_error = QStringLiteral("ser2net did not start: ") + m_process.errorString();
         return false;
     }
-    if (!QTest::qWaitFor([&] { return isListeningOnLoopback(port) || m_process.state() != QProcess::Running; },
-                         kStartTimeoutMs)
-        || !isListeningOnLoopback(port)) {
+    const auto listening = [&] {
+        return std::all_of(ports.begin(), ports.end(), [](quint16 port) { return isListeningOnLoopback(port); });
+    };
+    if (!QTest::qWaitFor([&] { return listening() || m_process.state() != QProcess::Running; }, kStartTimeoutMs)
+        || !listening()) {
         m_error = QStringLiteral("ser2net does not listen on port %1: %2")
-                      .arg(port)
+                      .arg(ports.value(0))
                       .arg(QString::fromLocal8Bit(output()));
         stop();
         return false;
     }
-    m_port = port;
+    m_ports = ports;
     return true;
 }
 
@@ -134,10 +155,10 @@ bool Ser2netServer::isRunning() const
     return m_process.state() == QProcess::Running;
 }
 
-QString Ser2netServer::address() const
+QString Ser2netServer::address(qsizetype device) const
 {
     return (m_mode == Mode::Rfc2217 ? QStringLiteral("rfc2217://127.0.0.1:") : QStringLiteral("socket://127.0.0.1:"))
-        + QString::number(m_port);
+        + QString::number(m_ports.value(device));
 }
 
 QByteArray Ser2netServer::output()

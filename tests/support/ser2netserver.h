@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 // A real ser2net (Debian package ser2net, version 4) in front of a device,
@@ -18,6 +19,8 @@ public:
     // lineDefaults: what ser2net sets the device to on each connection, in
     // its own notation ("9600n81"); an RFC 2217 client changes it after.
     Ser2netServer(Mode mode, const QString &device, const QByteArray &lineDefaults = "9600n81");
+    // One server for several devices, each on a port of its own.
+    Ser2netServer(Mode mode, const QStringList &devices, const QByteArray &lineDefaults = "9600n81");
     ~Ser2netServer();
     Ser2netServer(const Ser2netServer &) = delete;
     Ser2netServer &operator=(const Ser2netServer &) = delete;
@@ -30,10 +33,10 @@ public:
     bool isRunning() const;
 
     QString errorString() const { return m_error; }
-    quint16 port() const { return m_port; }
+    quint16 port() const { return m_ports.value(0); }
     // The address to give TLazSerial: socket://127.0.0.1:PORT or
-    // rfc2217://127.0.0.1:PORT.
-    QString address() const;
+    // rfc2217://127.0.0.1:PORT; of the first device, or of the one given.
+    QString address(qsizetype device = 0) const;
     QByteArray configuration() const { return m_config; }
     // What ser2net has printed so far (its log, with -d).
     QByteArray output();
@@ -41,17 +44,17 @@ public:
     static bool isInstalled();
 
 private:
-    bool startOn(quint16 port);
+    bool startOn(const QList<quint16> &ports);
 
     Mode m_mode;
-    QString m_device;
+    QStringList m_devices;
     QByteArray m_lineDefaults;
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_config;
     QByteArray m_output;
     QString m_error;
-    quint16 m_port = 0;
+    QList<quint16> m_ports;
 };
 
 // Whether something listens on this loopback TCP port (from /proc/net), so

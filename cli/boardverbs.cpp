@@ -1,0 +1,160 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/boardverbs.h"
+
+#include "cli/commandrun.h"
+#include "cli/configsource.h"
+#include "cli/console.h"
+#include "cli/settingvalues.h"
+#include "config/boardcopy.h"
+#include "config/configfile.h"
+#include "config/configstring.h"
+#include "link/boardcommands.h"
+#include "link/boardsession.h"
+#include "link/networkaddress.h"
+
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <algorithm>
+
+void checkPortArgument(const QString &port)
+{
+    QString why;
+    if (isNetworkAddress(port) && !parseNetworkAddress(port, &why))
+        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, why));
+}
+
+BoardSession *openBoard(CommandRun *run, const QString &port,
+                        std::function<void(BoardSession *session, const QByteArray &dump)> then)
+{
+    checkPortArgument(port);
+    auto *session = new BoardSession(run);
+    QObject::connect(session, &BoardSession::dumpReady, run, [run, session, then](const QByteArray &dump) {
+        run->step([&] { then(session, dump); });
+    });
+    QObject::connect(session, &BoardSession::failed, run,
+                     [run](BoardSession::Failure, const QString &message) { run->fail(FalhaNaPlaca, message); });
+    session->open(port);
+    return session;
+}
+
+namespace {
+
+// What the window refuses before writing, and the window's limits besides:
+// a file is not checked by anyone before it reaches this command.
+QByteArray configForBoard(const QString &path)
+{
+    const ConfigPlaca config = readConfigFile(path);
+    if (config.senha.toUtf8().size() != 4)
+        throw usoInvalido(QStringLiteral("A senha DTMF deve ser de 4 números!"));
+    const QByteArray built = buildConfigString(config);
+    const qint64 fileSize = QFileInfo(path).size();
+    if (fileSize != TamanhoStringConfig || built.size() != TamanhoStringConfig) {
+        const QByteArray shown = fileSize != TamanhoStringConfig ? lerArquivoConfig(path) : built;
+        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n")
+                          + QString::fromUtf8(shown)
+                          + QStringLiteral("\n(o arquivo \"%1\" tem %2 bytes; são precisos %3)")
+                                .arg(path)
+                                .arg(fileSize)
+                                .arg(TamanhoStringConfig));
+    }
+    checkLimits(config);
+    return built;
+}
+
+void keepBoardCopy(const QByteArray &dump)
+{
+    try {
+        const std::optional<QString> path =
+            saveBoardCopy(boardCopyFolder(), dump.left(TamanhoStringConfig), QDateTime::currentDateTime());
+        if (path)
+            printMessage(QStringLiteral("Cópia da configuração anterior: %1").arg(*path));
+    } catch (const FileError &e) {
+        throw CliError(UsoInvalido, QString::fromUtf8(e.what())
+                                        + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para "
+                                                         "gravar sem guardar a cópia)."));
+    }
+}
+
+// The line is open: a refusal here is the line's own failure.
+void send(BoardSession *session, const QByteArray &bytes)
+{
+    if (!session->write(bytes))
+        throw CliError(FalhaNaPlaca, QStringLiteral("Não foi possível enviar para a placa.\nPorta: %1")
+                                         .arg(session->device()));
+}
+
+} // namespace
+
+void runLer(CommandRun *run, const Invocation &inv)
+{
+    const QString output = inv.values.value(QStringLiteral("saida"));
+    openBoard(run, inv.arguments.at(0), [run, output](BoardSession *session, const QByteArray &line) {
+        session->close();
+        const QByteArray dump = line.left(TamanhoStringConfig);
+        if (output.isNull())
+            printResult(QByteArrayView(dump + '\n'));
+        else
+            writeConfigFile(output, dump);
+        run->finish(Concluido);
+    });
+}
+
+void runGravar(CommandRun *run, const Invocation &inv)
+{
+    const QString port = inv.arguments.at(0);
+    const QByteArray config = configForBoard(inv.arguments.at(1));
+    const bool keepCopy = !inv.has(QStringLiteral("sem-copia"));
+    const bool verify = !inv.has(QStringLiteral("sem-conferir"));
+
+    BoardSession *session = openBoard(run, port, [keepCopy, config](BoardSession *s, const QByteArray &dump) {
+        if (keepCopy)
+            keepBoardCopy(dump);
+        send(s, config);
+    });
+    QObject::connect(session, &BoardSession::written, run, [run, session, verify] {
+        run->step([&] {
+            if (verify) {
+                session->verify();
+                return;
+            }
+            session->close();
+            printMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
+            run->finish(Concluido);
+        });
+    });
+    QObject::connect(session, &BoardSession::verified, run, [run, session, port, config](const QByteArray &line) {
+        run->step([&] {
+            session->close();
+            const QByteArray stored = line.left(TamanhoStringConfig);
+            if (stored == config) {
+                printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
+                run->finish(Concluido);
+                return;
+            }
+            printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
+            QString differences = differencesText(parseConfigString(config), decodeBoardDump(stored, port));
+            if (differences.isEmpty()) // the same settings, written differently
+                differences = QStringLiteral("enviado: %1\nna placa: %2\n")
+                                  .arg(QString::fromUtf8(config), QString::fromUtf8(stored));
+            printResult(differences);
+            run->finish(Diferente);
+        });
+    });
+}
+
+void runTocar(CommandRun *run, const Invocation &inv)
+{
+    const QString n = inv.arguments.at(1);
+    bool ok = n.size() <= 2 && !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); });
+    const int beep = ok ? n.toInt(&ok) : -1;
+    if (!ok || beep < 0 || beep > 20)
+        throw usoInvalido(QStringLiteral("O beep deve ser um número de 0 a 20: \"%1\".").arg(n));
+    BoardSession *session = openBoard(run, inv.arguments.at(0), [beep](BoardSession *s, const QByteArray &) {
+        send(s, comandoTocarBeep(beep));
+    });
+    QObject::connect(session, &BoardSession::written, run, [run, session] {
+        session->close();
+        run->finish(Concluido);
+    });
+}

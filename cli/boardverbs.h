@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cli/arguments.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+
+class BoardSession;
+class CommandRun;
+
+// The commands that talk to a board, each driving one board session from
+// the event loop. A board that fails ends the command with FalhaNaPlaca and
+// the session's message; a malformed address is UsoInvalido, before anything
+// is opened.
+
+// Throws UsoInvalido for a network address that is not well formed.
+void checkPortArgument(const QString &port);
+
+// Opens a session on the port (the run's child) and hands its dump to then(),
+// with the session still open for what follows.
+BoardSession *openBoard(CommandRun *run, const QString &port,
+                        std::function<void(BoardSession *session, const QByteArray &dump)> then);
+
+void runLer(CommandRun *run, const Invocation &inv);
+void runGravar(CommandRun *run, const Invocation &inv);
+void runTocar(CommandRun *run, const Invocation &inv);

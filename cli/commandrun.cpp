@@ -1,0 +1,47 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/commandrun.h"
+
+#include "cli/console.h"
+#include "cli/helptexts.h"
+#include "config/configstring.h"
+#include "config/fileerror.h"
+#include "link/lazserial.h"
+
+#include <exception>
+
+void CommandRun::step(const std::function<void()> &work)
+{
+    if (m_finished)
+        return;
+    try {
+        work();
+    } catch (const CliError &e) {
+        fail(e.code(), e.message());
+    } catch (const FileError &e) {
+        fail(UsoInvalido, QString::fromUtf8(e.what()));
+    } catch (const ConversionError &e) {
+        fail(UsoInvalido, QString::fromUtf8(e.what()));
+    } catch (const SerialPortError &e) {
+        fail(FalhaNaPlaca, QStringLiteral("Erro: Porta Serial não acessível!\n") + QString::fromUtf8(e.what()));
+    } catch (const std::exception &e) {
+        fail(FalhaNaPlaca, QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void CommandRun::finish(ExitCode code)
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    Q_EMIT done(code);
+}
+
+void CommandRun::fail(ExitCode code, const QString &message)
+{
+    if (m_finished)
+        return;
+    printMessage(message);
+    if (code == UsoInvalido && message.startsWith(QStringLiteral("Falta")))
+        printMessage(usageHint(m_command));
+    finish(code);
+}

@@ -1,0 +1,269 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/boardsession.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+QString openFailure(const QString &why)
+{
+    return QStringLiteral("Erro: Porta Serial não acessível!\n") + why;
+}
+
+QString lostMessage(const QString &device, const QString &reason)
+{
+    QString message = QStringLiteral("A conexão com a placa foi perdida (porta %1).").arg(device);
+    if (!reason.isEmpty())
+        message += QLatin1Char('\n') + reason;
+    return message;
+}
+
+} // namespace
+
+QString semComunicacaoMensagem(const QString &device)
+{
+    return QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
+                          "Verifique as conexões usb/serial, verifique se ela está ligada e verifique "
+                          "se a porta de conexão é a correta.\n"
+                          "Porta: ")
+        + device;
+}
+
+BoardSession::BoardSession(QObject *parent)
+    : QObject(parent)
+{
+    for (QTimer *timer : {&m_deadlineTimer, &m_reopenTimer, &m_writeTimer}) {
+        timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
+    }
+    connect(&m_deadlineTimer, &QTimer::timeout, this, &BoardSession::onDeadline);
+    connect(&m_writeTimer, &QTimer::timeout, this, &BoardSession::onWriteDeadline);
+    connect(&m_reopenTimer, &QTimer::timeout, this, &BoardSession::openLine);
+    connect(&m_serial, &TLazSerial::rxData, this, &BoardSession::onRxData);
+    connect(&m_serial, &TLazSerial::status, this, &BoardSession::onStatus);
+    connect(&m_serial, &TLazSerial::bytesWritten, this, &BoardSession::checkWritten);
+    connect(&m_serial, &TLazSerial::opened, this, &BoardSession::onLineOpened);
+    connect(&m_serial, &TLazSerial::openFailed, this,
+            [this](const QString &why) { fail(Failure::OpenFailed, openFailure(why)); });
+}
+
+BoardSession::~BoardSession()
+{
+    m_serial.disconnect(this);
+}
+
+void BoardSession::setState(State state)
+{
+    if (m_state == state)
+        return;
+    m_state = state;
+    Q_EMIT stateChanged(state);
+}
+
+void BoardSession::open(const QString &device)
+{
+    close();
+    m_serial.setDevice(device);
+    setState(State::Opening);
+    openLine();
+}
+
+void BoardSession::verify()
+{
+    if (m_state != State::Connected)
+        return;
+    closeLine();
+    m_verifying = true;
+    setState(State::Verifying);
+    m_reopenTimer.start(ReopenPause);
+}
+
+// Lines count from this opening for the dump, before any byte of it can
+// arrive.
+void BoardSession::openLine()
+{
+    m_log.portOpened();
+    m_dump.clear();
+    try {
+        m_serial.open();
+    } catch (const SerialPortError &e) {
+        failLater(Failure::OpenFailed, openFailure(QString::fromUtf8(e.what())));
+        return;
+    }
+    if (m_serial.isActive())
+        onLineOpened();
+    else
+        armDeadline(OpenTimeout);
+}
+
+void BoardSession::onLineOpened()
+{
+    if (!m_verifying)
+        setState(State::WaitingForDump);
+    armDeadline(DumpTimeout);
+    Q_EMIT opened();
+    // Bytes that came while the line was being set up are announced once;
+    // they may already hold the dump.
+    onRxData();
+}
+
+void BoardSession::armDeadline(std::chrono::milliseconds timeout)
+{
+    m_deadline = QDeadlineTimer(timeout, Qt::PreciseTimer);
+    m_deadlineTimer.start(timeout);
+}
+
+// A timer may fire a little early; the deadline alone decides.
+void BoardSession::onDeadline()
+{
+    if (!m_deadline.hasExpired()) {
+        m_deadlineTimer.start(std::max<qint64>(1, m_deadline.remainingTime()));
+        return;
+    }
+    if (m_serial.isOpening()) {
+        fail(Failure::OpenFailed,
+             openFailure(QStringLiteral("Porta %1: tempo esgotado, o servidor não respondeu em %2 segundos. "
+                                        "Confira o endereço e a rede.")
+                             .arg(device())
+                             .arg(std::chrono::duration_cast<std::chrono::seconds>(OpenTimeout).count())));
+    } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
+        fail(Failure::TimedOut, semComunicacaoMensagem(device()));
+    }
+}
+
+void BoardSession::onRxData()
+{
+    const QByteArray piece = m_serial.readAll();
+    if (piece.isEmpty())
+        return;
+    const quint64 generation = m_generation;
+    Q_EMIT received(piece);
+    if (generation != m_generation)
+        return; // a receiver closed the session
+    const bool waiting = m_state == State::WaitingForDump || (m_state == State::Verifying && m_serial.isActive());
+    if (!waiting)
+        return; // what the board says after its dump is only shown
+    m_log.append(piece);
+    if (const std::optional<QByteArray> line = m_log.dumpLine())
+        takeDump(*line);
+}
+
+void BoardSession::takeDump(const QByteArray &line)
+{
+    m_deadlineTimer.stop();
+    m_dump = line;
+    const bool verifying = std::exchange(m_verifying, false);
+    setState(m_writing > 0 ? State::Writing : State::Connected);
+    if (verifying)
+        Q_EMIT verified(line);
+    else
+        Q_EMIT dumpReady(line);
+}
+
+bool BoardSession::write(const QByteArray &bytes)
+{
+    if (!m_serial.isActive() || m_serial.write(bytes) < 0)
+        return false;
+    m_writing += bytes.size();
+    m_writeDeadline = QDeadlineTimer(WriteTimeout, Qt::PreciseTimer);
+    m_writeTimer.start(WriteTimeout);
+    if (m_state == State::Connected)
+        setState(State::Writing);
+    // Decided from the event loop, so that written() never comes before
+    // write() has returned.
+    const quint64 generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation] {
+        if (generation == m_generation)
+            checkWritten();
+    });
+    return true;
+}
+
+void BoardSession::checkWritten()
+{
+    if (m_writing == 0 || m_serial.bytesToWrite() > 0)
+        return;
+    m_writing = 0;
+    m_writeTimer.stop();
+    if (m_state == State::Writing)
+        setState(State::Connected);
+    Q_EMIT written();
+}
+
+void BoardSession::onWriteDeadline()
+{
+    if (m_writing == 0)
+        return;
+    if (!m_writeDeadline.hasExpired()) {
+        m_writeTimer.start(std::max<qint64>(1, m_writeDeadline.remainingTime()));
+        return;
+    }
+    fail(Failure::WriteFailed,
+         QStringLiteral("Os dados não saíram para a placa: %1 de %2 bytes ficaram parados por %3 segundos.\n"
+                        "Porta: %4")
+             .arg(m_serial.bytesToWrite())
+             .arg(m_writing)
+             .arg(std::chrono::duration_cast<std::chrono::seconds>(WriteTimeout).count())
+             .arg(device()));
+}
+
+void BoardSession::onStatus(TLazSerial::StatusReason reason, const QString &value)
+{
+    // Only a closing that nobody here asked for matters; a status while
+    // the port is open changes nothing.
+    if (reason != TLazSerial::StatusReason::HR_SerialClose || m_closingLine || m_state == State::Closed
+        || m_serial.isActive())
+        return;
+    if (m_writing > 0) {
+        fail(Failure::WriteFailed, lostMessage(device(), value)
+                                       + QStringLiteral("\nOs dados enviados não chegaram a sair para a placa."));
+    } else {
+        fail(Failure::ConnectionLost, lostMessage(device(), value));
+    }
+}
+
+qint64 BoardSession::close()
+{
+    const qint64 unsent = m_serial.bytesToWrite();
+    stopEverything();
+    closeLine();
+    setState(State::Closed);
+    return unsent;
+}
+
+void BoardSession::stopEverything()
+{
+    ++m_generation;
+    m_deadlineTimer.stop();
+    m_reopenTimer.stop();
+    m_writeTimer.stop();
+    m_writing = 0;
+    m_verifying = false;
+}
+
+void BoardSession::closeLine()
+{
+    m_closingLine = true;
+    m_serial.close();
+    m_closingLine = false;
+}
+
+void BoardSession::fail(Failure failure, const QString &message)
+{
+    stopEverything();
+    closeLine();
+    setState(State::Closed);
+    Q_EMIT failed(failure, message);
+}
+
+void BoardSession::failLater(Failure failure, const QString &message)
+{
+    stopEverything();
+    closeLine();
+    setState(State::Closed);
+    const quint64 generation = m_generation;
+    QTimer::singleShot(0, this, [this, generation, failure, message] {
+        if (generation == m_generation)
+            Q_EMIT failed(failure, message);
+    });
+}

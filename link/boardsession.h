@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/lazserial.h"
+#include "link/seriallog.h"
+
+#include <QByteArray>
+#include <QDeadlineTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <chrono>
+
+// One board on one line, from its opening to its closing: the only code that
+// drives the board's port, for the window and for zunro-cli alike.
+//
+//   Closed ──open()──▶ Opening ──▶ WaitingForDump ──▶ Connected ⇄ Writing
+//                                                        │
+//                                   Connected ◀──────── Verifying ◀─ verify()
+//
+// Every state may end in Closed: by close(), or by a failure, which failed()
+// tells. Every wait has a deadline on the monotonic clock: the opening of a
+// network line (OpenTimeout), the board's dump (DumpTimeout, from the moment
+// the line opens) and the bytes of a write leaving (WriteTimeout). The dump
+// is the third line that the board sends after this opening.
+//
+// Outcomes come from the event loop, never from inside the call that asked
+// for them, with one exception: a local port opens at once, so opened() may
+// come from inside open().
+class BoardSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class State { Closed, Opening, WaitingForDump, Connected, Writing, Verifying };
+    Q_ENUM(State)
+
+    enum class Failure {
+        OpenFailed,     // the port did not open
+        TimedOut,       // no dump before the deadline
+        ConnectionLost, // the line went away
+        WriteFailed,    // written bytes did not leave in time, or the line went away first
+    };
+    Q_ENUM(Failure)
+
+    static constexpr std::chrono::milliseconds OpenTimeout{5000};
+    // Ten one-second ticks and half of the eleventh, so that the window's
+    // eleventh tick, a little early or late, always finds it decided.
+    static constexpr std::chrono::milliseconds DumpTimeout{10500};
+    static constexpr std::chrono::milliseconds WriteTimeout{5000};
+    // Between closing and opening again to read the board back: the board
+    // greets again only once it has seen the port closed for a moment.
+    static constexpr std::chrono::milliseconds ReopenPause{250};
+
+    explicit BoardSession(QObject *parent = nullptr);
+    ~BoardSession() override;
+
+    State state() const { return m_state; }
+    QString device() const { return m_serial.device(); }
+    const TLazSerial &serial() const { return m_serial; }
+    // The line carries bytes: the board's text comes in, and write() works.
+    bool isLineOpen() const { return m_serial.isActive(); }
+    // The dump this opening took, whole (at most SerialLog::MaxDumpLineBytes).
+    QByteArray dump() const { return m_dump; }
+    // Bytes given to write() that have not left yet.
+    qint64 pendingBytes() const { return m_serial.bytesToWrite(); }
+
+    // Closes whatever is open, then opens this port and waits for its dump:
+    // dumpReady() or failed().
+    void open(const QString &device);
+
+    // From Connected: closes, waits ReopenPause, opens the same port again
+    // and waits for its dump: verified() or failed().
+    void verify();
+
+    // Sends the bytes as they are, no line ending added, from any state in
+    // which the line is open. written() follows once every byte given so far
+    // has left; failed(WriteFailed) if they have not within WriteTimeout.
+    // False, with nothing sent, when the line is not open.
+    bool write(const QByteArray &bytes);
+
+    // Closes, or gives up an opening, a wait or a pause, without failed().
+    // Returns how many written bytes never left: they are not sent.
+    qint64 close();
+
+Q_SIGNALS:
+    void stateChanged(BoardSession::State state);
+    // Every byte that the board sends, in order, before and after its dump.
+    void received(const QByteArray &bytes);
+    // The line is open: the wait for the dump begins.
+    void opened();
+    // The dump of an opening by open().
+    void dumpReady(const QByteArray &line);
+    // The dump of an opening by verify().
+    void verified(const QByteArray &line);
+    // Every byte given to write() so far has left.
+    void written();
+    // The session is Closed. message is Portuguese, for the user, and names
+    // the port.
+    void failed(BoardSession::Failure failure, const QString &message);
+
+private:
+    void setState(State state);
+    void openLine();
+    void onLineOpened();
+    void onRxData();
+    void onStatus(TLazSerial::StatusReason reason, const QString &value);
+    void onDeadline();
+    void checkWritten();
+    void onWriteDeadline();
+    void takeDump(const QByteArray &line);
+    void stopEverything();
+    void closeLine();
+    void fail(Failure failure, const QString &message);
+    void failLater(Failure failure, const QString &message);
+    void armDeadline(std::chrono::milliseconds timeout);
+
+    TLazSerial m_serial;
+    SerialLog m_log;
+    State m_state = State::Closed;
+    bool m_verifying = false;     // this opening's dump is read back, not taken
+    bool m_closingLine = false;   // the port closes because we close it
+    QByteArray m_dump;
+    QDeadlineTimer m_deadline;
+    QTimer m_deadlineTimer;
+    QTimer m_reopenTimer;
+    qint64 m_writing = 0;         // bytes of the writes still leaving
+    QDeadlineTimer m_writeDeadline;
+    QTimer m_writeTimer;
+    quint64 m_generation = 0;     // outcomes queued for an earlier opening are dropped
+};
+
+// The message of a wait for the dump that timed out, naming the port.
+QString semComunicacaoMensagem(const QString &device);

@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The built zunro-cli as a process, as a script runs it.
+struct Run
+{
+    int code = -1;
+    QByteArray out;
+    QByteArray err;
+    qint64 elapsedMs = 0;
+    qint64 peakKb = -1; // its peak resident size, where measured
+};
+
+// Runs zunro-cli with the arguments, its home and data folders in `home`, so
+// that board copies land in the test's own folder, never in the user's.
+// A process still running after timeoutMs is killed: code -1.
+inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    p.setProcessEnvironment(env);
+    QElapsedTimer clock;
+    clock.start();
+#ifdef ZUNRO_PEAK_RSS_PATH
+    // Through a wrapper that tells this one process's peak memory.
+    const QString peakFile = home + QStringLiteral("/peak-rss");
+    p.start(QStringLiteral(ZUNRO_PEAK_RSS_PATH), QStringList{peakFile, QStringLiteral(ZUNRO_CLI_PATH)} + args);
+#else
+    p.start(QStringLiteral(ZUNRO_CLI_PATH), args);
+#endif
+    Run run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        qWarning("zunro-cli did not finish: %s", qPrintable(args.join(u' ')));
+        return run;
+    }
+    run.elapsedMs = clock.elapsed();
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+#ifdef ZUNRO_PEAK_RSS_PATH
+    QFile peak(peakFile);
+    if (peak.open(QIODevice::ReadOnly))
+        run.peakKb = peak.readAll().trimmed().toLongLong();
+#endif
+    return run;
+}
