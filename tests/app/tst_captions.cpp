@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the three designed windows, and of the dialogs and
-// message boxes that the program adds, fits its control, and no control
-// overlaps another, whatever font size the desktop is set to.
+// message boxes that the program adds, fits its control with room to spare,
+// and no control overlaps another, whatever font size the desktop is set to.
 #include "app/mensagem.h"
 #include "app/networkaddressdialog.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/pinnedfonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGroupBox>
+#include <QFontInfo>
 #include <QFileDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -20,57 +22,106 @@
 #include <QStyle>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
-// What does not fit in one widget, or "" when it all fits.
-QString clipped(const QWidget *w)
+// The same text takes more or less room with each hinting that desktops
+// use: full hinting rounds every advance to whole pixels, about a tenth
+// more at the smallest sizes. A caption must fit the widest of them...
+const QFont::HintingPreference kHintings[] = {QFont::PreferDefaultHinting, QFont::PreferNoHinting,
+                                              QFont::PreferVerticalHinting, QFont::PreferFullHinting};
+// ...and leave this much besides, for another version of the face.
+constexpr int kSpare = 2;
+
+// A design of fixed geometry must hold every rendering of its font; a window
+// that lays itself out measures the font as this desktop renders it, and
+// takes the room that it needs there.
+enum class Sizing { Fixed, Layout };
+
+// The widest that `measure` finds in the renderings that the sizing allows.
+int widest(Sizing sizing, const QFont &font, const std::function<int(const QFontMetrics &)> &measure)
 {
-    const QFontMetrics fm(w->font());
+    if (sizing == Sizing::Layout)
+        return measure(QFontMetrics(font));
+    int most = 0;
+    for (const QFont::HintingPreference hinting : kHintings) {
+        QFont hinted = font;
+        hinted.setHintingPreference(hinting);
+        most = std::max(most, measure(QFontMetrics(hinted)));
+    }
+    return most;
+}
+
+// What does not fit in one widget, or "" when it all fits.
+QString clipped(const QWidget *w, Sizing sizing)
+{
+    const QFont font = w->font();
+    const QFontMetrics fm(font);
     const QString name = w->objectName();
+    const int spare = sizing == Sizing::Fixed ? kSpare : 0;
+    const auto widest = [sizing, &font](const QFont &, const std::function<int(const QFontMetrics &)> &measure) {
+        return ::widest(sizing, font, measure);
+    };
+    const auto tooWide = [&](const QString &text, int need, int room) {
+        return need + spare > room ? QStringLiteral("%1 \"%2\" needs %3 and %4 spare in %5")
+                                         .arg(name, text.left(30)).arg(need).arg(spare).arg(room)
+                                   : QString();
+    };
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         if (label->text().isEmpty())
             return {};
         const QRect room = label->contentsRect();
-        // A wrapping label may take all the height it needs at its width.
-        const int width = label->wordWrap() ? room.width() : 4000;
-        const int flags = int(label->alignment()) | (label->wordWrap() ? Qt::TextWordWrap : 0);
-        const QRect need = fm.boundingRect(QRect(0, 0, width, 4000), flags, label->text());
-        // One line needs the height of its ink; several need their full line
-        // spacing. A pixel more is rounding, not a clipped line.
-        const bool severalLines = label->text().contains(QLatin1Char('\n'))
-            || need.width() < fm.horizontalAdvance(label->text());
-        const int needHeight = (severalLines ? need.height() : fm.tightBoundingRect(label->text()).height()) - 1;
-        if (need.width() > room.width() || needHeight > room.height())
-            return QStringLiteral("%1 \"%2\" needs %3x%4 in %5x%6")
-                .arg(name, label->text().left(30)).arg(need.width()).arg(need.height())
-                .arg(room.width()).arg(room.height());
-    } else if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        // Wrapped text takes the label's width; its lines must fit its height.
+        const int wrapAt = label->wordWrap() ? room.width() - spare : 4000;
+        const int needWidth = widest(font, [&](const QFontMetrics &m) {
+            return m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).width();
+        });
+        // One line needs the height of its ink; several need their full line spacing.
+        const bool lines = label->text().contains(QLatin1Char('\n')) || label->wordWrap();
+        const int needHeight = widest(font, [&](const QFontMetrics &m) {
+            return lines ? m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).height()
+                         : m.tightBoundingRect(label->text()).height();
+        });
+        // A laid-out label is a pixel short at times: rounding, not a clipped line.
+        if (needHeight - (sizing == Sizing::Layout ? 1 : 0) > room.height())
+            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, label->text().left(30))
+                .arg(needHeight).arg(room.height());
+        return tooWide(label->text(), needWidth, room.width());
+    }
+    if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
         const QStyle *style = box->style();
         const int need = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
-            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + fm.horizontalAdvance(box->text());
-        if (need > box->width())
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, box->text()).arg(need).arg(box->width());
-    } else if (const auto *button = qobject_cast<const QPushButton *>(w)) {
-        const int need = fm.horizontalAdvance(button->text()) + 6;
-        if (need > button->width() || fm.height() > button->height() - 4)
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, button->text()).arg(need).arg(button->width());
-    } else if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
-        const int need = fm.horizontalAdvance(group->title()) + 8;
-        if (need > group->width())
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, group->title()).arg(need).arg(group->width());
-    } else if (const auto *list = qobject_cast<const QComboBox *>(w); list && !qobject_cast<const QFileDialog *>(w->window())) {
+            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box)
+            + widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(box->text()); });
+        return tooWide(box->text(), need, box->width());
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        if (fm.height() > button->height() - 4)
+            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, button->text())
+                .arg(fm.height() + 4).arg(button->height());
+        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(button->text()); }) + 6;
+        return tooWide(button->text(), need, button->width());
+    }
+    if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
+        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(group->title()); }) + 8;
+        return tooWide(group->title(), need, group->width());
+    }
+    if (const auto *list = qobject_cast<const QComboBox *>(w); list && !qobject_cast<const QFileDialog *>(w->window())) {
         // A file dialog's lists show paths, which it shortens to fit.
-        // The arrow takes about 20 pixels at the right.
         if (const QLineEdit *line = list->lineEdit()) {
-            const int need = fm.horizontalAdvance(line->placeholderText()) + 8;
-            if (need > line->width())
-                return QStringLiteral("%1 \"%2\" needs %3 in %4")
-                    .arg(name, line->placeholderText()).arg(need).arg(line->width());
+            const int need =
+                widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(line->placeholderText()); }) + 8;
+            if (const QString what = tooWide(line->placeholderText(), need, line->width()); !what.isEmpty())
+                return what;
         }
+        // The arrow takes about 20 pixels at the right.
         for (int i = 0; i < list->count(); ++i) {
-            const int need = fm.horizontalAdvance(list->itemText(i)) + 24;
-            if (need > list->width())
-                return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, list->itemText(i)).arg(need).arg(list->width());
+            const QString item = list->itemText(i);
+            const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(item); }) + 24;
+            if (const QString what = tooWide(item, need, list->width()); !what.isEmpty())
+                return what;
         }
     }
     return {};
@@ -97,21 +148,21 @@ QStringList overlaps(const QWidget *parent)
             if (pair == QSet<QString>{QStringLiteral("Label11"), QStringLiteral("Label12")})
                 continue;
             if (shown[i]->geometry().intersects(shown[j]->geometry()))
-                found << shown[i]->objectName() + QStringLiteral(" / ") + shown[j]->objectName() ;
+                found << shown[i]->objectName() + QStringLiteral(" / ") + shown[j]->objectName();
         }
     }
     return found;
 }
 
-QStringList problems(const QWidget *window)
+QStringList problems(const QWidget *window, Sizing sizing = Sizing::Fixed)
 {
     QStringList found;
     QList<const QWidget *> all{window};
     for (const QWidget *w : window->findChildren<const QWidget *>())
-        if (!w->isWindow() && w->isVisible())
+        if (w->window() == window && w->isVisible())
             all << w;
     for (const QWidget *w : std::as_const(all)) {
-        if (const QString what = clipped(w); !what.isEmpty())
+        if (const QString what = clipped(w, sizing); !what.isEmpty())
             found << what;
         found << overlaps(w);
     }
@@ -124,25 +175,36 @@ class TestCaptions : public QObject
 {
     Q_OBJECT
 
+public:
+    // The designs are drawn in "Sans"; this measures them in DejaVu Sans,
+    // the face Debian gives that name, on any machine.
+    static void initMain() { PinnedFonts::use(); }
+
 private Q_SLOTS:
     void initTestCase();
-    void init();
     void cleanup() { QApplication::setFont(m_desktopFont); }
 
     void captionsFit_data() { fontSizes(); }
     void captionsFit();
     void dialogsFit_data() { fontSizes(); }
     void dialogsFit();
+    void spareRoomIsChecked();
 
 private:
     void fontSizes();
+    void setDesktopFont();
 
     QFont m_desktopFont;
 };
 
 void TestCaptions::initTestCase()
 {
+    if (const QString why = PinnedFonts::unavailableReason(); !why.isEmpty())
+        QFAIL(qPrintable(why));
     m_desktopFont = QApplication::font();
+    QFont sans(QStringLiteral("Sans"));
+    sans.setPixelSize(12);
+    QCOMPARE(QFontInfo(sans).family(), QStringLiteral("DejaVu Sans"));
     // The copies' folder, which the copies dialog opens, is the test's own.
     QStandardPaths::setTestModeEnabled(true);
 }
@@ -154,7 +216,7 @@ void TestCaptions::fontSizes()
         QTest::addRow("desktop font at %d pt", points) << points;
 }
 
-void TestCaptions::init()
+void TestCaptions::setDesktopFont()
 {
     QFETCH(int, points);
     QFont desktop = m_desktopFont;
@@ -162,9 +224,10 @@ void TestCaptions::init()
     QApplication::setFont(desktop);
 }
 
-// The designs keep their own pixel font, whatever the desktop's.
 void TestCaptions::captionsFit()
 {
+    setDesktopFont();
+
     WindowFixture f;
     f.frm().show();
     f.janelas->Form1.show();
@@ -183,6 +246,7 @@ void TestCaptions::captionsFit()
 // the longest texts the program shows.
 void TestCaptions::dialogsFit()
 {
+    setDesktopFont();
     WindowFixture f;
     f.frm().show();
     QStringList found;
@@ -190,10 +254,10 @@ void TestCaptions::dialogsFit()
     NetworkAddressDialog address(&f.frm());
     address.show();
     QVERIFY(QTest::qWaitForWindowExposed(&address));
-    found << problems(&address);
+    found << problems(&address, Sizing::Layout);
 
     ModalCatcher catcher([&found](QWidget *modal) {
-        found << problems(modal);
+        found << problems(modal, Sizing::Layout);
         ModalCatcher::answer(modal);
     });
     f.frm().openBoardCopies();
@@ -214,6 +278,26 @@ void TestCaptions::dialogsFit()
              (QStringList{QStringLiteral("copiesDialog"), QStringLiteral("QMessageBox"), QStringLiteral("QMessageBox"),
                           QStringLiteral("QMessageBox")}));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+// A caption that fits at the pixel in one rendering is reported: the check
+// asks for the widest rendering and the spare room.
+void TestCaptions::spareRoomIsChecked()
+{
+    QWidget window;
+    window.resize(300, 40);
+    auto *label = new QLabel(QStringLiteral("segundos (0 = ligado direto)"), &window);
+    label->setObjectName(QStringLiteral("Label10"));
+    QFont small(QStringLiteral("Sans"));
+    small.setPixelSize(9);
+    small.setHintingPreference(QFont::PreferNoHinting);
+    label->setFont(small);
+    const int unhinted = QFontMetrics(small).horizontalAdvance(label->text());
+    label->resize(unhinted + 1, 15);
+    window.show();
+    QVERIFY2(problems(&window).join(QString()).contains(QStringLiteral("Label10")), "fits at the pixel, unnoticed");
+    label->resize(unhinted + unhinted / 5, 15);
+    QCOMPARE(problems(&window).join(QLatin1Char('\n')), QString());
 }
 
 QTEST_MAIN(TestCaptions)

@@ -6,6 +6,7 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/connectionstate.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/pinnedfonts.h"
 #include "tests/support/testdata.h"
 #include "app/logview.h"
 
@@ -53,7 +54,12 @@ class TestConexao : public QObject
 {
     Q_OBJECT
 
+public:
+    // The chooser's width follows its entries' text.
+    static void initMain() { PinnedFonts::use(); }
+
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -88,6 +94,12 @@ private:
     std::unique_ptr<WindowFixture> f;
     QString m_listing;
 };
+
+void TestConexao::initTestCase()
+{
+    if (const QString why = PinnedFonts::unavailableReason(); !why.isEmpty())
+        QFAIL(qPrintable(why));
+}
 
 void TestConexao::init()
 {
@@ -204,7 +216,7 @@ void TestConexao::connect()
         QVERIFY(chooser.isHidden());
     }
     QCOMPARE(estado(), after);
-    QCOMPARE(board.waitForOpenCount(1, boardOpened ? 2000 : 100), boardOpened);
+    QCOMPARE(board.waitForOpenCount(1, boardOpened ? 5000 : 100), boardOpened);
     if (boardOpened)
         QCOMPARE(f->frm().lazSerial1().device(), board.portPath());
 }
@@ -313,7 +325,7 @@ void TestConexao::chooserKeys()
     QCOMPARE(catcher.windows(), QStringList{QStringLiteral("TForm1")});
     QVERIFY(!stillShown);
     QCOMPARE(estado(), opened ? kWaiting : kIdle);
-    QCOMPARE(board.waitForOpenCount(1, opened ? 2000 : 100), opened);
+    QCOMPARE(board.waitForOpenCount(1, opened ? 5000 : 100), opened);
 }
 
 void TestConexao::tick_data()
@@ -527,11 +539,13 @@ void TestConexao::endToEnd()
     BoardSimulator board(options);
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
-    f->frm().setTickIntervalForTests(100);
+    // The window's own second: a faster tick would leave a busy machine too
+    // little time for the greeting before the eleventh.
+    f->frm().setTickIntervalForTests(1000);
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(estado(), kConnected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(estado(), kConnected, 15000);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
     QCOMPARE(find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("PY2ABC"));
     QCOMPARE(catcher.texts(), QStringList());

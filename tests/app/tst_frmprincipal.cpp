@@ -15,6 +15,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -94,6 +95,11 @@ void TestFrmPrincipal::stateAtStart()
     QCOMPARE(f->frm().pos(), QPoint(100, 30));
     QCOMPARE(f->frm().windowTitle(), QStringLiteral("Controladora de Repetidora Modelo NORVEK - ZUNRO"));
     QCOMPARE(f->find<LogView>("Memo1")->toPlainText(), QString());
+    // The log's cells in a monospaced face of the design's 13 pixels, whatever
+    // "Courier" is on this machine.
+    const QFontInfo cells(f->find<LogView>("Memo1")->cellFont());
+    QVERIFY2(cells.fixedPitch(), qPrintable(cells.family()));
+    QCOMPARE(cells.pixelSize(), 13);
     QVERIFY(f->find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f->find<QPushButton>("Button3")->isEnabled());
     QVERIFY(f->find<QLabel>("Label12")->isHidden());

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the program's real windows, for the user's guide and for
 // checking the designs at several desktop font sizes: the main window idle,
-// the port chooser, the message for a port that is gone, the dialog for a
-// board on the network, the main window connected to a simulated board, and
-// the question before writing a callsign that CW cannot send, and the About
-// window. Run it on a real
-// display (xvfb-run); scripts/guide-pictures.sh and scripts/font-pictures.sh
-// do.
+// the port chooser, the message for a port that is gone, the dialog that asks
+// for a network address, the main window connected to a simulated board, the
+// question before writing a callsign that CW cannot send, and the About
+// window. Run it on a real display (xvfb-run); scripts/guide-pictures.sh and
+// scripts/font-pictures.sh do.
 #include "tests/support/boardsimulator.h"
 #include "app/inicio.h"
 #include "app/janelas.h"
