@@ -12,6 +12,8 @@
 #include "config/sitehistory.h"
 #include "config/visibletext.h"
 #include "app/centrar.h"
+#include "config/cwcallsign.h"
+#include "config/outofrange.h"
 #include "app/errorreport.h"
 #include "app/fontedesenho.h"
 #include "app/form1.h"
@@ -23,6 +25,7 @@
 #include "app/programa.h"
 #include "app/sitesdialog.h"
 #include "app/spinbutton.h"
+#include "app/wheelfocus.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -70,6 +73,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
             qFatal("%s: no edit named \"%s\" beside it", qPrintable(spin->objectName()),
                    qPrintable(spin->associateName()));
     }
+    for (QComboBox *list : findChildren<QComboBox *>())
+        takeWheelOnlyWithFocus(list);
     // The window takes the size of its design and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // A fixed single border with minimise and close but no maximise; the
@@ -115,7 +120,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 
     m_baseTitle = windowTitle();
     FormCreate();
-    m_takenFromBoard = MontarStringConfig();
+    m_takenFromBoard = buildConfigString(settingsAsRead());
 }
 
 TfrmPrincipal::~TfrmPrincipal() = default;
@@ -184,15 +189,22 @@ void TfrmPrincipal::FormCreate()
 
 ConfigPlaca TfrmPrincipal::lerControles()
 {
+    for (SpinButton *spin : {ui->UpDown1, ui->UpDown2, ui->UpDown4})
+        spin->readPosition();
+    return settingsAsRead();
+}
+
+ConfigPlaca TfrmPrincipal::settingsAsRead() const
+{
     ConfigPlaca c;
     c.indicativo = ui->edtIndicativo->bytes();
-    c.beaconIntervalo = ui->UpDown1->readPosition();
+    c.beaconIntervalo = ui->UpDown1->positionAsRead();
     c.beep = ui->beep->currentIndex();
     c.cosRx = ui->cmbCOSRX->currentIndex();
     c.cosLink = ui->cmbCOSLINK->currentIndex();
-    c.tempoMaxTx = ui->UpDown2->readPosition();
+    c.tempoMaxTx = ui->UpDown2->positionAsRead();
     c.tolerancia = ui->edtTolerancia->bytes();
-    c.cooler = ui->UpDown4->readPosition();
+    c.cooler = ui->UpDown4->positionAsRead();
     c.senha = ui->senha->bytes();
     c.beepNoLink = ui->beepnolink->isChecked();
     c.beepRotativo = ui->beepRotativo->isChecked();
@@ -223,9 +235,20 @@ QByteArray TfrmPrincipal::MontarStringConfig()
     return buildConfigString(lerControles());
 }
 
-void TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
+ConfigPlaca TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
 {
-    escreverControles(parseConfigString(s));
+    const ConfigPlaca decoded = parseConfigString(s);
+    escreverControles(decoded);
+    return decoded;
+}
+
+// The controls keep what the write rules let them: the user is told once
+// what will be saved and written instead of what came.
+void TfrmPrincipal::tellValuesOutOfRange(const ConfigPlaca &decoded)
+{
+    const QStringList lines = valuesOutOfRange(decoded, settingsAsRead());
+    if (!lines.isEmpty())
+        ShowMessage(QStringLiteral("Valores fora dos limites da janela:\n") + lines.join(QLatin1Char('\n')));
 }
 
 // ---- Board connection --------------------------------------------------
@@ -385,19 +408,22 @@ void TfrmPrincipal::takeConnectionDump(const QByteArray &dump)
         }
     }
 
-    const ConfigPlaca janela = lerControles();
-    const QByteArray daJanela = MontarStringConfig();
+    // Read without touching the controls: a value the window cannot hold
+    // stays shown as the board has it until it is written.
+    const ConfigPlaca janela = settingsAsRead();
+    const QByteArray daJanela = buildConfigString(janela);
     const bool proprias = m_loadedSinceDump || daJanela != m_takenFromBoard;
-    AplicarStringConfig(dump);
-    m_takenFromBoard = MontarStringConfig();
+    const ConfigPlaca decoded = AplicarStringConfig(dump);
+    m_takenFromBoard = buildConfigString(settingsAsRead());
     m_loadedSinceDump = false;
 
+    tellValuesOutOfRange(decoded);
     if (!mudou.isEmpty())
         ShowMessage(mudou);
     if (!proprias || daJanela == m_takenFromBoard)
         return;
     QStringList linhas;
-    for (const SettingDifference &d : compareConfigs(lerControles(), janela))
+    for (const SettingDifference &d : compareConfigs(settingsAsRead(), janela))
         linhas << d.label + QStringLiteral(": placa ") + d.valueA + QStringLiteral(", janela ") + d.valueB;
     if (linhas.isEmpty())
         linhas = differenceLines(m_takenFromBoard, daJanela, QStringLiteral("placa"), QStringLiteral("janela"));
@@ -557,7 +583,7 @@ void TfrmPrincipal::Button3Click()
     if (!senhaValida() || !m_session.isLineOpen())
         return;
     const std::optional<QByteArray> config = stringConfigValida();
-    if (!config || !copyBoardBeforeWrite())
+    if (!config || !callsignAccepted(*config) || !copyBoardBeforeWrite())
         return;
     if (!m_session.write(*config)) {
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
@@ -591,6 +617,21 @@ void TfrmPrincipal::onBoardWritten()
     ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
     if (!naoRegistrada.isEmpty())
         ShowMessage(naoRegistrada);
+}
+
+// The beacon's callsign is the station's identification: one that CW cannot
+// send goes to the board only when the user says so. The board's own
+// callsign, written back as it came, changes nothing on the air and is not
+// asked about: a copy of the board goes back as it was.
+bool TfrmPrincipal::callsignAccepted(const QByteArray &config)
+{
+    const QByteArrayView callsign = callsignField(config);
+    const QStringList unsendable = cwUnsendable(callsign);
+    if (unsendable.isEmpty() || callsign == callsignField(m_session.dump()))
+        return true;
+    return Perguntar(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2. "
+                                    "Gravar assim mesmo?")
+                         .arg(readableCallsign(callsign), unsendable.join(QStringLiteral(", "))));
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -654,9 +695,10 @@ void TfrmPrincipal::carregarCom(QFileDialog *dialogo)
 
 void TfrmPrincipal::loadConfigFile(const QString &path)
 {
-    AplicarStringConfig(lerArquivoConfig(path));
+    const ConfigPlaca decoded = AplicarStringConfig(lerArquivoConfig(path));
     m_loadedSinceDump = true;
     ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
+    tellValuesOutOfRange(decoded);
 }
 
 // ---- Sites -------------------------------------------------------------

@@ -127,7 +127,7 @@ void BoardSession::onDeadline()
                              .arg(device())
                              .arg(std::chrono::duration_cast<std::chrono::seconds>(OpenTimeout).count())));
     } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
-        fail(Failure::TimedOut, semComunicacaoMensagem(device()));
+        fail(Failure::TimedOut, semComunicacaoMensagem(device()) + m_log.misplacedDumpNote());
     }
 }
 

@@ -60,6 +60,11 @@ Ser2netServer::~Ser2netServer()
     stop();
 }
 
+QByteArray Ser2netServer::debianBanner()
+{
+    return QByteArrayLiteral("\\r\\nser2net port \\p device \\d [\\B] (Debian GNU/Linux)\\r\\n\\r\\n");
+}
+
 bool Ser2netServer::isInstalled()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("ser2net")).isEmpty()
@@ -92,15 +97,18 @@ bool Ser2netServer::start()
 
 bool Ser2netServer::startOn(const QList<quint16> &ports)
 {
-    // No banner: it would come ahead of the board's own lines.
+    // A banner comes ahead of the board's own lines: none unless asked for.
     m_config = "%YAML 1.1\n---\n";
     for (qsizetype i = 0; i < m_devices.size(); ++i) {
         const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp,127.0.0.1," : "tcp,127.0.0.1,")
             + QByteArray::number(ports.at(i));
         m_config += "connection: &board" + QByteArray::number(i) + "\n"
                     "    accepter: " + accepter + "\n"
-                    "    enable: on\n"
-                    "    connector: serialdev," + m_devices.at(i).toLocal8Bit() + "," + m_lineDefaults + ",local\n";
+                    "    enable: on\n";
+        if (!m_banner.isEmpty())
+            m_config += "    options:\n"
+                        "      banner: " + m_banner + "\n";
+        m_config += "    connector: serialdev," + m_devices.at(i).toLocal8Bit() + "," + m_lineDefaults + ",local\n";
     }
     const QString configPath = m_dir.filePath(QStringLiteral("ser2net.yaml"));
     QFile config(configPath);
