@@ -34,6 +34,9 @@ const CommandSpec kCommands[] = {
     {"comparar", 2, 2, {}, {}},
     {"alterar", 1, -1, {{"novo", 0, false}}, {}},
     {"backup", 1, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {"pasta"}},
+    {"certificado", 0, 0, {}, {}},
+    {"confiar", 1, 1, {{"impressao", 0, true}}, {"impressao"}},
+    {"esquecer", 1, 1, {}, {}},
 };
 
 const CommandSpec *findCommand(const QString &name)
@@ -163,5 +166,6 @@ bool isPortName(const QString &argument)
     static const QRegularExpression comPort(QStringLiteral("^COM[0-9]+$"),
                                             QRegularExpression::CaseInsensitiveOption);
     return argument.startsWith(u"/dev/") || argument.startsWith(u"socket://")
-        || argument.startsWith(u"rfc2217://") || comPort.match(argument).hasMatch();
+        || argument.startsWith(u"rfc2217://") || argument.startsWith(u"socket+tls://")
+        || argument.startsWith(u"rfc2217+tls://") || comPort.match(argument).hasMatch();
 }

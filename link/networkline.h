@@ -6,10 +6,14 @@
 #include "link/rfc2217session.h"
 
 #include <QByteArray>
+#include <QList>
+#include <QSsl>
 
 #include <deque>
 #include <optional>
 
+class QSslError;
+class QSslSocket;
 class QTcpSocket;
 
 // The board's line through a serial server on the network: a TCP connection
@@ -22,6 +26,14 @@ class QTcpSocket;
 // server sends is taken only as far as the caps below allow: a server that
 // floods is refused or, once open, simply read no faster than the board's
 // bytes are taken.
+//
+// Inside TLS (socket+tls://, rfc2217+tls://) the same, once both sides know
+// each other: this computer shows its own certificate (LocalIdentity), and
+// the server's must be pinned for its address or vouched for by the
+// system's authorities (ServerPins). The line opens only once the server has
+// shown that it took our certificate: ser2net sends nothing, not even a
+// session ticket, to a client that it refuses, and then closes. Written
+// bytes have left once their encrypted form has been handed to the system.
 class NetworkLine : public BoardLine
 {
     Q_OBJECT
@@ -47,6 +59,7 @@ public:
 
     qint64 bytesAvailable() const override;
     qint64 bytesToWrite() const override;
+    QString openingStage() const override;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -62,10 +75,24 @@ private:
         qint64 data;
     };
 
+    // Why a TLS opening was refused, when the socket's error does not say.
+    enum class Refusal { None, UnknownServer, ChangedServer };
+
     void onConnected();
     void onReadyRead();
     void onSocketBytesWritten(qint64 wire);
     void onSocketError();
+    void onEncrypted();
+    void onSslErrors(const QList<QSslError> &errors);
+    void onServerAccepted();
+    void onTlsPlainWritten(qint64 wire);
+    void checkCipherLeft();
+    void onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType type, const QString &description);
+    bool trustServer(bool vouched);
+    // Runs the step from the event loop, unless this opening has ended.
+    void later(void (NetworkLine::*step)());
+    QString tlsFailureReason(const QString &socketReason) const;
+    qint64 socketPending() const;
     void sendWire(const QByteArray &wire, qint64 dataBytes);
     void sendNegotiation();
     void becomeOpen();
@@ -76,6 +103,7 @@ private:
     NetworkAddress m_address;
     QString m_text;
     QTcpSocket *m_socket = nullptr;
+    QSslSocket *m_tls = nullptr; // the same socket, when the address asks for TLS
     std::optional<Rfc2217Session> m_session;
     Phase m_phase = Phase::Closed;
     QByteArray m_received;
@@ -83,4 +111,16 @@ private:
     qint64 m_wireWritten = 0; // of the first segment
     quint64 m_openings = 0;   // so that a late event of an earlier opening is ignored
     bool m_beginning = false;
+
+    // This opening, as far as it has got.
+    bool m_connected = false;  // TCP
+    bool m_encrypted = false;  // TLS
+    bool m_accepted = false;   // the server took our certificate
+    bool m_judged = false;     // the server's certificate was weighed
+    qint64 m_fromServer = 0;   // bytes that came from the server
+    Refusal m_refusal = Refusal::None;
+    std::optional<QByteArray> m_pin; // of a server whose certificate changed
+    QString m_alert;           // a fatal TLS alert that the server sent
+    QString m_user;            // our certificate's common name
+    qint64 m_encryptedWire = 0; // encrypted, but not all handed to the system yet
 };

@@ -17,7 +17,7 @@ build_dir=${BENCH_BUILD_DIR:-build-bench}
 
 if [ -z "${ZUNRO_BENCH_PLATFORM:-}" ]; then
     BUILD_DIR=$build_dir CMAKE_ARGS=-DCMAKE_BUILD_TYPE=Release scripts/setup.sh
-    scripts/install-packages.sh ser2net # the remote rows' serial server
+    scripts/install-packages.sh ser2net openssl # the remote rows' serial server, and its TLS
     cmake --build "$build_dir" -j"$(nproc)" --target benchmarks tst_soak
     echo
     if command -v xvfb-run >/dev/null; then

@@ -20,8 +20,8 @@ export QT_QPA_PLATFORM=offscreen
 echo "== Test suite ($build_dir)"
 scripts/setup.sh
 # The serial server that the network tests start in front of the simulated
-# board.
-scripts/install-packages.sh ser2net
+# board, and the openssl command that makes its TLS key and certificate.
+scripts/install-packages.sh ser2net openssl
 ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
 # The benchmarks are not run here, only kept building.
 scripts/build.sh "$build_dir" --target benchmarks

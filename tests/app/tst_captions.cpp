@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the three windows fits its control, and no control
-// overlaps another, whatever font size the desktop is set to.
+// overlaps another, whatever font size the desktop is set to; the same for
+// the dialogs laid out to the desktop's font, which also fit the screen.
+#include "app/certificatedialog.h"
+#include "link/localidentity.h"
 #include "tests/app/windowfixture.h"
 
 #include <QApplication>
@@ -10,9 +13,16 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+
+// A caption as drawn: an Alt letter's "&" is not, "&&" is one "&".
+QString drawn(QString caption)
+{
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
 
 // What does not fit in one widget, or "" when it all fits.
 QString clipped(const QWidget *w)
@@ -38,7 +48,7 @@ QString clipped(const QWidget *w)
         if (need > box->width())
             return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, box->text()).arg(need).arg(box->width());
     } else if (const auto *button = qobject_cast<const QPushButton *>(w)) {
-        const int need = fm.horizontalAdvance(button->text()) + 6;
+        const int need = fm.horizontalAdvance(drawn(button->text())) + 6;
         if (need > button->width() || fm.height() > button->height() - 4)
             return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, button->text()).arg(need).arg(button->width());
     } else if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
@@ -109,6 +119,8 @@ private Q_SLOTS:
 
     void captionsFit_data();
     void captionsFit();
+    void laidOutDialogsFit_data();
+    void laidOutDialogsFit();
 
 private:
     QFont m_desktopFont;
@@ -138,6 +150,36 @@ void TestCaptions::captionsFit()
     for (const QWidget *window : {static_cast<QWidget *>(&f.frm()), static_cast<QWidget *>(&f.janelas->Form1),
                                   static_cast<QWidget *>(&f.janelas->frmSobre)})
         found << problems(window);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+void TestCaptions::laidOutDialogsFit_data()
+{
+    QTest::addColumn<int>("points");
+    for (int points = 9; points <= 16; ++points)
+        QTest::addRow("desktop font at %d pt", points) << points;
+}
+
+void TestCaptions::laidOutDialogsFit()
+{
+    QFETCH(int, points);
+    QFont desktop = m_desktopFont;
+    desktop.setPointSize(points);
+    QApplication::setFont(desktop);
+
+    QTemporaryDir folder;
+    WindowFixture f;
+    CertificateDialog dialog(&f.frm());
+    dialog.setIdentity(loadOrMakeIdentity(folder.path()));
+    dialog.show();
+
+    QStringList found = problems(&dialog);
+    // The smallest screen the program is tried on.
+    const QSize screen(1280, 1024);
+    if (dialog.frameGeometry().width() > screen.width() || dialog.frameGeometry().height() > screen.height())
+        found << QStringLiteral("%1x%2 does not fit a %3x%4 screen")
+                     .arg(dialog.frameGeometry().width()).arg(dialog.frameGeometry().height())
+                     .arg(screen.width()).arg(screen.height());
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }
 

@@ -17,16 +17,11 @@ struct Run
     qint64 elapsedMs = 0;
 };
 
-// Runs zunro-cli with the arguments, its home and data folders in `home`, so
-// that board copies land in the test's own folder, never in the user's.
-// A process still running after timeoutMs is killed: code -1.
-inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
+// Runs zunro-cli with the arguments and exactly this environment, as cron
+// runs a job. A process still running after timeoutMs is killed: code -1.
+inline Run runCliWithEnvironment(const QStringList &args, const QProcessEnvironment &env, int timeoutMs = 30000)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     p.setProcessEnvironment(env);
     QElapsedTimer clock;
     clock.start();
@@ -43,4 +38,15 @@ inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 
     run.out = p.readAllStandardOutput();
     run.err = p.readAllStandardError();
     return run;
+}
+
+// Runs zunro-cli with the arguments, its home and data folders in `home`, so
+// that board copies land in the test's own folder, never in the user's.
+inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return runCliWithEnvironment(args, env, timeoutMs);
 }

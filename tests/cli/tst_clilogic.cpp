@@ -125,6 +125,8 @@ void TestCliLogic::tellsPortsFromFiles_data()
     QTest::newRow("com lower") << "com3" << true;
     QTest::newRow("socket") << "socket://127.0.0.1:4001" << true;
     QTest::newRow("rfc2217") << "rfc2217://host:2217" << true;
+    QTest::newRow("socket in TLS") << "socket+tls://127.0.0.1:4001" << true;
+    QTest::newRow("rfc2217 in TLS") << "rfc2217+tls://host:2217" << true;
     QTest::newRow("file") << "serra.ro" << false;
     QTest::newRow("file in dev folder name") << "devices/dev.ro" << false;
     QTest::newRow("COM-like file") << "COM3.ro" << false;

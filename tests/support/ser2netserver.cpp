@@ -95,12 +95,18 @@ bool Ser2netServer::startOn(const QList<quint16> &ports)
     // No banner: it would come ahead of the board's own lines.
     m_config = "%YAML 1.1\n---\n";
     for (qsizetype i = 0; i < m_devices.size(); ++i) {
-        const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp,127.0.0.1," : "tcp,127.0.0.1,")
+        const QByteArray ssl = speaksTls(i) ? "ssl(key=" + m_tls.keyPath.toLocal8Bit() + ",cert="
+                + m_tls.certificatePath.toLocal8Bit() + ",clientauth),"
+                                            : QByteArray();
+        const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217)," : "") + ssl + "tcp,127.0.0.1,"
             + QByteArray::number(ports.at(i));
         m_config += "connection: &board" + QByteArray::number(i) + "\n"
                     "    accepter: " + accepter + "\n"
                     "    enable: on\n"
                     "    connector: serialdev," + m_devices.at(i).toLocal8Bit() + "," + m_lineDefaults + ",local\n";
+        if (speaksTls(i))
+            m_config += "    options:\n"
+                        "      authdir: " + m_tls.authDir.toLocal8Bit() + "\n";
     }
     const QString configPath = m_dir.filePath(QStringLiteral("ser2net.yaml"));
     QFile config(configPath);
@@ -157,8 +163,10 @@ bool Ser2netServer::isRunning() const
 
 QString Ser2netServer::address(qsizetype device) const
 {
-    return (m_mode == Mode::Rfc2217 ? QStringLiteral("rfc2217://127.0.0.1:") : QStringLiteral("socket://127.0.0.1:"))
-        + QString::number(m_ports.value(device));
+    return QStringLiteral("%1%2://127.0.0.1:%3")
+        .arg(m_mode == Mode::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("socket"),
+             speaksTls(device) ? QStringLiteral("+tls") : QString())
+        .arg(m_ports.value(device));
 }
 
 QByteArray Ser2netServer::output()
