@@ -83,6 +83,8 @@ NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QOb
         // leaves later, counted apart.
         connect(m_tls, &QSslSocket::bytesWritten, this, &NetworkLine::onTlsPlainWritten);
         connect(m_tls, &QSslSocket::encryptedBytesWritten, this, &NetworkLine::checkCipherLeft);
+        m_quiet.setSingleShot(true);
+        connect(&m_quiet, &QTimer::timeout, this, &NetworkLine::startTls);
     } else {
         m_socket = new QTcpSocket(this);
         connect(m_socket, &QTcpSocket::bytesWritten, this, &NetworkLine::onSocketBytesWritten);
@@ -111,7 +113,7 @@ void NetworkLine::begin()
     m_segments.clear();
     m_wireWritten = 0;
     m_encryptedWire = 0;
-    m_connected = m_encrypted = m_accepted = m_judged = false;
+    m_connected = m_tlsStarted = m_encrypted = m_accepted = m_judged = false;
     m_fromServer = 0;
     m_refusal = Refusal::None;
     m_pin.reset();
@@ -146,10 +148,9 @@ void NetworkLine::begin()
     // A failure that the socket finds at once is told as a local port's is:
     // closed, with failure() saying why, and no signal.
     m_beginning = true;
-    if (m_tls)
-        m_tls->connectToHostEncrypted(m_address.host, m_address.port);
-    else
-        m_socket->connectToHost(m_address.host, m_address.port);
+    // Plain TCP first, TLS at startTls().
+    m_connecting.start();
+    m_socket->connectToHost(m_address.host, m_address.port);
     m_beginning = false;
 }
 
@@ -158,6 +159,7 @@ void NetworkLine::close()
     const bool wasOpen = isOpen();
     m_phase = Phase::Closed;
     ++m_openings;
+    m_quiet.stop();
     abortSocket();
     m_received.clear();
     m_segments.clear();
@@ -191,7 +193,7 @@ QString NetworkLine::openingStage() const
 {
     if (m_phase != Phase::Opening || !m_connected)
         return {};
-    if (m_tls && !m_encrypted)
+    if (m_tls && m_tlsStarted && !m_encrypted)
         return QStringLiteral("o servidor aceitou a conexão, mas não respondeu ao TLS. A porta pode ser de TCP "
                               "simples: use socket:// ou rfc2217://.");
     if (m_session)
@@ -236,8 +238,15 @@ void NetworkLine::onConnected()
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     watchForSilentLoss(m_socket->socketDescriptor());
-    if (m_tls)
-        return; // the handshake follows
+    if (m_tls) {
+        const bool known = ServerPins().pinFor(m_address.server()).has_value();
+        const qint64 quietMs = std::min<qint64>(2 * m_connecting.elapsed() + QuietMarginMs, MaxQuietMs);
+        if (known)
+            startTls();
+        else
+            m_quiet.start(int(quietMs));
+        return;
+    }
     if (!m_session) {
         becomeOpen();
         return;
@@ -268,6 +277,11 @@ void NetworkLine::onReadyRead()
 {
     if (m_phase == Phase::Closed)
         return;
+    if (m_tls && m_phase == Phase::Opening && !m_tlsStarted && m_socket->bytesAvailable() > 0) {
+        fail(QStringLiteral("o servidor falou antes do TLS, como faz uma porta de TCP simples. Use socket:// ou "
+                            "rfc2217:// (sem +tls), ou ligue o TLS no servidor. Nada foi enviado a ele."));
+        return;
+    }
     if (m_tls && m_phase == Phase::Opening && !m_encrypted)
         return; // read once the server is trusted
     // Only a server that has taken our certificate sends anything.
@@ -411,6 +425,14 @@ void NetworkLine::onSslErrors(const QList<QSslError> &errors)
     // why from m_refusal.
     if (trustServer(false))
         m_tls->ignoreSslErrors();
+}
+
+void NetworkLine::startTls()
+{
+    if (m_phase != Phase::Opening || m_tlsStarted)
+        return;
+    m_tlsStarted = true;
+    m_tls->startClientEncryption();
 }
 
 void NetworkLine::later(void (NetworkLine::*step)())

@@ -6,8 +6,10 @@
 #include "link/rfc2217session.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QList>
 #include <QSsl>
+#include <QTimer>
 
 #include <deque>
 #include <optional>
@@ -30,7 +32,11 @@ class QTcpSocket;
 // Inside TLS (socket+tls://, rfc2217+tls://) the same, once both sides know
 // each other: this computer shows its own certificate (LocalIdentity), and
 // the server's must be pinned for its address or vouched for by the
-// system's authorities (ServerPins). The line opens only once the server has
+// system's authorities (ServerPins). A TLS server never speaks first, and a
+// plain one often does (ser2net's telnet offers, a board's greeting): before
+// it greets a server it has never pinned, the line listens for a moment, so
+// that a handshake is not sent into a plain port, and through it to the
+// board. The line opens only once the server has
 // shown that it took our certificate: ser2net sends nothing, not even a
 // session ticket, to a client that it refuses, and then closes. Written
 // bytes have left once their encrypted form has been handed to the system.
@@ -48,6 +54,11 @@ public:
     // Bytes for the server (answers to its negotiation, board bytes) that it
     // has not taken; a server that does not read is dropped.
     static constexpr qint64 MaxPendingOutput = 256 * 1024;
+    // How long a TLS line listens, once connected, to a server it has not
+    // pinned before it speaks: twice the time the connection took (a round
+    // trip) and this much more for the server's own work.
+    static constexpr int QuietMarginMs = 250;
+    static constexpr int MaxQuietMs = 2000;
 
     // text: the address as the user wrote it, for messages.
     NetworkLine(const NetworkAddress &address, const QString &text, QObject *parent = nullptr);
@@ -82,6 +93,7 @@ private:
     void onReadyRead();
     void onSocketBytesWritten(qint64 wire);
     void onSocketError();
+    void startTls();
     void onEncrypted();
     void onSslErrors(const QList<QSslError> &errors);
     void onServerAccepted();
@@ -114,6 +126,7 @@ private:
 
     // This opening, as far as it has got.
     bool m_connected = false;  // TCP
+    bool m_tlsStarted = false; // our first handshake bytes are on their way
     bool m_encrypted = false;  // TLS
     bool m_accepted = false;   // the server took our certificate
     bool m_judged = false;     // the server's certificate was weighed
@@ -123,4 +136,6 @@ private:
     QString m_alert;           // a fatal TLS alert that the server sent
     QString m_user;            // our certificate's common name
     qint64 m_encryptedWire = 0; // encrypted, but not all handed to the system yet
+    QElapsedTimer m_connecting;
+    QTimer m_quiet;            // listening before the handshake
 };

@@ -306,19 +306,23 @@ void TestRemoteTls::wrongSchemeForThePort_data()
     QTest::addColumn<Placement>("placement");
     QTest::addColumn<Failure>("failure");
     QTest::addColumn<QString>("reason");
+    QTest::addColumn<bool>("nothingSent"); // the handshake never reaches the board
 
     QTest::newRow("rfc2217:// to a TLS port")
-        << Mode::Rfc2217 << true << Placement::ThirdLine << Failure::OpenFailed << "use rfc2217+tls://";
+        << Mode::Rfc2217 << true << Placement::ThirdLine << Failure::OpenFailed << "use rfc2217+tls://" << true;
+    // ser2net's telnet makes its offers as soon as it takes the connection.
     QTest::newRow("rfc2217+tls:// to a plain port")
-        << Mode::Rfc2217 << false << Placement::ThirdLine << Failure::OpenFailed << "não respondeu em TLS";
+        << Mode::Rfc2217 << false << Placement::ThirdLine << Failure::OpenFailed << "falou antes do TLS" << true;
+    // The board's greeting comes when ser2net opens its port: before the
+    // handshake, or in answer to it.
     QTest::newRow("socket+tls:// to a plain port")
-        << Mode::Raw << false << Placement::ThirdLine << Failure::OpenFailed << "não respondeu em TLS";
+        << Mode::Raw << false << Placement::ThirdLine << Failure::OpenFailed << "de TCP simples" << false;
     QTest::newRow("socket+tls:// to a plain port, silent board")
-        << Mode::Raw << false << Placement::Silent << Failure::OpenFailed << "não respondeu ao TLS";
+        << Mode::Raw << false << Placement::Silent << Failure::OpenFailed << "não respondeu ao TLS" << false;
     // Raw TCP cannot tell a TLS server from a silent board: only the wait
     // for the dump ends it.
     QTest::newRow("socket:// to a TLS port")
-        << Mode::Raw << true << Placement::ThirdLine << Failure::TimedOut << "use socket+tls://";
+        << Mode::Raw << true << Placement::ThirdLine << Failure::TimedOut << "use socket+tls://" << true;
 }
 
 void TestRemoteTls::wrongSchemeForThePort()
@@ -328,9 +332,9 @@ void TestRemoteTls::wrongSchemeForThePort()
     QFETCH(Placement, placement);
     QFETCH(Failure, failure);
     QFETCH(QString, reason);
+    QFETCH(bool, nothingSent);
     Site site = startSite(mode, placement);
     QVERIFY2(site.tls->allow(loginName(), m_identity.certificate), qPrintable(site.tls->errorString()));
-    trust(site);
     const QString address = tlsPort ? withoutTls(site.tlsAddress()) : withTls(site.plainAddress());
 
     BoardSession session;
@@ -338,6 +342,8 @@ void TestRemoteTls::wrongSchemeForThePort()
     QCOMPARE(outcome.failure, std::optional(failure));
     QVERIFY2(outcome.message.contains(reason), qPrintable(outcome.message));
     QVERIFY2(outcome.message.contains(address), qPrintable(outcome.message));
+    if (nothingSent)
+        QVERIFY2(!site.board->waitForReceived(1, 500), printableBytes(site.board->received()).constData());
 }
 
 QTEST_GUILESS_MAIN(TestRemoteTls)
