@@ -9,6 +9,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QScreen>
 
 CertificateDialog::CertificateDialog(QWidget *parent)
     : QDialog(parent)
@@ -44,6 +45,15 @@ void CertificateDialog::showIdentity(const LocalIdentity &identity)
 {
     setIdentity(identity);
     centrarSobreJanelaPrincipal(this);
+    // With a large desktop font it is wider than the main window: centred
+    // over it, it must still stay on the screen.
+    if (const QScreen *tela = screen()) {
+        const QRect livre = tela->availableGeometry();
+        QRect frame = frameGeometry();
+        frame.moveLeft(std::clamp(frame.left(), livre.left(), std::max(livre.left(), livre.right() - frame.width())));
+        frame.moveTop(std::clamp(frame.top(), livre.top(), std::max(livre.top(), livre.bottom() - frame.height())));
+        move(frame.topLeft());
+    }
     exec();
 }
 

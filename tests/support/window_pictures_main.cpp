@@ -2,7 +2,8 @@
 // Pictures of the program's real windows, for the user's guide and for
 // checking the designs at several desktop font sizes: the main window idle,
 // the port chooser, the message for a port that is gone, the main window
-// connected to a simulated board, and the About window. Run it on a real
+// connected to a simulated board, this computer's certificate, and the About
+// window. Run it on a real
 // display (xvfb-run); scripts/guide-pictures.sh and scripts/font-pictures.sh
 // do.
 #include "tests/support/boardsimulator.h"
@@ -19,6 +20,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdio>
@@ -149,6 +151,11 @@ int main(int argc, char *argv[])
     }
     QTest::qWait(300);
     save(&frm, QStringLiteral("conectado.png"));
+
+    // Made in a folder of its own, never in the user's configuration.
+    QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+    withModal(QStringLiteral("certificado.png"), [&] { frm.showThisComputerCertificate(); });
 
     withModal(QStringLiteral("sobre.png"), [&] { frm.MenuItem1Click(); });
 
