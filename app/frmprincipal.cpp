@@ -9,6 +9,7 @@
 #include "config/configfile.h"
 #include "config/configdiff.h"
 #include "config/configstring.h"
+#include "config/visibletext.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
 #include "link/networkaddress.h"
@@ -182,15 +183,15 @@ void TfrmPrincipal::FormCreate()
 ConfigPlaca TfrmPrincipal::lerControles()
 {
     ConfigPlaca c;
-    c.indicativo = ui->edtIndicativo->text();
+    c.indicativo = ui->edtIndicativo->bytes();
     c.beaconIntervalo = ui->UpDown1->readPosition();
     c.beep = ui->beep->currentIndex();
     c.cosRx = ui->cmbCOSRX->currentIndex();
     c.cosLink = ui->cmbCOSLINK->currentIndex();
     c.tempoMaxTx = ui->UpDown2->readPosition();
-    c.tolerancia = ui->edtTolerancia->text();
+    c.tolerancia = ui->edtTolerancia->bytes();
     c.cooler = ui->UpDown4->readPosition();
-    c.senha = ui->senha->text();
+    c.senha = ui->senha->bytes();
     c.beepNoLink = ui->beepnolink->isChecked();
     c.beepRotativo = ui->beepRotativo->isChecked();
     c.desabilitado = ui->desabilitado->isChecked();
@@ -200,15 +201,15 @@ ConfigPlaca TfrmPrincipal::lerControles()
 
 void TfrmPrincipal::escreverControles(const ConfigPlaca &c)
 {
-    ui->edtIndicativo->setText(c.indicativo);
+    ui->edtIndicativo->setBytes(c.indicativo);
     ui->UpDown1->writePosition(c.beaconIntervalo);
     escreverIndice(ui->beep, c.beep);
     escreverIndice(ui->cmbCOSRX, c.cosRx);
     escreverIndice(ui->cmbCOSLINK, c.cosLink);
     ui->UpDown2->writePosition(c.tempoMaxTx);
-    ui->edtTolerancia->setText(c.tolerancia);
+    ui->edtTolerancia->setBytes(c.tolerancia);
     ui->UpDown4->writePosition(c.cooler);
-    ui->senha->setText(c.senha);
+    ui->senha->setBytes(c.senha);
     ui->beepnolink->setChecked(c.beepNoLink);
     ui->beepRotativo->setChecked(c.beepRotativo);
     ui->desabilitado->setChecked(c.desabilitado);
@@ -471,8 +472,8 @@ void TfrmPrincipal::reportVerification(const QByteArray &dump)
     // Strings that differ only in bytes that decode alike (a flag of '2', a
     // blank for a zero) still differ: the raw strings say where.
     if (linhas.size() == 1)
-        linhas << QStringLiteral("Texto: placa ") + QString::fromUtf8(placa) + QStringLiteral(", janela ")
-                + QString::fromUtf8(janela);
+        linhas << QStringLiteral("Texto: placa ") + visibleText(placa) + QStringLiteral(", janela ")
+                + visibleText(janela);
     ShowMessage(linhas.join(QLatin1Char('\n')));
 }
 
@@ -497,7 +498,7 @@ void TfrmPrincipal::showThisComputerCertificate()
 // The board takes exactly four password bytes.
 bool TfrmPrincipal::senhaValida()
 {
-    if (ui->senha->text().toUtf8().size() == 4)
+    if (ui->senha->bytes().size() == 4)
         return true;
     ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
     return false;
@@ -508,7 +509,7 @@ std::optional<QByteArray> TfrmPrincipal::stringConfigValida()
     const QByteArray config = MontarStringConfig();
     if (config.size() == TamanhoStringConfig)
         return config;
-    ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + QString::fromUtf8(config));
+    ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + visibleText(config));
     return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #include "app/typedlimitedit.h"
 
 #include "config/textrules.h"
+#include "config/visibletext.h"
 
 #include <QValidator>
 
@@ -32,4 +33,17 @@ TypedLimitEdit::TypedLimitEdit(QWidget *parent)
     : QLineEdit(parent)
 {
     setValidator(new TypedLimitValidator(this));
+}
+
+void TypedLimitEdit::setBytes(const QByteArray &bytes)
+{
+    m_bytes = bytes;
+    setText(visibleText(bytes));
+    // Escapes can make the text wider than the edit: its start is shown.
+    home(false);
+}
+
+QByteArray TypedLimitEdit::bytes() const
+{
+    return bytesOfVisibleText(text(), m_bytes);
 }

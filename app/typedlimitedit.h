@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QLineEdit>
 
 // An edit whose limits bind the user's typing only: text set by code (a
@@ -21,8 +22,17 @@ public:
     bool digitsOnly() const { return m_digitsOnly; }
     void setDigitsOnly(bool on) { m_digitsOnly = on; }
 
+    // A text field of the configuration string, as bytes. The edit shows
+    // them with visibleText(): control bytes and bytes that are no UTF-8 as
+    // escapes such as "\x1B" and "\xFF". Until the text is changed, bytes()
+    // gives back exactly the bytes set; after that, the UTF-8 of the text as
+    // it stands.
+    void setBytes(const QByteArray &bytes);
+    QByteArray bytes() const;
+
 private:
     friend class TypedLimitValidator;
     int m_typedMaxLength = 32767;
     bool m_digitsOnly = false;
+    QByteArray m_bytes;
 };

@@ -3,8 +3,6 @@
 
 #include "cli/exitcode.h"
 
-#include <QRegularExpression>
-
 #include <algorithm>
 
 namespace {
@@ -100,8 +98,10 @@ Invocation parseArguments(const QStringList &arguments)
     }
     inv.command = first;
 
+    // After "--" every argument is taken as it is, "-h" a file's name too.
     const QStringList rest = arguments.mid(1);
-    if (std::any_of(rest.begin(), rest.end(), isHelp)) {
+    const auto optionsEnd = std::find(rest.begin(), rest.end(), QStringLiteral("--"));
+    if (std::any_of(rest.begin(), optionsEnd, isHelp)) {
         inv.help = true;
         return inv;
     }
@@ -159,13 +159,4 @@ Invocation parseArguments(const QStringList &arguments)
                                   .arg(QString::fromLatin1(required), inv.command));
     }
     return inv;
-}
-
-bool isPortName(const QString &argument)
-{
-    static const QRegularExpression comPort(QStringLiteral("^COM[0-9]+$"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    return argument.startsWith(u"/dev/") || argument.startsWith(u"socket://")
-        || argument.startsWith(u"rfc2217://") || argument.startsWith(u"socket+tls://")
-        || argument.startsWith(u"rfc2217+tls://") || comPort.match(argument).hasMatch();
 }

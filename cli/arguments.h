@@ -8,7 +8,8 @@
 
 // One command line, taken apart. Throws CliError (UsoInvalido) for an unknown
 // command or option, a missing or extra argument, or an option without its
-// value. "--help" anywhere asks for help and skips the other checks.
+// value. "--help" anywhere before "--" asks for help and skips the other
+// checks; "--" ends the options.
 struct Invocation
 {
     QString command;               // empty: the program itself
@@ -25,7 +26,3 @@ Invocation parseArguments(const QStringList &arguments);
 
 // The commands, in the order in which the help lists them.
 QStringList commandNames();
-
-// Whether an argument that names a configuration source is a port (a device
-// under /dev/, a COM port or a network address) rather than a file.
-bool isPortName(const QString &argument);

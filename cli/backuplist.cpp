@@ -2,6 +2,7 @@
 #include "cli/backuplist.h"
 
 #include "cli/exitcode.h"
+#include "config/visibletext.h"
 #include "link/networkaddress.h"
 
 #include <QRegularExpression>
@@ -47,7 +48,7 @@ QList<BackupBoard> parseBackupList(QByteArrayView text)
         if (names.contains(words.first()))
             throw bad(QStringLiteral("o nome \"%1\" já foi usado.").arg(words.first()));
         QString why;
-        if (isNetworkAddress(words.at(1)) && !parseNetworkAddress(words.at(1), &why))
+        if (portKind(words.at(1)) == PortKind::Network && !parseNetworkAddress(words.at(1), &why))
             throw bad(QStringLiteral("porta %1: %2").arg(words.at(1), why));
         names.insert(words.first());
         boards.append({words.at(0), words.at(1), lineNumber});
@@ -67,8 +68,10 @@ QString backupTable(const QList<BackupRow> &rows)
 {
     QList<QStringList> cells{{QStringLiteral("NOME"), QStringLiteral("PORTA"), QStringLiteral("RESULTADO"),
                               QStringLiteral("INDICATIVO")}};
+    // The port comes from the list as it was written: shown visibly here,
+    // so that the columns are measured as printed.
     for (const BackupRow &r : rows)
-        cells.append({r.name, r.port, r.result, r.indicativo});
+        cells.append({r.name, visibleLines(r.port), r.result, r.indicativo});
     QList<qsizetype> widths(4, 0);
     for (const QStringList &line : cells) {
         for (qsizetype c = 0; c < 4; ++c)

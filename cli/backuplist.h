@@ -23,7 +23,8 @@ struct BackupBoard
 // or "-", and is used once. A network address must be well formed. Throws CliError (UsoInvalido) naming the line.
 QList<BackupBoard> parseBackupList(QByteArrayView text);
 
-// "NOME-AAAAMMDD-HHMMSS.ro", from the local time given.
+// "NOME-AAAAMMDD-HHMMSS.ro", from the local time given; the backup adds "-2",
+// "-3"... before ".ro" when the folder already has that name.
 QString backupFileName(const QString &name, const QDateTime &when);
 
 // One row of the table that a backup prints at the end.
@@ -32,7 +33,7 @@ struct BackupRow
     QString name;
     QString port;
     QString result;     // "ok" or why not, in a few words
-    QString indicativo; // empty when not read
+    QString indicativo; // as visibleText() shows it; empty when not read
 };
 
 // The rows in columns, with a heading line: NOME, PORTA, RESULTADO, INDICATIVO.

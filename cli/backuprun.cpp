@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
+#include "config/visibletext.h"
 #include "link/boardsession.h"
 
 #include <QDateTime>
@@ -100,13 +101,12 @@ private:
     {
         const QByteArray dump = line.left(TamanhoStringConfig);
         BackupRow &row = m_rows[i];
-        const QString path =
-            QDir(m_folder).filePath(backupFileName(m_boards.at(i).name, QDateTime::currentDateTime()));
         try {
-            writeFileAtomically(path, dump);
+            // A new file, never over or through what is in the folder.
+            writeNewFile(m_folder, backupFileName(m_boards.at(i).name, QDateTime::currentDateTime()), dump);
             row.result = QStringLiteral("ok");
             try {
-                row.indicativo = parseConfigString(dump).indicativo;
+                row.indicativo = visibleText(parseConfigString(dump).indicativo);
             } catch (const ConversionError &) {
                 row.indicativo = QStringLiteral("?"); // saved all the same: it is what the board holds
             }

@@ -8,6 +8,7 @@
 #include "config/boardcopy.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
+#include "config/visibletext.h"
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
 #include "link/networkaddress.h"
@@ -20,7 +21,7 @@
 void checkPortArgument(const QString &port)
 {
     QString why;
-    if (isNetworkAddress(port) && !parseNetworkAddress(port, &why))
+    if (portKind(port) == PortKind::Network && !parseNetworkAddress(port, &why))
         throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, why));
 }
 
@@ -41,24 +42,21 @@ BoardSession *openBoard(CommandRun *run, const QString &port,
 namespace {
 
 // What the window refuses before writing, and the window's limits besides:
-// a file is not checked by anyone before it reaches this command.
+// a file is not checked by anyone before it reaches this command. Only a
+// whole configuration string goes: the settings past the end of a short file
+// would be guessed.
 QByteArray configForBoard(const QString &path)
 {
-    const ConfigPlaca config = readConfigFile(path);
-    if (config.senha.toUtf8().size() != 4)
-        throw usoInvalido(QStringLiteral("A senha DTMF deve ser de 4 números!"));
-    const QByteArray built = buildConfigString(config);
-    const qint64 fileSize = QFileInfo(path).size();
-    if (fileSize != TamanhoStringConfig || built.size() != TamanhoStringConfig) {
-        const QByteArray shown = fileSize != TamanhoStringConfig ? lerArquivoConfig(path) : built;
-        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n")
-                          + QString::fromUtf8(shown)
-                          + QStringLiteral("\n(o arquivo \"%1\" tem %2 bytes; são precisos %3)")
-                                .arg(path)
-                                .arg(fileSize)
-                                .arg(TamanhoStringConfig));
-    }
+    const QByteArray bytes = readConfigBytes(path);
+    const qint64 fileSize = bytes.size() < TamanhoStringConfig ? bytes.size() : QFileInfo(path).size();
+    if (fileSize != TamanhoStringConfig)
+        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n%1\n(o arquivo \"%2\" %3)")
+                              .arg(visibleText(bytes), path, fileLengthText(fileSize)));
+    const ConfigPlaca config = decodeConfigFile(bytes, path);
     checkLimits(config);
+    const QByteArray built = buildConfigString(config);
+    if (built.size() != TamanhoStringConfig)
+        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n") + visibleText(built));
     return built;
 }
 
@@ -89,13 +87,16 @@ void send(BoardSession *session, const QByteArray &bytes)
 void runLer(CommandRun *run, const Invocation &inv)
 {
     const QString output = inv.values.value(QStringLiteral("saida"));
+    // "-o -" hands a program the exact bytes; without -o a person reads them.
     openBoard(run, inv.arguments.at(0), [run, output](BoardSession *session, const QByteArray &line) {
         session->close();
         const QByteArray dump = line.left(TamanhoStringConfig);
-        if (output.isNull())
-            printResult(QByteArrayView(dump + '\n'));
-        else
+        if (output == u"-")
+            printResult(QByteArrayView(dump));
+        else if (!output.isEmpty())
             writeConfigFile(output, dump);
+        else
+            printResult(visibleText(dump) + QLatin1Char('\n'));
         run->finish(Concluido);
     });
 }
@@ -135,8 +136,7 @@ void runGravar(CommandRun *run, const Invocation &inv)
             printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
             QString differences = differencesText(parseConfigString(config), decodeBoardDump(stored, port));
             if (differences.isEmpty()) // the same settings, written differently
-                differences = QStringLiteral("enviado: %1\nna placa: %2\n")
-                                  .arg(QString::fromUtf8(config), QString::fromUtf8(stored));
+                differences = QStringLiteral("enviado: %1\nna placa: %2\n").arg(visibleText(config), visibleText(stored));
             printResult(differences);
             run->finish(Diferente);
         });

@@ -58,7 +58,16 @@ ExitCode runAlterar(const Invocation &inv)
     const bool novo = inv.has(QStringLiteral("novo"));
     if (assignments.isEmpty() && !novo)
         throw usoInvalido(QStringLiteral("Falta ao menos um campo=valor para alterar."));
-    ConfigPlaca config = novo ? ConfigPlaca{} : readConfigFile(path);
+    ConfigPlaca config;
+    if (!novo) {
+        // A short file would be written back whole, its missing settings
+        // made up.
+        const QByteArray bytes = readConfigBytes(path);
+        if (bytes.size() < TamanhoStringConfig)
+            throw usoInvalido(QStringLiteral("O arquivo \"%1\" está incompleto: %2. Nada foi alterado.")
+                                  .arg(path, fileLengthText(bytes.size())));
+        config = decodeConfigFile(bytes, path);
+    }
     for (const QString &assignment : assignments)
         applyAssignment(config, assignment);
     writeConfigFile(path, buildConfigString(config));

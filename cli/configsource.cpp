@@ -4,24 +4,51 @@
 #include "cli/arguments.h"
 #include "cli/boardverbs.h"
 #include "cli/commandrun.h"
+#include "cli/console.h"
 #include "cli/exitcode.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "link/boardsession.h"
+#include "link/networkaddress.h"
 
 #include <memory>
 
-ConfigPlaca readConfigFile(const QString &path)
+QByteArray readConfigBytes(const QString &path)
 {
     try {
-        return parseConfigString(lerArquivoConfig(path));
+        return lerArquivoConfig(path);
     } catch (const FileError &e) {
         throw usoInvalido(QString::fromUtf8(e.what()));
+    }
+}
+
+ConfigPlaca decodeConfigFile(const QByteArray &bytes, const QString &path)
+{
+    try {
+        return parseConfigString(bytes);
     } catch (const ConversionError &e) {
         throw usoInvalido(QStringLiteral("O arquivo \"%1\" não contém uma configuração válida: %2")
                               .arg(path, QString::fromUtf8(e.what())));
     }
+}
+
+QString fileLengthText(qint64 size)
+{
+    return QStringLiteral("tem %1 bytes; são precisos %2").arg(size).arg(TamanhoStringConfig);
+}
+
+ConfigPlaca readConfigFile(const QString &path)
+{
+    const QByteArray bytes = readConfigBytes(path);
+    const ConfigPlaca config = decodeConfigFile(bytes, path);
+    // The fields past its end read as empty or off: shown, but not taken for
+    // what the file would have said.
+    if (bytes.size() < TamanhoStringConfig)
+        printMessage(QStringLiteral("Atenção: o arquivo \"%1\" está incompleto: %2. O que falta no fim aparece "
+                                    "vazio ou como \"não\".")
+                         .arg(path, fileLengthText(bytes.size())));
+    return config;
 }
 
 ConfigPlaca decodeBoardDump(const QByteArray &dump, const QString &port)
@@ -46,11 +73,11 @@ void readConfigSources(CommandRun *run, const QStringList &sources,
     reading->configs.resize(sources.size());
     // Every argument is checked before any board is opened.
     for (const QString &source : sources) {
-        if (isPortName(source))
+        if (portKind(source) != PortKind::None)
             checkPortArgument(source);
     }
     for (qsizetype i = 0; i < sources.size(); ++i) {
-        if (!isPortName(sources.at(i)))
+        if (portKind(sources.at(i)) == PortKind::None)
             reading->configs[i] = readConfigFile(sources.at(i));
         else
             ++reading->waiting;
@@ -61,7 +88,7 @@ void readConfigSources(CommandRun *run, const QStringList &sources,
     }
     for (qsizetype i = 0; i < sources.size(); ++i) {
         const QString port = sources.at(i);
-        if (!isPortName(port))
+        if (portKind(port) == PortKind::None)
             continue;
         openBoard(run, port, [reading, i, port, then](BoardSession *session, const QByteArray &dump) {
             session->close();

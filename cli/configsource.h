@@ -21,8 +21,20 @@ class CommandRun;
 void readConfigSources(CommandRun *run, const QStringList &sources,
                        std::function<void(const QList<ConfigPlaca> &configs)> then);
 
-// The file's first bytes, decoded; UsoInvalido when it cannot be.
+// Reads for showing or comparing: a file shorter than a configuration string
+// is decoded all the same, and a warning on standard error says so.
 ConfigPlaca readConfigFile(const QString &path);
+
+// The file's first bytes (at most a configuration string's); UsoInvalido when
+// it cannot be read.
+QByteArray readConfigBytes(const QString &path);
+
+// Decodes a file's bytes; UsoInvalido when they do not decode.
+ConfigPlaca decodeConfigFile(const QByteArray &bytes, const QString &path);
+
+// A file's length against a configuration string's, for the messages about
+// it: "tem <size> bytes; são precisos 32".
+QString fileLengthText(qint64 size);
 
 // Decodes a board's dump; FalhaNaPlaca when it cannot be.
 ConfigPlaca decodeBoardDump(const QByteArray &dump, const QString &port);

@@ -5,6 +5,7 @@
 #include "config/configdiff.h"
 #include "config/configfields.h"
 #include "config/textrules.h"
+#include "config/visibletext.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,33 +17,43 @@ QString quoted(const QString &text)
     return QLatin1Char('"') + text + QLatin1Char('"');
 }
 
+QString quotedBytes(QByteArrayView bytes)
+{
+    return QLatin1Char('"') + visibleText(bytes) + QLatin1Char('"');
+}
+
 // Why a text value breaks the field's limits; empty when it fits. A raw text
 // field (the password) goes into the string unpadded, so it must fill its
 // width; a callsign wider than its bytes would push every later field.
-QString textProblem(const ConfigField &f, const QString &value)
+// Control characters are refused only where a person types them (typed):
+// a board may hold them, and its copy must go back as it was.
+QString textProblem(const ConfigField &f, const QByteArray &bytes, bool typed)
 {
     const QString name = f.name.toString();
+    const QString value = QString::fromUtf8(bytes);
     const bool raw = f.coding == ConfigCoding::RawText;
     if (f.kind == ConfigKind::Digits) {
-        if (raw && (value.size() != f.width || !TextRules::isDecimalDigits(QStringView(value))))
-            return QStringLiteral("%1 deve ter exatamente %2 algarismos: %3").arg(name).arg(f.width).arg(quoted(value));
-        if (!value.isEmpty() && !TextRules::isDecimalDigits(QStringView(value)))
-            return QStringLiteral("%1 aceita só algarismos: %2").arg(name, quoted(value));
+        if (raw && (bytes.size() != f.width || !TextRules::isDecimalDigits(QByteArrayView(bytes))))
+            return QStringLiteral("%1 deve ter exatamente %2 algarismos: %3").arg(name).arg(f.width).arg(quotedBytes(bytes));
+        if (!bytes.isEmpty() && !TextRules::isDecimalDigits(QByteArrayView(bytes)))
+            return QStringLiteral("%1 aceita só algarismos: %2").arg(name, quotedBytes(bytes));
     }
     if (value.size() < f.minimum || value.size() > f.maximum)
         return QStringLiteral("%1 aceita até %2 %3: %4")
             .arg(name)
             .arg(f.maximum)
             .arg(f.kind == ConfigKind::Digits ? QStringLiteral("algarismos") : QStringLiteral("caracteres"))
-            .arg(quoted(value));
-    if (value.toUtf8().size() > f.width)
+            .arg(quotedBytes(bytes));
+    if (bytes.size() > f.width)
         return QStringLiteral("%1 ocupa mais de %2 bytes (letras acentuadas ocupam dois): %3")
             .arg(name)
             .arg(f.width)
-            .arg(quoted(value));
-    for (const QChar c : value) {
-        if (TextRules::isBlankOrControl(c) && c != u' ')
-            return QStringLiteral("%1 não aceita caracteres de controle").arg(name);
+            .arg(quotedBytes(bytes));
+    if (typed) {
+        for (const QChar c : value) {
+            if (TextRules::isBlankOrControl(c) && c != u' ')
+                return QStringLiteral("%1 não aceita caracteres de controle").arg(name);
+        }
     }
     return {};
 }
@@ -91,9 +102,10 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment)
                               .arg(quoted(name), fieldNames().join(QStringLiteral(", "))));
 
     if (isTextKind(field->kind)) {
-        if (const QString why = textProblem(*field, value); !why.isEmpty())
+        const QByteArray bytes = value.toUtf8();
+        if (const QString why = textProblem(*field, bytes, true); !why.isEmpty())
             throw usoInvalido(capitalised(why) + QLatin1Char('.'));
-        fieldValue<QString>(config, *field) = value;
+        fieldValue<QByteArray>(config, *field) = bytes;
     } else if (field->kind == ConfigKind::Flag) {
         if (value == u"1" || value == u"sim")
             fieldValue<bool>(config, *field) = true;
@@ -122,7 +134,7 @@ void checkLimits(const ConfigPlaca &config)
     for (const ConfigField &f : configFields) {
         QString why;
         if (isTextKind(f.kind))
-            why = textProblem(f, fieldValue<QString>(config, f));
+            why = textProblem(f, fieldValue<QByteArray>(config, f), false);
         else if (f.kind != ConfigKind::Flag)
             why = numberProblem(f, fieldValue<int>(config, f));
         if (!why.isEmpty())
@@ -154,7 +166,7 @@ QByteArray settingsJson(const ConfigPlaca &config)
         const ConfigField &f = configFields[i];
         QJsonValue value;
         if (isTextKind(f.kind))
-            value = fieldValue<QString>(config, f);
+            value = QString::fromUtf8(fieldValue<QByteArray>(config, f));
         else if (f.kind == ConfigKind::Flag)
             value = fieldValue<bool>(config, f);
         else

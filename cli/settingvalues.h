@@ -18,7 +18,8 @@ QStringList fieldNames();
 void applyAssignment(ConfigPlaca &config, const QString &assignment);
 
 // Checks every setting against the window's limits: the same refusals as
-// applyAssignment, for a record that came from a file.
+// applyAssignment, for a record that came from a file, but for control
+// characters in the callsign, which a board may hold and a copy of it keeps.
 void checkLimits(const ConfigPlaca &config);
 
 // One line per setting: its label, ": " and its value as the window's

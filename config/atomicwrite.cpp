@@ -1,15 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/atomicwrite.h"
 
+#include "config/filekind.h"
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <cerrno>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// Far more than the copies of one second; a folder that has them all is
+// refused rather than searched for ever.
+constexpr int kMaxNameTries = 1000;
 
 [[noreturn]] void fail(const QString &path, const QString &reason)
 {
@@ -35,12 +44,54 @@ bool isReadOnly(const QFileInfo &info)
     return !info.isWritable() || !(info.permissions() & anyWrite);
 }
 
+// The temporary file is made with the default mode and the writer as owner;
+// the file it replaces decides both.
+bool takeOver(int fd, const struct stat &old)
+{
+    if (::fchmod(fd, old.st_mode & 07777) != 0)
+        return false;
+    return ::geteuid() != 0 || ::fchown(fd, old.st_uid, old.st_gid) == 0;
+}
+
+bool writeAll(int fd, QByteArrayView bytes)
+{
+    const char *next = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = EIO;
+            return false;
+        }
+        next += written;
+        left -= written;
+    }
+    return true;
+}
+
+QString numberedName(const QString &name, int n)
+{
+    if (n == 1)
+        return name;
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    const qsizetype cut = dot > 0 ? dot : name.size();
+    return name.left(cut) + QLatin1Char('-') + QString::number(n) + name.mid(cut);
+}
+
 } // namespace
 
 void writeFileAtomically(const QString &path, QByteArrayView bytes)
 {
+    // Following links, as QSaveFile does: a link to a file replaces that file.
+    struct stat old {};
+    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
+    if (exists && !isRegularFile(old))
+        fail(path, notARegularFile(old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
     const QFileInfo info(path);
-    if (info.exists() && !info.isDir() && isReadOnly(info))
+    if (exists && isReadOnly(info))
         fail(path, QStringLiteral("o arquivo é somente leitura"));
 
     // Never falls back to writing in place: a half-written file must not
@@ -51,6 +102,8 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes)
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(path, file.errorString());
+    if (exists && !takeOver(file.handle(), old))
+        abandon(file, path, qt_error_string(errno));
 
     const char *next = bytes.data();
     qint64 left = bytes.size();
@@ -69,4 +122,33 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes)
         abandon(file, path, qt_error_string(errno));
     if (!file.commit())
         fail(path, file.errorString());
+}
+
+QString writeNewFile(const QString &folder, const QString &name, QByteArrayView bytes)
+{
+    const QDir dir(folder);
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const QString path = dir.filePath(numberedName(name, n));
+        // O_EXCL refuses any name that exists, a link included, dangling
+        // or not; O_NOFOLLOW says the same for the systems that need it.
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            fail(path, qt_error_string(errno));
+        if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(QFile::encodeName(path).constData());
+            fail(path, qt_error_string(error));
+        }
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(QFile::encodeName(path).constData());
+            fail(path, qt_error_string(error));
+        }
+        return path;
+    }
+    fail(dir.filePath(name), QStringLiteral("há arquivos demais com esse nome na pasta"));
 }

@@ -10,6 +10,16 @@
 // every byte reaches the disk and the new content takes the old one's place in
 // one rename, or nothing changes: the old file stays byte for byte as it was
 // and no new file is left behind. A file whose permissions forbid writing is
-// refused, also for root. Throws FileError, whose message is
+// refused, also for root, and so is anything at the path that is not a
+// regular file (a device, a FIFO, a socket, a folder), which is left as it
+// is. A replaced file keeps its permission bits and, when root writes it, its
+// owner and group. Throws FileError, whose message is
 // Não foi possível gravar o arquivo "<path>": <reason>.
 void writeFileAtomically(const QString &path, QByteArrayView bytes);
+
+// Creates a new file in the folder with exactly these bytes and returns its
+// path. The name is taken only where nothing stands yet; otherwise "-2",
+// "-3"... go before the extension. Nothing that already has a name there is
+// opened, so a link planted under the name cannot lead the bytes out of the
+// folder. On failure no file is left. Throws FileError as above.
+QString writeNewFile(const QString &folder, const QString &name, QByteArrayView bytes);

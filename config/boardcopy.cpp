@@ -77,10 +77,5 @@ std::optional<QString> saveBoardCopy(const QString &folder, QByteArrayView dump3
         return std::nullopt;
 
     // Two copies in the same second keep apart.
-    const QString name = boardCopyName(dump32, when);
-    QString path = dir.filePath(name);
-    for (int n = 2; QFileInfo::exists(path); ++n)
-        path = dir.filePath(name.chopped(3) + QLatin1Char('-') + QString::number(n) + QLatin1String(".ro"));
-    writeFileAtomically(path, dump32);
-    return path;
+    return writeNewFile(folder, boardCopyName(dump32, when), dump32);
 }

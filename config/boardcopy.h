@@ -20,6 +20,7 @@ QString boardCopyFolder();
 QString boardCopyName(QByteArrayView dump32, const QDateTime &when);
 
 // Writes the dump, byte for byte, as a new file in the folder (made if
-// missing), atomically. Returns the path written, or nullopt when the newest
-// file there already holds the same bytes. Throws FileError.
+// missing), with writeNewFile(): never over or through anything already
+// there. Returns the path written, or nullopt when the newest file there
+// already holds the same bytes. Throws FileError.
 std::optional<QString> saveBoardCopy(const QString &folder, QByteArrayView dump32, const QDateTime &when);

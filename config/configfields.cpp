@@ -2,6 +2,7 @@
 #include "config/configfields.h"
 
 #include "config/textrules.h"
+#include "config/visibletext.h"
 
 #include <algorithm>
 
@@ -16,7 +17,7 @@ QString valueText(const ConfigField &field, const ConfigPlaca &config)
     switch (field.kind) {
     case ConfigKind::Text:
     case ConfigKind::Digits:
-        return QLatin1Char('"') + fieldValue<QString>(config, field) + QLatin1Char('"');
+        return QLatin1Char('"') + visibleText(fieldValue<QByteArray>(config, field)) + QLatin1Char('"');
     case ConfigKind::Number:
         return QString::number(fieldValue<int>(config, field));
     case ConfigKind::List: {
@@ -39,9 +40,13 @@ bool valueInRange(const ConfigField &field, const ConfigPlaca &config)
     switch (field.kind) {
     case ConfigKind::Text:
     case ConfigKind::Digits: {
-        const QString &text = fieldValue<QString>(config, field);
-        const bool lengthFits = text.size() >= field.minimum && text.size() <= field.maximum;
-        return lengthFits && (field.kind == ConfigKind::Text || text.isEmpty() || TextRules::isDecimalDigits(QStringView(text)));
+        // The range counts characters as typed; a byte that is no UTF-8
+        // counts as one.
+        const QByteArray &bytes = fieldValue<QByteArray>(config, field);
+        const qsizetype length = QString::fromUtf8(bytes).size();
+        const bool lengthFits = length >= field.minimum && length <= field.maximum;
+        return lengthFits
+            && (field.kind == ConfigKind::Text || bytes.isEmpty() || TextRules::isDecimalDigits(QByteArrayView(bytes)));
     }
     case ConfigKind::Number:
     case ConfigKind::List: {

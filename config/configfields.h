@@ -34,7 +34,7 @@ enum class ConfigCoding {
     Flag,         // "1" or "0"; only "1" decodes as on
 };
 
-using ConfigMember = std::variant<QString ConfigPlaca::*, int ConfigPlaca::*, bool ConfigPlaca::*>;
+using ConfigMember = std::variant<QByteArray ConfigPlaca::*, int ConfigPlaca::*, bool ConfigPlaca::*>;
 
 struct ConfigField
 {
@@ -116,8 +116,8 @@ consteval bool tilesTheString()
 static_assert(ConfigFieldsDetail::tilesTheString(),
               "the fields must follow each other without gap or overlap and fill the whole string");
 
-// The record's member that the field names; T is QString, int or bool as the
-// member is (a wrong T throws std::bad_variant_access).
+// The record's member that the field names; T is QByteArray (Text and
+// Digits), int or bool as the member is (a wrong T throws std::bad_variant_access).
 template <typename T>
 T &fieldValue(ConfigPlaca &config, const ConfigField &field)
 {
@@ -132,7 +132,8 @@ const T &fieldValue(const ConfigPlaca &config, const ConfigField &field)
 // The field with that member name, or nullptr.
 const ConfigField *findConfigField(QStringView name);
 
-// The value as a user reads it: texts in double quotes, numbers in decimal, a
+// The value as a user reads it: texts in double quotes, as visibleText()
+// shows their bytes, numbers in decimal, a
 // list's item text ("nenhum" for no selection, the number for an index the
 // list does not have), flags as "sim" or "não".
 QString valueText(const ConfigField &field, const ConfigPlaca &config);

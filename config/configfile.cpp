@@ -3,9 +3,16 @@
 
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
+#include "config/filekind.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -16,26 +23,50 @@ namespace {
     throw FileError(message.toStdString());
 }
 
+[[noreturn]] void notAFile(const QString &path, const struct stat &info)
+{
+    fail("Não foi possível abrir", path, notARegularFile(info) + QStringLiteral(", não um arquivo de configuração"));
+}
+
 } // namespace
 
 QByteArray lerArquivoConfig(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        fail("Não foi possível abrir", path, file.errorString());
+    // Looked at before opening: opening a serial device may reset the board
+    // behind it, and opening a FIFO waits for a writer.
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0 && !isRegularFile(info))
+        notAFile(path, info);
+
+    // Non-blocking and checked again once open: the name may have been
+    // given to something else in between.
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        fail("Não foi possível abrir", path, qt_error_string(errno));
+    if (::fstat(fd, &info) != 0 || !isRegularFile(info)) {
+        ::close(fd);
+        notAFile(path, info);
+    }
 
     // Only the first bytes are read, so a huge file chosen by mistake costs
-    // nothing; short reads (a pipe, a device) are topped up until end of file.
+    // nothing; short reads are topped up until end of file.
     QByteArray bytes(TamanhoStringConfig, Qt::Uninitialized);
     qsizetype filled = 0;
     while (filled < bytes.size()) {
-        const qint64 got = file.read(bytes.data() + filled, bytes.size() - filled);
-        if (got < 0)
-            fail("Não foi possível ler", path, file.errorString());
+        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            fail("Não foi possível ler", path, qt_error_string(error));
+        }
         if (got == 0)
             break;
         filled += got;
     }
+    ::close(fd);
     bytes.truncate(filled);
     return bytes;
 }

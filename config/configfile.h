@@ -12,7 +12,9 @@
 
 // The file's first bytes, as many as decoding uses (TamanhoStringConfig) or
 // fewer when the file is shorter. Nothing is removed or converted, so a
-// byte-order mark stays and shifts the fields. Throws FileError.
+// byte-order mark stays and shifts the fields. Anything that is not a regular
+// file (a device, a FIFO, a socket, a folder) is refused at once, without
+// waiting on it. Throws FileError.
 QByteArray lerArquivoConfig(const QString &path);
 
 // Replaces the file's content with exactly these bytes, or creates it, through

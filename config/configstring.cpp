@@ -3,7 +3,7 @@
 
 #include "config/configfields.h"
 #include "config/textrules.h"
-
+#include "config/visibletext.h"
 
 namespace {
 
@@ -48,14 +48,9 @@ int converterInteiro(QByteArrayView text)
     // nine digits always fit an int.
     const bool valid = TextRules::isDecimalDigits(digits) && digits.size() <= 9;
     if (!valid) {
-        // Control bytes are shown as their symbols: a NUL would end the
-        // message's text.
-        QString field = QString::fromUtf8(text);
-        for (QChar &c : field) {
-            if (TextRules::isControl(c.unicode()))
-                c = TextRules::controlPicture(c.unicode());
-        }
-        const QString message = QLatin1Char('"') + field + QLatin1String("\" is an invalid integer");
+        // Shown visibly: a NUL would end the message's text, an escape
+        // would reach the terminal that prints it.
+        const QString message = QLatin1Char('"') + visibleText(text) + QLatin1String("\" is an invalid integer");
         throw ConversionError(message.toStdString());
     }
 
@@ -69,13 +64,13 @@ QByteArray buildConfigField(const ConfigField &field, const ConfigPlaca &c)
 {
     switch (field.coding) {
     case ConfigCoding::Callsign:
-        return asciiUpper(fieldValue<QString>(c, field).toUtf8()).leftJustified(field.width, ' ');
+        return asciiUpper(fieldValue<QByteArray>(c, field)).leftJustified(field.width, ' ');
     case ConfigCoding::Number:
         return zeroPadded(QByteArray::number(fieldValue<int>(c, field)), field.width);
     case ConfigCoding::PaddedDigits:
-        return zeroPadded(fieldValue<QString>(c, field).toUtf8(), field.width);
+        return zeroPadded(fieldValue<QByteArray>(c, field), field.width);
     case ConfigCoding::RawText:
-        return fieldValue<QString>(c, field).toUtf8();
+        return fieldValue<QByteArray>(c, field);
     case ConfigCoding::Flag:
         return QByteArray(1, fieldValue<bool>(c, field) ? '1' : '0');
     }
@@ -99,16 +94,16 @@ ConfigPlaca parseConfigString(QByteArrayView s)
         const QByteArrayView bytes = campo(s, field.position, field.width);
         switch (field.coding) {
         case ConfigCoding::Callsign:
-            fieldValue<QString>(c, field) = QString::fromUtf8(TextRules::trimmedBlanksAndControls(bytes));
+            fieldValue<QByteArray>(c, field) = TextRules::trimmedBlanksAndControls(bytes).toByteArray();
             break;
         case ConfigCoding::Number:
             fieldValue<int>(c, field) = converterInteiro(bytes);
             break;
         case ConfigCoding::PaddedDigits:
-            fieldValue<QString>(c, field) = QString::number(converterInteiro(bytes));
+            fieldValue<QByteArray>(c, field) = QByteArray::number(converterInteiro(bytes));
             break;
         case ConfigCoding::RawText:
-            fieldValue<QString>(c, field) = QString::fromUtf8(bytes);
+            fieldValue<QByteArray>(c, field) = bytes.toByteArray();
             break;
         case ConfigCoding::Flag:
             fieldValue<bool>(c, field) = bytes == "1";

@@ -49,7 +49,7 @@ void TLazSerial::open()
         m_line->disconnect(this);
         m_line.release()->deleteLater();
     }
-    if (isNetworkAddress(m_device)) {
+    if (portKind(m_device) == PortKind::Network) {
         QString why;
         const std::optional<NetworkAddress> address = parseNetworkAddress(m_device, &why);
         if (!address)

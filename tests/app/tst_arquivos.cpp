@@ -2,6 +2,8 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/smallfilesystem.h"
 #include "config/configstring.h"
+#include "config/textrules.h"
+#include "config/visibletext.h"
 #include "app/errorreport.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
@@ -55,6 +57,9 @@ private Q_SLOTS:
     void saveDefaultsWritesTheWorkedExample();
     void loadRestoresEverySetting();
     void roundTripThroughAFile();
+    void callsignBytesThroughTheWindow_data();
+    void callsignBytesThroughTheWindow();
+    void typedCallsignReplacesTheKeptBytes();
     void load_data();
     void load();
     void loadMissingTypedName();
@@ -153,6 +158,49 @@ void TestArquivos::roundTripThroughAFile()
     QCOMPARE(f->frm().MontarStringConfig(), kOther);
 }
 
+void TestArquivos::callsignBytesThroughTheWindow_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("back");
+
+    for (const CallsignBytes &c : callsignByteCases())
+        QTest::newRow(c.name.constData()) << c.field + kOther.mid(10) << c.back + kOther.mid(10);
+}
+
+// Loaded and saved again untouched, a file gives back its callsign's bytes,
+// and the edit shows each of them, none as a control character.
+void TestArquivos::callsignBytesThroughTheWindow()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, back);
+    writeFile(path("placa.ro"), content);
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("placa.ro")), QStringList{kLoaded});
+
+    const QString shown = f->find<QLineEdit>("edtIndicativo")->text();
+    QCOMPARE(shown, visibleText(TextRules::trimmedBlanksAndControls(QByteArrayView(content).first(10))));
+    for (const QChar c : shown)
+        QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() > 0x9f), qPrintable(shown));
+
+    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("salvo.ro")), QStringList{kSavedPrefix + path("salvo.ro")});
+    QCOMPARE(contentOf(path("salvo.ro")), back);
+}
+
+// Once the user types a callsign, the typed text is the callsign.
+void TestArquivos::typedCallsignReplacesTheKeptBytes()
+{
+    writeFile(path("placa.ro"), QByteArray("N0\xff\x01" "CALL  ") + kOther.mid(10));
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("placa.ro")), QStringList{kLoaded});
+    auto *edit = f->find<QLineEdit>("edtIndicativo");
+    QCOMPARE(edit->text(), QStringLiteral("N0\\xFF\\x01CALL"));
+
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("py2xyz"));
+    QCOMPARE(edit->text(), QStringLiteral("py2xyz"));
+    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("salvo.ro")), QStringList{kSavedPrefix + path("salvo.ro")});
+    QCOMPARE(contentOf(path("salvo.ro")), QByteArray("PY2XYZ    ") + kOther.mid(10));
+}
+
 void TestArquivos::load_data()
 {
     QTest::addColumn<QByteArray>("content");
@@ -163,7 +211,7 @@ void TestArquivos::load_data()
     QTest::newRow("32 bytes and CR LF") << kOther + "\r\n" << kOther << loaded;
     QTest::newRow("40 bytes") << kOther + "12345678" << kOther << loaded;
     QTest::newRow("31 bytes from a 3-digit password")
-        << buildConfigString(ConfigPlaca{.senha = QStringLiteral("835"), .beepNoLink = true, .beepRotativo = true})
+        << buildConfigString(ConfigPlaca{.senha = QByteArrayLiteral("835"), .beepNoLink = true, .beepRotativo = true})
         // The flags slide left by one: the password takes the first of them.
         << buildConfigString(ConfigPlaca{.beepNoLink = true, .desabilitado = true, .beacon = false}) << loaded;
     QTest::newRow("empty file") << QByteArray() << kOther
@@ -236,7 +284,7 @@ void TestArquivos::saveRefusals_data()
     QTest::newRow("accented callsign")
         << "8351" << "PY2ÇÃOABCD"
         << QStringLiteral("Erro na formulação da String de Configuração:\n")
-               + QString::fromUtf8(buildConfigString(ConfigPlaca{.indicativo = QStringLiteral("PY2ÇÃOABCD")}));
+               + QString::fromUtf8(buildConfigString(ConfigPlaca{.indicativo = QByteArrayLiteral("PY2ÇÃOABCD")}));
 }
 
 void TestArquivos::saveRefusals()

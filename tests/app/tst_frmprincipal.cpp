@@ -518,14 +518,14 @@ void TestFrmPrincipal::applyThenBuildRoundTrip_data()
     QTest::newRow("blanks around the callsign go")
         << QByteArray(" n0call   ") + buildConfigString(ConfigPlaca{}).mid(10) << buildConfigString(ConfigPlaca{});
     QTest::newRow("tolerance 0050 comes back as 50")
-        << built([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("0050"); })
-        << built([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("50"); });
+        << built([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("0050"); })
+        << built([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("50"); });
     QTest::newRow("interval 45 goes out as 30") << built([](ConfigPlaca &c) { c.beaconIntervalo = 45; })
                                                << built([](ConfigPlaca &c) { c.beaconIntervalo = 30; });
     QTest::newRow("COR RX 7 keeps the list") << built([](ConfigPlaca &c) { c.cosRx = 7; })
                                             << built([](ConfigPlaca &c) { c.cosRx = 1; });
-    QTest::newRow("password letters are carried") << built([](ConfigPlaca &c) { c.senha = QStringLiteral("12ab"); })
-                                                  << built([](ConfigPlaca &c) { c.senha = QStringLiteral("12ab"); });
+    QTest::newRow("password letters are carried") << built([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("12ab"); })
+                                                  << built([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("12ab"); });
     QTest::newRow("40 bytes") << buildConfigString(secondExample()) + "99999999" << buildConfigString(secondExample());
 }
 
@@ -535,7 +535,7 @@ void TestFrmPrincipal::applyThenBuildRoundTrip()
     QFETCH(QByteArray, built);
     // Start away from the defaults, with COR RX on HIGH.
     f->frm().AplicarStringConfig(
-        buildConfigString(ConfigPlaca{QStringLiteral("XYZ"), 5, 15, 1, 1, 2, QStringLiteral("0999"), 111, QStringLiteral("0000"), true, true, true, false}));
+        buildConfigString(ConfigPlaca{"XYZ", 5, 15, 1, 1, 2, "0999", 111, "0000", true, true, true, false}));
     f->frm().AplicarStringConfig(applied);
     QCOMPARE(f->frm().MontarStringConfig(), built);
 }
@@ -546,7 +546,7 @@ void TestFrmPrincipal::failingApplyChangesNothing()
     const ConfigPlaca before = f->frm().lerControles();
     const QList<QByteArray> broken = {
         QByteArray(),
-        buildConfigString(with([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("05x0"); })),
+        buildConfigString(with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("05x0"); })),
         buildConfigString(ConfigPlaca{}).left(21),
     };
     for (const QByteArray &s : broken) {
@@ -563,7 +563,7 @@ void TestFrmPrincipal::errorReportLetsTheProgramGoOn()
     ModalCatcher catcher;
     bool returned = false;
     ErrorReport::run([&] {
-        f->frm().AplicarStringConfig(buildConfigString(with([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("05x0"); })));
+        f->frm().AplicarStringConfig(buildConfigString(with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("05x0"); })));
         returned = true;
     });
     QVERIFY(!returned);

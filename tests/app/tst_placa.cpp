@@ -2,6 +2,9 @@
 #include "tests/support/boardsimulator.h"
 #include "config/boardcopy.h"
 #include "config/configstring.h"
+#include "config/textrules.h"
+#include "config/visibletext.h"
+#include "tests/support/testdata.h"
 #include "app/errorreport.h"
 #include "app/spinbutton.h"
 #include "app/logview.h"
@@ -27,22 +30,22 @@ namespace {
 ConfigPlaca boardA()
 {
     ConfigPlaca c;
-    c.indicativo = QStringLiteral("PY2AAA");
+    c.indicativo = QByteArrayLiteral("PY2AAA");
     c.beaconIntervalo = 20;
     c.cooler = 45;
-    c.senha = QStringLiteral("1111");
+    c.senha = QByteArrayLiteral("1111");
     return c;
 }
 
 ConfigPlaca boardB()
 {
     ConfigPlaca c;
-    c.indicativo = QStringLiteral("PY5BBB");
+    c.indicativo = QByteArrayLiteral("PY5BBB");
     c.beep = 7;
     c.cosRx = 2;
     c.tempoMaxTx = 8;
-    c.tolerancia = QStringLiteral("0250");
-    c.senha = QStringLiteral("2222");
+    c.tolerancia = QByteArrayLiteral("0250");
+    c.senha = QByteArrayLiteral("2222");
     c.beacon = false;
     return c;
 }
@@ -127,6 +130,8 @@ private Q_SLOTS:
     void verify_data();
     void verify();
     void verifyTimesOut();
+    void callsignBytesBackToTheBoard_data();
+    void callsignBytesBackToTheBoard();
     void copyIsTakenBeforeTheFirstWriteOnly();
     void copyThatCannotBeWrittenAsks_data();
     void copyThatCannotBeWrittenAsks();
@@ -434,6 +439,52 @@ void TestPlaca::verifyTimesOut()
     QCOMPARE(estado(), kIdle);
     QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(boardB()));
     QVERIFY(board.waitForToolClosed());
+}
+
+void TestPlaca::callsignBytesBackToTheBoard_data()
+{
+    QTest::addColumn<QByteArray>("dump");
+    QTest::addColumn<QByteArray>("back");
+
+    // CR and LF end the greeting's lines: no board can send them in its dump.
+    const QByteArray rest = buildConfigString(boardB()).mid(10);
+    for (const CallsignBytes &c : callsignByteCases()) {
+        if (!c.field.contains('\r') && !c.field.contains('\n'))
+            QTest::newRow(c.name.constData()) << c.field + rest << c.back + rest;
+    }
+}
+
+// Taken from a board, shown, written back untouched: the board holds the
+// bytes it held, and reading it again finds it equal to the window.
+void TestPlaca::callsignBytesBackToTheBoard()
+{
+    QFETCH(QByteArray, dump);
+    QFETCH(QByteArray, back);
+    BoardSimulator::Options options = withDump(dump);
+    options.keepsWrites = true;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    m_listing = board.portPath();
+    // The log shows these bytes its own way: its lines are counted instead.
+    const auto lines = [this] { return find<LogView>("Memo1")->toPlainText().count(QLatin1Char('\n')); };
+    f->frm().Button1Click();
+    QTRY_COMPARE(lines(), 3);
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    const QString shown = find<QLineEdit>("edtIndicativo")->text();
+    QCOMPARE(shown, visibleText(TextRules::trimmedBlanksAndControls(QByteArrayView(dump).first(10))));
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QVERIFY(board.waitForReceived(back.size()));
+    QCOMPARE(board.received(), back);
+    QCOMPARE(board.dump(), back);
+    QTRY_COMPARE(catcher.texts(), QStringList{kSent});
+
+    action("actionVerifyBoard")->trigger();
+    QTRY_COMPARE(lines(), 6);
+    tickTimes(1);
+    QCOMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A placa tem a mesma configuração da janela.")}));
 }
 
 void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()

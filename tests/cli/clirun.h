@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -15,17 +16,26 @@ struct Run
     QByteArray out;
     QByteArray err;
     qint64 elapsedMs = 0;
+    qint64 peakKb = -1; // its peak resident size, where measured
 };
 
-// Runs zunro-cli with the arguments and exactly this environment, as cron
+// Runs zunro-cli in the folder `home` with exactly this environment, as cron
 // runs a job. A process still running after timeoutMs is killed: code -1.
-inline Run runCliWithEnvironment(const QStringList &args, const QProcessEnvironment &env, int timeoutMs = 30000)
+inline Run runCliWithEnvironment(const QStringList &args, const QProcessEnvironment &env, const QString &home,
+                                 int timeoutMs = 30000)
 {
     QProcess p;
     p.setProcessEnvironment(env);
+    p.setWorkingDirectory(home);
     QElapsedTimer clock;
     clock.start();
+#ifdef ZUNRO_PEAK_RSS_PATH
+    // Through a wrapper that tells this one process's peak memory.
+    const QString peakFile = home + QStringLiteral("/peak-rss");
+    p.start(QStringLiteral(ZUNRO_PEAK_RSS_PATH), QStringList{peakFile, QStringLiteral(ZUNRO_CLI_PATH)} + args);
+#else
     p.start(QStringLiteral(ZUNRO_CLI_PATH), args);
+#endif
     Run run;
     if (!p.waitForFinished(timeoutMs)) {
         p.kill();
@@ -37,16 +47,22 @@ inline Run runCliWithEnvironment(const QStringList &args, const QProcessEnvironm
     run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     run.out = p.readAllStandardOutput();
     run.err = p.readAllStandardError();
+#ifdef ZUNRO_PEAK_RSS_PATH
+    QFile peak(peakFile);
+    if (peak.open(QIODevice::ReadOnly))
+        run.peakKb = peak.readAll().trimmed().toLongLong();
+#endif
     return run;
 }
 
-// Runs zunro-cli with the arguments, its home and data folders in `home`, so
-// that board copies land in the test's own folder, never in the user's.
+// Runs zunro-cli in `home`, with its home, data and configuration folders
+// there, so that board copies land in the test's own folder, never in the
+// user's.
 inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    return runCliWithEnvironment(args, env, timeoutMs);
+    return runCliWithEnvironment(args, env, home, timeoutMs);
 }

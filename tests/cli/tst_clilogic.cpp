@@ -22,8 +22,6 @@ private Q_SLOTS:
     void parsesCommands();
     void refusesBadUsage_data();
     void refusesBadUsage();
-    void tellsPortsFromFiles_data();
-    void tellsPortsFromFiles();
 
     void appliesAssignments_data();
     void appliesAssignments();
@@ -34,6 +32,7 @@ private Q_SLOTS:
     void jsonHasFieldNamesAndTypes();
     void textShowsLabelsAndItems();
     void differencesListOnlyWhatDiffers();
+    void differencesTellBytesApart();
 
     void parsesBackupList();
     void refusesBadBackupLists_data();
@@ -70,6 +69,8 @@ void TestCliLogic::parsesCommands_data()
     row("ajuda for a command", {"ajuda", "tocar"}, "tocar", {}, {}, {}, {}, true);
     row("command help skips checks", {"backup", "--help"}, "backup", {}, {}, {}, {}, true);
     row("-h", {"gravar", "-h"}, "gravar", {}, {}, {}, {}, true);
+    row("-h after -- is a file", {"mostrar", "--", "-h"}, "mostrar", {"-h"});
+    row("--help after -- is a file", {"mostrar", "--json", "--", "--help"}, "mostrar", {"--help"}, {"json"});
 }
 
 void TestCliLogic::parsesCommands()
@@ -113,29 +114,6 @@ void TestCliLogic::refusesBadUsage()
         QCOMPARE(e.code(), UsoInvalido);
         QVERIFY2(e.message().contains(messagePart), qPrintable(e.message()));
     }
-}
-
-void TestCliLogic::tellsPortsFromFiles_data()
-{
-    QTest::addColumn<QString>("argument");
-    QTest::addColumn<bool>("port");
-    QTest::newRow("usb") << "/dev/ttyUSB0" << true;
-    QTest::newRow("pty") << "/dev/pts/4" << true;
-    QTest::newRow("COM") << "COM12" << true;
-    QTest::newRow("com lower") << "com3" << true;
-    QTest::newRow("socket") << "socket://127.0.0.1:4001" << true;
-    QTest::newRow("rfc2217") << "rfc2217://host:2217" << true;
-    QTest::newRow("socket in TLS") << "socket+tls://127.0.0.1:4001" << true;
-    QTest::newRow("rfc2217 in TLS") << "rfc2217+tls://host:2217" << true;
-    QTest::newRow("file") << "serra.ro" << false;
-    QTest::newRow("file in dev folder name") << "devices/dev.ro" << false;
-    QTest::newRow("COM-like file") << "COM3.ro" << false;
-}
-
-void TestCliLogic::tellsPortsFromFiles()
-{
-    QFETCH(QString, argument);
-    QTEST(isPortName(argument), "port");
 }
 
 void TestCliLogic::appliesAssignments_data()
@@ -243,6 +221,10 @@ void TestCliLogic::checksLimitsOfDecodedStrings_data()
     c = {};
     c.senha = "83a1";
     QTest::newRow("letters in password") << c << false;
+    // What a board held goes back to it: no control is refused there.
+    c = {};
+    c.indicativo = QByteArray("N0\x1b\xff" "CALL");
+    QTest::newRow("escape and 0xFF in the callsign") << c << true;
 }
 
 void TestCliLogic::checksLimitsOfDecodedStrings()
@@ -314,6 +296,17 @@ void TestCliLogic::differencesListOnlyWhatDiffers()
     QVERIFY2(lines.at(0).contains("Beep 1") && lines.at(0).contains("Beep 7"), qPrintable(lines.at(0)));
     QVERIFY(lines.at(0).indexOf("Beep 1") < lines.at(0).indexOf("Beep 7"));
     QVERIFY2(lines.at(1).startsWith("Ativar Beacon: sim"), qPrintable(lines.at(1)));
+}
+
+// Two callsigns that differ in a byte that is no UTF-8 differ, each shown
+// with its own byte.
+void TestCliLogic::differencesTellBytesApart()
+{
+    ConfigPlaca a;
+    ConfigPlaca b;
+    a.indicativo = QByteArray("N0\xfe" "CALL");
+    b.indicativo = QByteArray("N0\xff" "CALL");
+    QCOMPARE(differencesText(a, b), QString("Indicativo: \"N0\\xFECALL\" → \"N0\\xFFCALL\"\n"));
 }
 
 void TestCliLogic::parsesBackupList()

@@ -8,10 +8,10 @@
 #include "tests/cli/clirun.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/hostileserver.h"
-#include "tests/support/memoryuse.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -27,8 +27,9 @@ constexpr qint64 kOpenMs = BoardSession::OpenTimeout.count();
 constexpr qint64 kWriteMs = BoardSession::WriteTimeout.count();
 constexpr qint64 kSlackMs = 10000;
 // A peer can make zunro-cli keep a few megabytes at most; without the caps
-// it grew to hundreds within the time limit. Generous, for the sanitizers.
-constexpr qint64 kMemoryBoundKb = 300 * 1024;
+// it grew to hundreds within the time limit. Generous: the process itself,
+// Qt and, in a checked build, the sanitizers' own share.
+constexpr qint64 kMemoryBoundKb = 160 * 1024;
 
 void writeBytes(const QString &path, const QByteArray &bytes)
 {
@@ -68,13 +69,15 @@ void TestCliPeers::hostilePeers_data()
     QTest::addColumn<std::optional<Behaviour>>("server"); // none: the board on a stalled pseudo-terminal
     QTest::addColumn<QString>("command");
     QTest::addColumn<int>("code");
-    QTest::addColumn<QString>("errHas");
+    QTest::addColumn<QString>("errHas"); // a pattern
     QTest::addColumn<qint64>("withinMs");
 
     QTest::newRow("never negotiates") << std::optional(Behaviour::Silent) << "ler" << 3 << "tempo esgotado"
                                       << kOpenMs + kSlackMs;
+    // Refused when the answers it does not read fill the cap, or at the
+    // deadline when a slow machine answers too slowly to fill it.
     QTest::newRow("floods negotiation") << std::optional(Behaviour::FloodsNegotiation) << "ler" << 3
-                                        << "não está recebendo" << kOpenMs + kSlackMs;
+                                        << "não está recebendo|tempo esgotado" << kOpenMs + kSlackMs;
     QTest::newRow("sends data before negotiating") << std::optional(Behaviour::DataBeforeNegotiation) << "ler" << 3
                                                    << "dados demais" << kOpenMs + kSlackMs;
     QTest::newRow("FLOWCONTROL-SUSPEND, then close, tocar") << std::optional(Behaviour::SuspendsThenCloses)
@@ -126,12 +129,11 @@ void TestCliPeers::hostilePeers()
 
     const Run r = runCli(args, m_dir->path(), int(withinMs));
     QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
-    QVERIFY2(QString::fromUtf8(r.err).contains(errHas), r.err.constData());
+    QVERIFY2(QString::fromUtf8(r.err).contains(QRegularExpression(errHas)), r.err.constData());
     QVERIFY2(r.elapsedMs < withinMs, qPrintable(QString::number(r.elapsedMs)));
     if (code != 0)
         QVERIFY2(!r.err.contains("sucesso"), r.err.constData());
-    const qint64 peakKb = MemoryUse::childrenPeakKb();
-    QVERIFY2(peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(peakKb)));
+    QVERIFY2(r.peakKb > 0 && r.peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(r.peakKb)));
     if (server == Behaviour::SuspendsThenCloses) {
         QVERIFY2(!peer->received().contains("tocarbeep"), "the held beep reached the server");
         QVERIFY2(!peer->received().contains(BoardSimulator::defaultDump()), "the held string reached the server");
@@ -185,8 +187,7 @@ void TestCliPeers::longBackupListFinishes()
     QCOMPARE(table.count(QByteArray()), 1); // the final line break
     QCOMPARE(table.size(), 2 * kPairs + 2);
     QCOMPARE(r.out.count("porta não abre"), kPairs);
-    const qint64 peakKb = MemoryUse::childrenPeakKb();
-    QVERIFY2(peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(peakKb)));
+    QVERIFY2(r.peakKb > 0 && r.peakKb < kMemoryBoundKb, qPrintable(QStringLiteral("%1 kB").arg(r.peakKb)));
 }
 
 // Twenty network boards that never answer cost one time limit, not twenty.

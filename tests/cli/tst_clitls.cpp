@@ -202,14 +202,14 @@ void TestCliTls::backupOfTlsSitesAsCronRunsIt()
     QProcessEnvironment cron;
     cron.insert(QStringLiteral("HOME"), m_home->path());
     cron.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
-    const Run made = runCliWithEnvironment({QStringLiteral("certificado")}, cron);
+    const Run made = runCliWithEnvironment({QStringLiteral("certificado")}, cron, m_home->path());
     QCOMPARE(made.code, 0);
     const QSslCertificate ours(made.out, QSsl::Pem);
     for (Site *site : {&raw, &rfc2217}) {
         QVERIFY(site->tls.allow(loginNameOf(ours), ours));
         const Run trusted = runCliWithEnvironment(
             {QStringLiteral("confiar"), site->server.address(), QStringLiteral("--impressao"), site->fingerprint()},
-            cron);
+            cron, m_home->path());
         QVERIFY2(trusted.code == 0, trusted.err.constData());
     }
 
@@ -220,7 +220,7 @@ void TestCliTls::backupOfTlsSitesAsCronRunsIt()
     f.close();
     const QString folder = m_home->filePath(QStringLiteral("copias"));
     const Run backup = runCliWithEnvironment(
-        {QStringLiteral("backup"), list, QStringLiteral("--pasta"), folder}, cron);
+        {QStringLiteral("backup"), list, QStringLiteral("--pasta"), folder}, cron, m_home->path());
     QVERIFY2(backup.code == 0, backup.err.constData());
 
     const QStringList files = QDir(folder).entryList(QDir::Files, QDir::Name);

@@ -9,8 +9,10 @@
 #include "tests/support/ser2netserver.h"
 #include "tests/cli/clirun.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -20,6 +22,10 @@
 
 #include <memory>
 #include <vector>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,19 +42,38 @@ void writeBytes(const QString &path, const QByteArray &bytes)
     QCOMPARE(f.write(bytes), bytes.size());
 }
 
+struct stat nodeOf(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        info.st_ino = 0;
+    return info;
+}
+
+// The site's configuration string with this callsign field.
+QByteArray withCallsignField(const QByteArray &field);
+
 ConfigPlaca siteConfig()
 {
     ConfigPlaca c;
-    c.indicativo = QStringLiteral("PY2ABC");
+    c.indicativo = QByteArrayLiteral("PY2ABC");
     c.beaconIntervalo = 15;
     c.beep = 7;
     c.cosRx = 2;
-    c.tolerancia = QStringLiteral("0050");
+    c.tolerancia = QByteArrayLiteral("0050");
     c.cooler = 120;
-    c.senha = QStringLiteral("1234");
+    c.senha = QByteArrayLiteral("1234");
     c.beepRotativo = true;
     return c;
 }
+
+QByteArray withCallsignField(const QByteArray &field)
+{
+    return field.leftJustified(10, ' ') + buildConfigString(siteConfig()).mid(10);
+}
+
+// A callsign holding the sequence that clears a terminal's screen.
+const QByteArray kClearScreen = withCallsignField("A\x1b[2J" "B");
 
 } // namespace
 
@@ -80,6 +105,22 @@ private Q_SLOTS:
     void backupOfTwentyBoardsOneSilent();
     void throughSer2net_data();
     void throughSer2net();
+
+    void callsignBytesBackedUpAndWrittenBack_data();
+    void callsignBytesBackedUpAndWrittenBack();
+    void textOutputSendsNoEscape_data();
+    void textOutputSendsNoEscape();
+    void lerToStandardOutputGivesTheBytes();
+    void fileTargetsAreNeverReplaced_data();
+    void fileTargetsAreNeverReplaced();
+    void nodesAreRefusedAtOnce_data();
+    void nodesAreRefusedAtOnce();
+    void backupNeverFollowsAPlantedLink();
+    void replacedFileKeepsItsMode();
+    void shortFiles_data();
+    void shortFiles();
+    void optionsEndAtDoubleDash();
+    void schemeInAnyCaseIsAnAddress();
 
 private:
     Run cli(const QStringList &args, int timeoutMs = 30000);
@@ -242,15 +283,19 @@ void TestZunroCli::gravarRefusesBadFiles_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message");
     ConfigPlaca shortPassword = siteConfig();
-    shortPassword.senha = QStringLiteral("123");
+    shortPassword.senha = QByteArrayLiteral("123");
+    const QByteArray whole = buildConfigString(siteConfig());
     QTest::newRow("31 bytes") << buildConfigString(shortPassword)
                               << "Erro na formulação da String de Configuração:";
-    QTest::newRow("33 bytes") << buildConfigString(siteConfig()) + "1"
-                              << "Erro na formulação da String de Configuração:";
+    // Decodes, its flags read as off: refused, not guessed at.
+    QTest::newRow("28 bytes") << whole.left(28) << "\" tem 28 bytes; são precisos 32)";
+    QTest::newRow("33 bytes") << whole + "1" << "\" tem 33 bytes; são precisos 32)";
     ConfigPlaca outOfRange = siteConfig();
     outOfRange.beaconIntervalo = 45;
     QTest::newRow("interval 45") << buildConfigString(outOfRange) << "de 3 a 30";
-    QTest::newRow("not a configuration") << QByteArray("hello") << "não contém uma configuração válida";
+    QTest::newRow("not a configuration") << QByteArray("nada de configuracao por aqui...")
+                                         << "não contém uma configuração válida";
+    QTest::newRow("short, not a configuration") << QByteArray("hello") << "\" tem 5 bytes; são precisos 32)";
 }
 
 void TestZunroCli::gravarRefusesBadFiles()
@@ -403,13 +448,13 @@ void TestZunroCli::alterarWritesFile()
     ConfigPlaca expected = siteConfig();
     expected.beep = 3;
     expected.desabilitado = true;
-    expected.indicativo = QStringLiteral("py2xyz");
+    expected.indicativo = QByteArrayLiteral("py2xyz");
     QCOMPARE(fileBytes(path("sitio.ro")), buildConfigString(expected));
 
     r = cli({"alterar", path("novo.ro"), "--novo", "senha=0000"});
     QCOMPARE(r.code, 0);
     ConfigPlaca fresh;
-    fresh.senha = QStringLiteral("0000");
+    fresh.senha = QByteArrayLiteral("0000");
     QCOMPARE(fileBytes(path("novo.ro")), buildConfigString(fresh));
 
     r = cli({"alterar", path("nao-existe.ro"), "beep=3"});
@@ -424,7 +469,7 @@ void TestZunroCli::backupOfTwentyBoardsOneSilent()
     for (int i = 0; i < 20; ++i) {
         BoardSimulator::Options o;
         ConfigPlaca c;
-        c.indicativo = QStringLiteral("PY2R%1").arg(i, 2, 10, QLatin1Char('0'));
+        c.indicativo = QStringLiteral("PY2R%1").arg(i, 2, 10, QLatin1Char('0')).toUtf8();
         o.dump = buildConfigString(c);
         if (i == 13)
             o.placement = BoardSimulator::DumpPlacement::Silent;
@@ -498,6 +543,298 @@ void TestZunroCli::throughSer2net()
     QCOMPARE(files.size(), 2);
     QVERIFY(files.at(1).startsWith("torre-"));
     QCOMPARE(fileBytes(QDir(path("copias")).filePath(files.at(1))), buildConfigString(changed));
+}
+
+void TestZunroCli::callsignBytesBackedUpAndWrittenBack_data()
+{
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("back"); // the field as building writes it
+
+    QTest::newRow("0xFF") << QByteArray("N0\xff" "CALL") << QByteArray("N0\xff" "CALL");
+    QTest::newRow("0xE7 0xE3") << QByteArray("PY\xe7\xe3" "O") << QByteArray("PY\xe7\xe3" "O");
+    QTest::newRow("lone continuation byte") << QByteArray("\x80" "N0") << QByteArray("\x80" "N0");
+    QTest::newRow("escape sequence") << QByteArray("A\x1b[2J" "B") << QByteArray("A\x1b[2J" "B");
+    QTest::newRow("NUL and DEL inside") << QByteArray("N0\0\x7f" "CALL", 8) << QByteArray("N0\0\x7f" "CALL", 8);
+    QTest::newRow("UTF-8 accented letters") << QByteArray("PY\xc3\x87\xc3\x83" "O") << QByteArray("PY\xc3\x87\xc3\x83" "O");
+    QTest::newRow("lower case around 0xFF") << QByteArray("py\xff" "abc") << QByteArray("PY\xff" "ABC");
+}
+
+// A board's bytes, backed up, changed in a file and written back to a board,
+// arrive byte for byte; the copy and that board compare equal.
+void TestZunroCli::callsignBytesBackedUpAndWrittenBack()
+{
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, back);
+    BoardSimulator::Options o;
+    o.dump = withCallsignField(field);
+    BoardSimulator source(o);
+    BoardSimulator::Options t;
+    t.keepsWrites = true;
+    BoardSimulator target(t);
+    QVERIFY2(source.isValid() && target.isValid(), qPrintable(source.errorString()));
+
+    writeBytes(path("placas.txt"), "serra " + source.portPath().toUtf8() + "\n");
+    Run r = cli({"backup", path("placas.txt"), "--pasta", path("copias")});
+    QVERIFY2(r.code == 0, r.err.constData());
+    const QStringList copies = QDir(path("copias")).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    const QString copy = QDir(path("copias")).filePath(copies.first());
+    QCOMPARE(fileBytes(copy), o.dump);
+
+    r = cli({"alterar", copy, "beep=5"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QByteArray changed = o.dump;
+    changed.replace(0, 10, back.leftJustified(10, ' '));
+    changed.replace(12, 2, "05");
+    QCOMPARE(fileBytes(copy), changed);
+
+    r = cli({"gravar", target.portPath(), copy, "--sem-copia"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(target.dump(), changed);
+    QVERIFY(target.waitForToolClosed());
+
+    r = cli({"comparar", copy, target.portPath()});
+    QVERIFY2(r.code == 0, r.out.constData());
+}
+
+void TestZunroCli::textOutputSendsNoEscape_data()
+{
+    QTest::addColumn<QStringList>("args"); // @board, @file, @other, @list, @dir stand for the fixture's
+    QTest::addColumn<int>("code");
+
+    QTest::newRow("mostrar a file") << QStringList{"mostrar", "@file"} << 0;
+    QTest::newRow("mostrar a board") << QStringList{"mostrar", "@board"} << 0;
+    QTest::newRow("comparar") << QStringList{"comparar", "@other", "@board"} << 1;
+    QTest::newRow("ler") << QStringList{"ler", "@board"} << 0;
+    QTest::newRow("backup table") << QStringList{"backup", "@list", "--pasta", "@dir"} << 3;
+    QTest::newRow("gravar that the board does not keep") << QStringList{"gravar", "@board", "@other", "--sem-copia"} << 1;
+    QTest::newRow("gravar refusing a short file") << QStringList{"gravar", "@board", "@short"} << 2;
+    QTest::newRow("a field that is no number") << QStringList{"mostrar", "@bad"} << 2;
+    QTest::newRow("alterar quoting the value it refuses") << QStringList{"alterar", "@file", "senha=\x1b[2J"} << 2;
+}
+
+// Every text a board or a file hands over is printed with its control bytes
+// shown, never sent raw to the terminal.
+void TestZunroCli::textOutputSendsNoEscape()
+{
+    QFETCH(QStringList, args);
+    BoardSimulator::Options o;
+    o.dump = kClearScreen;
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    writeBytes(path("tela.ro"), kClearScreen);
+    writeBytes(path("outro.ro"), buildConfigString(siteConfig()));
+    writeBytes(path("curto.ro"), kClearScreen.left(30));
+    QByteArray bad = kClearScreen;
+    bad.replace(17, 4, "\x1b[2J");
+    writeBytes(path("ruim.ro"), bad);
+    // The second board's port, as a list may spell it, opens nothing.
+    writeBytes(path("placas.txt"), "serra " + board.portPath().toUtf8() + "\npico /dev/\x1b[2Jnada\n");
+    const QHash<QString, QString> stand{{"@board", board.portPath()}, {"@file", path("tela.ro")},
+                                        {"@other", path("outro.ro")}, {"@short", path("curto.ro")},
+                                        {"@bad", path("ruim.ro")}, {"@list", path("placas.txt")},
+                                        {"@dir", path("copias")}};
+    for (QString &a : args)
+        a = stand.value(a, a);
+
+    const Run r = cli(args);
+    QTEST(r.code, "code");
+    QVERIFY2(!r.out.contains('\x1b'), r.out.toHex(' ').constData());
+    QVERIFY2(!r.err.contains('\x1b'), r.err.toHex(' ').constData());
+    // The bytes were shown, not dropped.
+    QVERIFY2((r.out + r.err).contains("\\x1B[2J"), (r.out + r.err).constData());
+}
+
+void TestZunroCli::lerToStandardOutputGivesTheBytes()
+{
+    BoardSimulator::Options o;
+    o.dump = withCallsignField("N0\xff\x1b" "CALL");
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    const Run r = cli({"ler", board.portPath(), "-o", "-"});
+    QCOMPARE(r.code, 0);
+    QCOMPARE(r.out, o.dump);
+    QVERIFY(!QFileInfo::exists(path("-")));
+}
+
+enum class Node { Fifo, Device, Folder };
+
+void TestZunroCli::fileTargetsAreNeverReplaced_data()
+{
+    QTest::addColumn<Node>("node");
+    QTest::addColumn<bool>("alterar"); // else ler -o
+    QTest::addColumn<QString>("reason");
+
+    for (const bool alterar : {false, true}) {
+        const char *command = alterar ? "alterar --novo" : "ler -o";
+        QTest::addRow("%s FIFO", command) << Node::Fifo << alterar << "é um FIFO (pipe com nome), não um arquivo comum";
+        QTest::addRow("%s device", command) << Node::Device << alterar << "é um dispositivo, não um arquivo comum";
+        QTest::addRow("%s folder", command) << Node::Folder << alterar << "é uma pasta, não um arquivo comum";
+    }
+}
+
+void TestZunroCli::fileTargetsAreNeverReplaced()
+{
+    QFETCH(Node, node);
+    QFETCH(bool, alterar);
+    QFETCH(QString, reason);
+    const QString target = path("alvo.ro");
+    const QByteArray name = QFile::encodeName(target);
+    switch (node) {
+    case Node::Fifo:
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        break;
+    case Node::Device:
+        // /dev/null's device under a name of the test's own.
+        if (::mknod(name.constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP(qPrintable(QStringLiteral("a device node cannot be made here: ") + qt_error_string(errno)));
+        break;
+    case Node::Folder:
+        QVERIFY(QDir().mkdir(target));
+        break;
+    }
+    const struct stat before = nodeOf(target);
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+
+    const Run r = alterar ? cli({"alterar", target, "--novo", "beep=3"}) : cli({"ler", board.portPath(), "-o", target});
+    QCOMPARE(r.code, 2);
+    QVERIFY2(QString::fromUtf8(r.err).contains(reason), r.err.constData());
+    const struct stat after = nodeOf(target);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System),
+             QStringList{"alvo.ro"});
+}
+
+void TestZunroCli::nodesAreRefusedAtOnce_data()
+{
+    QTest::addColumn<QStringList>("args"); // @node stands for the node, @port for a board
+
+    QTest::newRow("mostrar FIFO") << QStringList{"mostrar", "@fifo"};
+    QTest::newRow("comparar FIFO") << QStringList{"comparar", "@fifo", "@fifo"};
+    QTest::newRow("alterar FIFO") << QStringList{"alterar", "@fifo", "beep=5"};
+    QTest::newRow("gravar FIFO") << QStringList{"gravar", "@port", "@fifo"};
+    QTest::newRow("alterar a device") << QStringList{"alterar", "/dev/null", "beep=5"};
+    QTest::newRow("alterar a folder") << QStringList{"alterar", "@dir", "beep=5"};
+}
+
+// A FIFO with no writer would hold the command for ever; it is refused
+// without waiting, and a board is never opened for it.
+void TestZunroCli::nodesAreRefusedAtOnce()
+{
+    QFETCH(QStringList, args);
+    QCOMPARE(::mkfifo(QFile::encodeName(path("fifo.ro")).constData(), 0600), 0);
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    for (QString &a : args) {
+        if (a == "@fifo")
+            a = path("fifo.ro");
+        else if (a == "@port")
+            a = board.portPath();
+        else if (a == "@dir")
+            a = m_dir->path();
+    }
+    const Run r = cli(args, 10000);
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains("Não foi possível abrir o arquivo") && r.err.contains("não um arquivo de configuração"),
+             r.err.constData());
+    QCOMPARE(board.openCount(), 0);
+    QVERIFY(QFileInfo(path("fifo.ro")).exists() && !QFileInfo(path("fifo.ro")).isFile());
+}
+
+// Someone with write access to a shared folder leaves links under the
+// names the next copies will take. The copy stays in the folder, under a
+// name of its own, and nothing outside it is written.
+void TestZunroCli::backupNeverFollowsAPlantedLink()
+{
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    writeBytes(path("placas.txt"), "serra " + board.portPath().toUtf8() + "\n");
+    QVERIFY(QDir().mkdir(path("copias")));
+    QVERIFY(QDir().mkdir(path("fora")));
+    writeBytes(path("fora/alvo"), "de fora");
+    // Every name of the next minute: the copy takes one of them.
+    const QDateTime now = QDateTime::currentDateTime();
+    for (int s = 0; s < 60; ++s) {
+        const QString name = QStringLiteral("copias/serra-%1.ro").arg(now.addSecs(s).toString("yyyyMMdd-HHmmss"));
+        const QString outside = s % 2 ? path("fora/alvo") : path(QStringLiteral("fora/novo-%1").arg(s));
+        QVERIFY(QFile::link(outside, path(name)));
+    }
+
+    const Run r = cli({"backup", path("placas.txt"), "--pasta", path("copias")});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(QDir(path("fora")).entryList(QDir::Files), QStringList{"alvo"});
+    QCOMPARE(fileBytes(path("fora/alvo")), QByteArray("de fora"));
+    const QFileInfoList entries = QDir(path("copias")).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    QCOMPARE(entries.size(), 61);
+    QFileInfoList files;
+    for (const QFileInfo &e : entries) {
+        if (!e.isSymLink())
+            files.append(e);
+    }
+    QCOMPARE(files.size(), 1);
+    QVERIFY2(files.first().fileName().endsWith("-2.ro"), qPrintable(files.first().fileName()));
+    QCOMPARE(fileBytes(files.first().filePath()), BoardSimulator::defaultDump());
+}
+
+void TestZunroCli::replacedFileKeepsItsMode()
+{
+    writeBytes(path("sitio.ro"), buildConfigString(siteConfig()));
+    QVERIFY(QFile::setPermissions(path("sitio.ro"), QFile::ReadOwner | QFile::WriteOwner));
+    const Run r = cli({"alterar", path("sitio.ro"), "beep=3"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    ConfigPlaca expected = siteConfig();
+    expected.beep = 3;
+    QCOMPARE(fileBytes(path("sitio.ro")), buildConfigString(expected));
+    QCOMPARE(nodeOf(path("sitio.ro")).st_mode & 07777, mode_t(0600));
+}
+
+void TestZunroCli::shortFiles_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("mostrar shows it and says so")
+        << QStringList{"mostrar"} << 0 << "Atenção: o arquivo \"@\" está incompleto: tem 28 bytes; são precisos 32.";
+    QTest::newRow("alterar refuses it")
+        << QStringList{"alterar", "beacon=sim"} << 2 << "O arquivo \"@\" está incompleto: tem 28 bytes; são precisos 32. Nada foi alterado.";
+}
+
+// A file that ends before the flags: the flags would read as off, and
+// written back they would turn the beacon off.
+void TestZunroCli::shortFiles()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const QByteArray whole = buildConfigString(siteConfig());
+    writeBytes(path("curto.ro"), whole.left(28));
+    args.insert(1, path("curto.ro"));
+
+    const Run r = cli(args);
+    QTEST(r.code, "code");
+    QVERIFY2(QString::fromUtf8(r.err).contains(message.replace("@", path("curto.ro"))), r.err.constData());
+    QCOMPARE(fileBytes(path("curto.ro")), whole.left(28));
+    if (r.code == 0)
+        QCOMPARE(QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts).size(), 13);
+}
+
+void TestZunroCli::optionsEndAtDoubleDash()
+{
+    writeBytes(path("-h"), buildConfigString(siteConfig()));
+    const Run r = cli({"mostrar", "--", "-h"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.out.contains("Indicativo: \"PY2ABC\""), r.out.constData());
+}
+
+// Taken for the board address it is, malformed here (bad input), not for a
+// file's name.
+void TestZunroCli::schemeInAnyCaseIsAnAddress()
+{
+    const Run r = cli({"mostrar", "SOCKET://serra"});
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains("endereço de rede malformado: falta a porta"), r.err.constData());
 }
 
 QTEST_GUILESS_MAIN(TestZunroCli)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <cerrno>
@@ -34,6 +35,8 @@ void writeBytes(const QString &path, const QByteArray &bytes)
 
 enum class Disk { RoomEnough, Full, FillsDuringTheWrite };
 
+enum class Planted { Nothing, File, LinkToAFileOutside, DanglingLinkOutside, Folder };
+
 } // namespace
 
 class TestAtomicWrite : public QObject
@@ -47,6 +50,9 @@ private Q_SLOTS:
     void replaces();
     void smallDisk_data();
     void smallDisk();
+    void newFileNeverGoesThroughWhatIsThere_data();
+    void newFileNeverGoesThroughWhatIsThere();
+    void newFileOnAFullDiskLeavesNothing();
 };
 
 // A larger file shrinks to the new bytes; nothing stays beside it.
@@ -91,7 +97,7 @@ void TestAtomicWrite::smallDisk()
         QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here: ") + fs.errorString()));
 
     const QString target = fs.filePath(QStringLiteral("bom.ro"));
-    const QByteArray oldBytes = buildConfigString(ConfigPlaca{.indicativo = QStringLiteral("GOOD")});
+    const QByteArray oldBytes = buildConfigString(ConfigPlaca{.indicativo = QByteArrayLiteral("GOOD")});
     if (oldFile)
         writeBytes(target, oldBytes);
     if (disk == Disk::Full)
@@ -126,6 +132,79 @@ void TestAtomicWrite::smallDisk()
     QCOMPARE(entriesOf(fs.path()), entriesBefore);
     // The temporary file's blocks were given back too.
     QCOMPARE(fs.freeBytes(), freeBefore);
+}
+
+void TestAtomicWrite::newFileNeverGoesThroughWhatIsThere_data()
+{
+    QTest::addColumn<Planted>("planted");
+
+    QTest::newRow("nothing there") << Planted::Nothing;
+    QTest::newRow("a file") << Planted::File;
+    QTest::newRow("a link to a file outside") << Planted::LinkToAFileOutside;
+    QTest::newRow("a dangling link to a name outside") << Planted::DanglingLinkOutside;
+    QTest::newRow("a folder") << Planted::Folder;
+}
+
+// Whatever stands under the name is left as it is, and the bytes go to a
+// new file of the folder, never through a link out of it.
+void TestAtomicWrite::newFileNeverGoesThroughWhatIsThere()
+{
+    QFETCH(Planted, planted);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath(QStringLiteral("copias"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString name = QDir(folder).filePath(QStringLiteral("PY2ABC.ro"));
+    const QString outside = dir.filePath(QStringLiteral("fora.ro"));
+    writeBytes(outside, "de fora");
+
+    switch (planted) {
+    case Planted::Nothing:
+        break;
+    case Planted::File:
+        writeBytes(name, "antigo");
+        break;
+    case Planted::LinkToAFileOutside:
+        QVERIFY(QFile::link(outside, name));
+        break;
+    case Planted::DanglingLinkOutside:
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("nao-existe.ro")), name));
+        break;
+    case Planted::Folder:
+        QVERIFY(QDir().mkdir(name));
+        break;
+    }
+    const QByteArray bytes = buildConfigString(ConfigPlaca{});
+
+    const QString written = writeNewFile(folder, QStringLiteral("PY2ABC.ro"), bytes);
+
+    const QString expected = planted == Planted::Nothing ? name : QDir(folder).filePath(QStringLiteral("PY2ABC-2.ro"));
+    QCOMPARE(written, expected);
+    QCOMPARE(contentOf(written), bytes);
+    QVERIFY(!QFileInfo(written).isSymLink());
+    QCOMPARE(contentOf(outside), QByteArray("de fora"));
+    QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("nao-existe.ro"))));
+    QCOMPARE(entriesOf(dir.path()), (QStringList{QStringLiteral("copias"), QStringLiteral("fora.ro")}));
+    if (planted == Planted::File)
+        QCOMPARE(contentOf(name), QByteArray("antigo"));
+    if (planted == Planted::LinkToAFileOutside || planted == Planted::DanglingLinkOutside)
+        QVERIFY(QFileInfo(name).isSymLink());
+}
+
+void TestAtomicWrite::newFileOnAFullDiskLeavesNothing()
+{
+    SmallFilesystem fs(64 * 1024);
+    if (!fs.isValid())
+        QSKIP(qPrintable(QStringLiteral("a small file system cannot be mounted here: ") + fs.errorString()));
+    QVERIFY2(fs.fill(), qPrintable(fs.errorString()));
+    const QStringList entriesBefore = entriesOf(fs.path());
+    try {
+        const QString written = writeNewFile(fs.path(), QStringLiteral("PY2ABC.ro"), QByteArray(4096, 'x'));
+        QFAIL(qPrintable(QStringLiteral("written without error: ") + written));
+    } catch (const FileError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")), e.what());
+    }
+    QCOMPARE(entriesOf(fs.path()), entriesBefore);
 }
 
 QTEST_GUILESS_MAIN(TestAtomicWrite)

@@ -16,7 +16,7 @@ const QDateTime kWhen(QDate(2026, 12, 16), QTime(14, 30, 5));
 QByteArray dumpOf(const QString &callsign, int cooler = 30)
 {
     ConfigPlaca c;
-    c.indicativo = callsign;
+    c.indicativo = callsign.toUtf8();
     c.cooler = cooler;
     return buildConfigString(c);
 }

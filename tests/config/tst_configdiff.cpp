@@ -41,7 +41,7 @@ void TestConfigDiff::compare_data()
     QTest::newRow("several, in string order")
         << with([](ConfigPlaca &c) {
                c.beacon = false;
-               c.indicativo = u"PY2ABC"_s;
+               c.indicativo = QByteArrayLiteral("PY2ABC");
                c.beep = 20;
            })
         << with([](ConfigPlaca &c) { c.cosLink = 2; })
@@ -50,7 +50,7 @@ void TestConfigDiff::compare_data()
                 {u"cosLink"_s, u"COR do Rádio LINK"_s, u"LOW (0) quando ativo (padrão)"_s, u"DESATIVADO"_s},
                 {u"beacon"_s, u"Ativar Beacon"_s, u"não"_s, u"sim"_s}};
     QTest::newRow("every field") << ConfigPlaca{}
-                                 << ConfigPlaca{u"TEST"_s, 30, 20, 2, 1, 9, u"75"_s, 0, u"1234"_s, true, true, true, false}
+                                 << ConfigPlaca{"TEST", 30, 20, 2, 1, 9, "75", 0, "1234", true, true, true, false}
                                  << List{{u"indicativo"_s, u"Indicativo"_s, u"\"N0CALL\""_s, u"\"TEST\""_s},
                                          {u"beaconIntervalo"_s, u"Intervalo mins"_s, u"10"_s, u"30"_s},
                                          {u"beep"_s, u"Beep Cortesia"_s, u"Beep 1"_s, u"Beep 20"_s},
@@ -68,21 +68,21 @@ void TestConfigDiff::compare_data()
                                          {u"beacon"_s, u"Ativar Beacon"_s, u"sim"_s, u"não"_s}};
 
     // What reaches the board decides, not how the text is typed.
-    QTest::newRow("callsign case") << ConfigPlaca{} << with([](ConfigPlaca &c) { c.indicativo = u"n0call"_s; })
+    QTest::newRow("callsign case") << ConfigPlaca{} << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("n0call"); })
                                    << List{};
     QTest::newRow("trailing blank in the callsign")
-        << ConfigPlaca{} << with([](ConfigPlaca &c) { c.indicativo = u"N0CALL "_s; }) << List{};
+        << ConfigPlaca{} << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("N0CALL "); }) << List{};
     QTest::newRow("leading blank in the callsign")
-        << ConfigPlaca{} << with([](ConfigPlaca &c) { c.indicativo = u" N0CALL"_s; })
+        << ConfigPlaca{} << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral(" N0CALL"); })
         << List{{u"indicativo"_s, u"Indicativo"_s, u"\"N0CALL\""_s, u"\" N0CALL\""_s}};
     QTest::newRow("tolerance with a leading zero")
-        << ConfigPlaca{} << with([](ConfigPlaca &c) { c.tolerancia = u"0500"_s; }) << List{};
-    QTest::newRow("empty tolerance and zero") << with([](ConfigPlaca &c) { c.tolerancia = u""_s; })
-                                              << with([](ConfigPlaca &c) { c.tolerancia = u"0"_s; }) << List{};
-    QTest::newRow("short password") << ConfigPlaca{} << with([](ConfigPlaca &c) { c.senha = u"835"_s; })
+        << ConfigPlaca{} << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("0500"); }) << List{};
+    QTest::newRow("empty tolerance and zero") << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral(""); })
+                                              << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("0"); }) << List{};
+    QTest::newRow("short password") << ConfigPlaca{} << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("835"); })
                                     << List{{u"senha"_s, u"Senha Controle Remoto"_s, u"\"8351\""_s, u"\"835\""_s}};
     QTest::newRow("password with a leading zero")
-        << with([](ConfigPlaca &c) { c.senha = u"0123"_s; }) << with([](ConfigPlaca &c) { c.senha = u"123"_s; })
+        << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("0123"); }) << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("123"); })
         << List{{u"senha"_s, u"Senha Controle Remoto"_s, u"\"0123\""_s, u"\"123\""_s}};
     QTest::newRow("no beep selected") << ConfigPlaca{} << with([](ConfigPlaca &c) { c.beep = -1; })
                                       << List{{u"beep"_s, u"Beep Cortesia"_s, u"Beep 1"_s, u"nenhum"_s}};

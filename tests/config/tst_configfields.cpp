@@ -98,7 +98,7 @@ void TestConfigFields::everyFieldOnce()
         switch (f.kind) {
         case ConfigKind::Text:
         case ConfigKind::Digits:
-            fieldValue<QString>(changed, f) = QStringLiteral("12");
+            fieldValue<QByteArray>(changed, f) = QByteArrayLiteral("12");
             break;
         case ConfigKind::Number:
         case ConfigKind::List:
@@ -162,11 +162,11 @@ void TestConfigFields::valueText_data()
     QTest::addColumn<ConfigPlaca>("config");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("callsign as typed") << u"indicativo"_s << with([](ConfigPlaca &c) { c.indicativo = u"n0 call"_s; })
+    QTest::newRow("callsign as typed") << u"indicativo"_s << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("n0 call"); })
                                       << u"\"n0 call\""_s;
     QTest::newRow("empty password") << u"senha"_s << with([](ConfigPlaca &c) { c.senha.clear(); }) << u"\"\""_s;
     QTest::newRow("tolerance keeps its zeros") << u"tolerancia"_s
-                                              << with([](ConfigPlaca &c) { c.tolerancia = u"0050"_s; }) << u"\"0050\""_s;
+                                              << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("0050"); }) << u"\"0050\""_s;
     QTest::newRow("cooler 0") << u"cooler"_s << with([](ConfigPlaca &c) { c.cooler = 0; }) << u"0"_s;
     QTest::newRow("negative interval") << u"beaconIntervalo"_s << with([](ConfigPlaca &c) { c.beaconIntervalo = -5; })
                                        << u"-5"_s;
@@ -208,16 +208,16 @@ void TestConfigFields::valueInRange_data()
     QTest::newRow("no beep selected") << u"beep"_s << with([](ConfigPlaca &c) { c.beep = -1; }) << false;
     QTest::newRow("COR RX 3") << u"cosRx"_s << with([](ConfigPlaca &c) { c.cosRx = 3; }) << false;
     QTest::newRow("ten-character callsign") << u"indicativo"_s
-                                            << with([](ConfigPlaca &c) { c.indicativo = u"PY2ABC/QRP"_s; }) << true;
+                                            << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("PY2ABC/QRP"); }) << true;
     QTest::newRow("eleven characters") << u"indicativo"_s
-                                       << with([](ConfigPlaca &c) { c.indicativo = u"PY2ABC/QRPX"_s; }) << false;
+                                       << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("PY2ABC/QRPX"); }) << false;
     QTest::newRow("empty callsign") << u"indicativo"_s << with([](ConfigPlaca &c) { c.indicativo.clear(); }) << true;
     QTest::newRow("empty password") << u"senha"_s << with([](ConfigPlaca &c) { c.senha.clear(); }) << true;
-    QTest::newRow("letters in the password") << u"senha"_s << with([](ConfigPlaca &c) { c.senha = u"ab12"_s; }) << false;
-    QTest::newRow("five-digit password") << u"senha"_s << with([](ConfigPlaca &c) { c.senha = u"12345"_s; }) << false;
-    QTest::newRow("tolerance with a sign") << u"tolerancia"_s << with([](ConfigPlaca &c) { c.tolerancia = u"-5"_s; })
+    QTest::newRow("letters in the password") << u"senha"_s << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("ab12"); }) << false;
+    QTest::newRow("five-digit password") << u"senha"_s << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("12345"); }) << false;
+    QTest::newRow("tolerance with a sign") << u"tolerancia"_s << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("-5"); })
                                            << false;
-    QTest::newRow("tolerance 9999") << u"tolerancia"_s << with([](ConfigPlaca &c) { c.tolerancia = u"9999"_s; }) << true;
+    QTest::newRow("tolerance 9999") << u"tolerancia"_s << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("9999"); }) << true;
 }
 
 void TestConfigFields::valueInRange()

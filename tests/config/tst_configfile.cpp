@@ -1,15 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configfile.h"
 #include "config/configstring.h"
+#include "config/textrules.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -114,15 +121,20 @@ private Q_SLOTS:
 
     void saveDefaults();
     void roundTrip();
+    void callsignBytesRoundTrip_data();
+    void callsignBytesRoundTrip();
     void read_data();
     void read();
     void readOnlyTheStart();
     void readFailure_data();
     void readFailure();
+    void readRefusesWhatIsNoFile_data();
+    void readRefusesWhatIsNoFile();
     void write_data();
     void write();
     void writeFailure_data();
     void writeFailure();
+    void replacingKeepsOwnerAndGroup();
 
 private:
     QString path(const QString &name) const { return m_dir->filePath(name); }
@@ -168,16 +180,16 @@ void TestConfigFile::saveDefaults()
 void TestConfigFile::roundTrip()
 {
     ConfigPlaca config;
-    config.indicativo = QStringLiteral("py2xyz");
+    config.indicativo = QByteArrayLiteral("py2xyz");
     config.beacon = false;
     config.beaconIntervalo = 30;
     config.beep = 20;
     config.cosRx = 2;
     config.cosLink = 1;
     config.tempoMaxTx = 9;
-    config.tolerancia = QStringLiteral("75");
+    config.tolerancia = QByteArrayLiteral("75");
     config.cooler = 0;
-    config.senha = QStringLiteral("0042");
+    config.senha = QByteArrayLiteral("0042");
     config.beepRotativo = true;
     const QByteArray string = buildConfigString(config);
     QCOMPARE(string.size(), TamanhoStringConfig);
@@ -187,6 +199,31 @@ void TestConfigFile::roundTrip()
     const QByteArray read = lerArquivoConfig(file);
     QCOMPARE(read, string);
     QCOMPARE(buildConfigString(parseConfigString(read)), string);
+}
+
+void TestConfigFile::callsignBytesRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("back");
+
+    for (const CallsignBytes &c : callsignByteCases())
+        QTest::newRow(c.name.constData()) << c.field + kDefaultString.mid(10) << c.back + kDefaultString.mid(10);
+}
+
+// File, record, file: the callsign's bytes arrive as they left, but for what
+// the string's own rules change.
+void TestConfigFile::callsignBytesRoundTrip()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, back);
+    const QString from = path(QStringLiteral("placa.ro"));
+    const QString to = path(QStringLiteral("copia.ro"));
+    writeBytes(from, content);
+
+    const ConfigPlaca record = parseConfigString(lerArquivoConfig(from));
+    QCOMPARE(record.indicativo, TextRules::trimmedBlanksAndControls(QByteArrayView(content).first(10)));
+    gravarArquivoConfig(to, buildConfigString(record));
+    QCOMPARE(contentOf(to), back);
 }
 
 void TestConfigFile::read_data()
@@ -199,11 +236,11 @@ void TestConfigFile::read_data()
     QTest::newRow("40 bytes") << kDefaultString + "11101234" << kDefaultString;
     QTest::newRow("more lines after the string")
         << kDefaultString + "\n" + testData("segundo-exemplo.ro") + "\n" << kDefaultString;
-    const QByteArray shortPassword = buildConfigString(with([](ConfigPlaca &c) { c.senha = QStringLiteral("835"); }));
+    const QByteArray shortPassword = buildConfigString(with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("835"); }));
     QTest::newRow("31 bytes from a 3-digit password") << shortPassword << shortPassword;
     QTest::newRow("byte-order mark is kept and shifts the fields")
         << "\xef\xbb\xbf" + kDefaultString << "\xef\xbb\xbf" + kDefaultString.left(29);
-    const QByteArray lineBreak = buildConfigString(with([](ConfigPlaca &c) { c.indicativo = QStringLiteral("N0CALL\r\n"); }));
+    const QByteArray lineBreak = buildConfigString(with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("N0CALL\r\n"); }));
     QTest::newRow("line break inside the first 32 bytes is kept") << lineBreak << lineBreak;
     // Bytes no callsign text can encode, so no record builds them.
     QTest::newRow("NUL and invalid UTF-8 are kept raw")
@@ -301,6 +338,55 @@ void TestConfigFile::readFailure()
     }
 }
 
+enum class Node { Fifo, Device, Folder };
+
+void TestConfigFile::readRefusesWhatIsNoFile_data()
+{
+    QTest::addColumn<Node>("node");
+    QTest::addColumn<QString>("reason");
+
+    QTest::newRow("FIFO") << Node::Fifo << QStringLiteral("é um FIFO (pipe com nome)");
+    QTest::newRow("device") << Node::Device << QStringLiteral("é um dispositivo");
+    QTest::newRow("folder") << Node::Folder << QStringLiteral("é uma pasta");
+}
+
+// Refused at once, not waited on and not read: a FIFO that holds a whole
+// configuration and a writer that keeps it open would otherwise be read.
+void TestConfigFile::readRefusesWhatIsNoFile()
+{
+    QFETCH(Node, node);
+    QFETCH(QString, reason);
+
+    QString file = path(QStringLiteral("config.ro"));
+    int writer = -1;
+    switch (node) {
+    case Node::Fifo:
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        writer = ::open(QFile::encodeName(file).constData(), O_RDWR | O_NONBLOCK);
+        QVERIFY(writer >= 0);
+        QCOMPARE(::write(writer, kDefaultString.constData(), size_t(kDefaultString.size())), kDefaultString.size());
+        break;
+    case Node::Device:
+        file = QStringLiteral("/dev/null"); // reads as an empty file, whatever reads it
+        break;
+    case Node::Folder:
+        QVERIFY(QDir().mkdir(file));
+        break;
+    }
+    const auto closeWriter = qScopeGuard([writer] {
+        if (writer >= 0)
+            ::close(writer);
+    });
+
+    try {
+        const QByteArray read = lerArquivoConfig(file);
+        QFAIL(qPrintable(QStringLiteral("read %1 bytes without error").arg(read.size())));
+    } catch (const FileError &e) {
+        QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("Não foi possível abrir o arquivo \"") + file
+                     + QStringLiteral("\": ") + reason + QStringLiteral(", não um arquivo de configuração"));
+    }
+}
+
 void TestConfigFile::write_data()
 {
     QTest::addColumn<std::optional<QByteArray>>("oldContent");
@@ -313,9 +399,11 @@ void TestConfigFile::write_data()
     QTest::newRow("replaces a longer file") << std::optional(kDefaultString + "\r\nmais uma linha\r\n")
                                             << ownerGroup << kDefaultString;
     QTest::newRow("replaces a shorter file") << std::optional(QByteArray("N0CALL")) << ownerGroup << kDefaultString;
+    QTest::newRow("replaces a file of mode 600") << std::optional(kDefaultString)
+                                                 << (QFile::ReadOwner | QFile::WriteOwner) << QByteArray("N0CALL");
     QTest::newRow("33 bytes of an accented callsign are written as they are")
         << none << QFile::Permissions{}
-        << buildConfigString(with([](ConfigPlaca &c) { c.indicativo = QStringLiteral("PY2ÇABCDEF"); }));
+        << buildConfigString(with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("PY2ÇABCDEF"); }));
     QTest::newRow("empty content empties the file") << std::optional(kDefaultString) << ownerGroup << QByteArray();
 }
 
@@ -341,7 +429,19 @@ void TestConfigFile::write()
              QStringList{QStringLiteral("config.ro")});
 }
 
-enum class WriteFault { ReadOnlyFile, MissingFolder, ParentIsAFile, UnwritableFolder, TargetIsAFolder, EmptyName, NameTooLong };
+enum class WriteFault {
+    ReadOnlyFile,
+    MissingFolder,
+    ParentIsAFile,
+    UnwritableFolder,
+    TargetIsAFolder,
+    TargetIsAFifo,
+    TargetIsADevice,
+    TargetIsASocket,
+    LinkToADevice,
+    EmptyName,
+    NameTooLong,
+};
 
 void TestConfigFile::writeFailure_data()
 {
@@ -352,6 +452,10 @@ void TestConfigFile::writeFailure_data()
     QTest::newRow("the folder in the path is a file") << WriteFault::ParentIsAFile;
     QTest::newRow("folder without write permission") << WriteFault::UnwritableFolder;
     QTest::newRow("the name is a folder") << WriteFault::TargetIsAFolder;
+    QTest::newRow("the name is a FIFO") << WriteFault::TargetIsAFifo;
+    QTest::newRow("the name is a device") << WriteFault::TargetIsADevice;
+    QTest::newRow("the name is a socket") << WriteFault::TargetIsASocket;
+    QTest::newRow("the name is a link to a device") << WriteFault::LinkToADevice;
     QTest::newRow("empty name") << WriteFault::EmptyName;
     QTest::newRow("name too long") << WriteFault::NameTooLong;
 }
@@ -385,6 +489,36 @@ void TestConfigFile::writeFailure()
         file = path(QStringLiteral("pasta.ro"));
         QVERIFY(QDir().mkdir(file));
         break;
+    case WriteFault::TargetIsAFifo:
+        file = path(QStringLiteral("fifo.ro"));
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+        break;
+    case WriteFault::TargetIsADevice:
+    case WriteFault::LinkToADevice:
+        // A node of /dev/null's own device, in the test's folder: were it
+        // replaced, nothing outside the test would be.
+        file = path(QStringLiteral("null.ro"));
+        if (::mknod(QFile::encodeName(file).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP(qPrintable(QStringLiteral("a device node cannot be made here: ") + qt_error_string(errno)));
+        if (fault == WriteFault::LinkToADevice) {
+            QVERIFY(QFile::link(file, path(QStringLiteral("link.ro"))));
+            file = path(QStringLiteral("link.ro"));
+        }
+        break;
+    case WriteFault::TargetIsASocket: {
+        file = path(QStringLiteral("socket.ro"));
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(file);
+        QVERIFY(size_t(name.size()) < sizeof address.sun_path);
+        std::copy(name.begin(), name.end(), address.sun_path);
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        QVERIFY(fd >= 0);
+        const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+        ::close(fd);
+        QVERIFY(bound);
+        break;
+    }
     case WriteFault::EmptyName:
         file.clear();
         break;
@@ -394,6 +528,8 @@ void TestConfigFile::writeFailure()
     }
     const QFile::Permissions permissionsBefore = unixPermissions(oldFile);
     const QStringList entriesBefore = entriesOf(m_dir->path());
+    struct stat nodeBefore {};
+    const bool nodeExisted = ::lstat(QFile::encodeName(file).constData(), &nodeBefore) == 0;
 
     try {
         gravarArquivoConfig(file, kDefaultString);
@@ -410,6 +546,35 @@ void TestConfigFile::writeFailure()
     QCOMPARE(unixPermissions(oldFile), permissionsBefore);
     QCOMPARE(entriesOf(m_dir->path()),
              entriesBefore);
+    // Whatever had the name is still there, the same node of the same kind.
+    if (nodeExisted) {
+        struct stat nodeAfter {};
+        QCOMPARE(::lstat(QFile::encodeName(file).constData(), &nodeAfter), 0);
+        QCOMPARE(nodeAfter.st_ino, nodeBefore.st_ino);
+        QCOMPARE(nodeAfter.st_mode, nodeBefore.st_mode);
+    }
+}
+
+// Root replacing someone else's file leaves it theirs.
+void TestConfigFile::replacingKeepsOwnerAndGroup()
+{
+    if (::geteuid() != 0)
+        QSKIP("only root can give a file to another user");
+    const QString file = path(QStringLiteral("config.ro"));
+    writeBytes(file, kDefaultString);
+    constexpr uid_t owner = 4321;
+    constexpr gid_t group = 4322;
+    QCOMPARE(::chown(QFile::encodeName(file).constData(), owner, group), 0);
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+
+    gravarArquivoConfig(file, QByteArray("N0CALL"));
+
+    QCOMPARE(contentOf(file), QByteArray("N0CALL"));
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
+    QCOMPARE(info.st_uid, owner);
+    QCOMPARE(info.st_gid, group);
+    QCOMPARE(info.st_mode & 07777, mode_t(0640));
 }
 
 QTEST_GUILESS_MAIN(TestConfigFile)

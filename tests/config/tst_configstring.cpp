@@ -42,12 +42,12 @@ void TestConfigString::build_data()
     QTest::newRow("defaults") << ConfigPlaca{} << kDefaultString;
     QTest::newRow("second example") << secondExample() << kSecondExample;
     QTest::newRow("lower-case callsign goes out in capitals")
-        << with([](ConfigPlaca &c) { c.indicativo = QStringLiteral("n0call"); }) << kDefaultString;
+        << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("n0call"); }) << kDefaultString;
     QTest::newRow("leading blank is kept")
-        << with([](ConfigPlaca &c) { c.indicativo = QStringLiteral(" n0call"); })
+        << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral(" n0call"); })
         << QByteArray(" N0CALL   10010030500030" "8351" "0001");
     QTest::newRow("ten characters with an accented letter give 33 bytes")
-        << with([](ConfigPlaca &c) { c.indicativo = QStringLiteral("py2çabcdef"); })
+        << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("py2çabcdef"); })
         << QByteArray("PY2\xc3\xa7" "ABCDEF10010030500030" "8351" "0001");
     QTest::newRow("empty callsign is all blanks")
         << with([](ConfigPlaca &c) { c.indicativo.clear(); })
@@ -56,10 +56,10 @@ void TestConfigString::build_data()
         << with([](ConfigPlaca &c) { c.tolerancia.clear(); })
         << QByteArray("N0CALL    10010030000030" "8351" "0001");
     QTest::newRow("tolerance 0050 goes out unchanged")
-        << with([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("0050"); })
+        << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("0050"); })
         << QByteArray("N0CALL    10010030050030" "8351" "0001");
     QTest::newRow("three-digit password pulls the flags to 28 (31 bytes)")
-        << with([](ConfigPlaca &c) { c.senha = QStringLiteral("835"); })
+        << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("835"); })
         << QByteArray("N0CALL    10010030500030" "835" "0001");
     QTest::newRow("empty password gives 28 bytes")
         << with([](ConfigPlaca &c) { c.senha.clear(); })
@@ -71,7 +71,7 @@ void TestConfigString::build_data()
         << with([](ConfigPlaca &c) { c.beaconIntervalo = 45; c.cosRx = 7; c.cooler = 999; })
         << QByteArray("N0CALL    45017030500999" "8351" "0001");
     QTest::newRow("zeros go after a minus sign")
-        << with([](ConfigPlaca &c) { c.cooler = -5; c.tolerancia = QStringLiteral("-5"); })
+        << with([](ConfigPlaca &c) { c.cooler = -5; c.tolerancia = QByteArrayLiteral("-5"); })
         << QByteArray("N0CALL    1001003-005-05" "8351" "0001");
     QTest::newRow("each flag in its own position")
         << with([](ConfigPlaca &c) { c.beepNoLink = true; c.desabilitado = true; c.beacon = false; })
@@ -92,18 +92,18 @@ void TestConfigString::decode_data()
 
     QTest::newRow("defaults") << kDefaultString << ConfigPlaca{};
     QTest::newRow("second example") << kSecondExample
-        << with([](ConfigPlaca &c) { c = secondExample(); c.indicativo = QStringLiteral("TEST"); });
+        << with([](ConfigPlaca &c) { c = secondExample(); c.indicativo = QByteArrayLiteral("TEST"); });
     QTest::newRow("leading blank and control bytes around the callsign are trimmed")
         << QByteArray("\t N0 CALL\x01" "10010030500030" "8351" "0001")
-        << with([](ConfigPlaca &c) { c.indicativo = QStringLiteral("N0 CALL"); });
+        << with([](ConfigPlaca &c) { c.indicativo = QByteArrayLiteral("N0 CALL"); });
     QTest::newRow("NUL bytes around the callsign are trimmed")
         << QByteArray("\0N0CALL\0\0\0" "10010030500030" "8351" "0001", 32) << ConfigPlaca{};
     QTest::newRow("tolerance 0050 comes back as 50")
         << QByteArray("N0CALL    10010030050030" "8351" "0001")
-        << with([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("50"); });
+        << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("50"); });
     QTest::newRow("tolerance 0000 comes back as 0")
         << QByteArray("N0CALL    10010030000030" "8351" "0001")
-        << with([](ConfigPlaca &c) { c.tolerancia = QStringLiteral("0"); });
+        << with([](ConfigPlaca &c) { c.tolerancia = QByteArrayLiteral("0"); });
     QTest::newRow("out-of-range and -1 values are carried as they are")
         << QByteArray("N0CALL    45-17930500-05" "8351" "0001")
         << with([](ConfigPlaca &c) { c.beaconIntervalo = 45; c.beep = -1; c.cosRx = 7; c.cosLink = 9; c.cooler = -5; });
@@ -112,7 +112,7 @@ void TestConfigString::decode_data()
         << with([](ConfigPlaca &c) { c.beaconIntervalo = 5; });
     QTest::newRow("password bytes are taken raw, letters included")
         << QByteArray("N0CALL    10010030500030" "ab1 " "0001")
-        << with([](ConfigPlaca &c) { c.senha = QStringLiteral("ab1 "); });
+        << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("ab1 "); });
     QTest::newRow("only 1 sets a flag")
         << QByteArray("N0CALL    10010030500030" "8351" "0Y 1") << ConfigPlaca{};
     QTest::newRow("40 bytes: the last 8 are ignored")
@@ -125,10 +125,10 @@ void TestConfigString::decode_data()
         << with([](ConfigPlaca &c) { c.cooler = 0; c.senha.clear(); c.beacon = false; });
     QTest::newRow("26 bytes: the password takes what exists")
         << kDefaultString.left(26)
-        << with([](ConfigPlaca &c) { c.senha = QStringLiteral("83"); c.beacon = false; });
+        << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("83"); c.beacon = false; });
     QTest::newRow("a 31-byte string from a 3-digit password shifts the flags")
         << QByteArray("N0CALL    10010030500030" "835" "1101")
-        << with([](ConfigPlaca &c) { c.senha = QStringLiteral("8351"); c.beepNoLink = true;
+        << with([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("8351"); c.beepNoLink = true;
                                      c.beepRotativo = false; c.desabilitado = true; c.beacon = false; });
 }
 
@@ -160,15 +160,18 @@ void TestConfigString::decodeFailure_data()
         << QByteArray("N0CALL    10010-30500030" "8351" "0001") << QStringLiteral("\"-\" is an invalid integer");
     QTest::newRow("hexadecimal prefix in the cooler")
         << QByteArray("N0CALL    100100305000x1" "8351" "0001") << QStringLiteral("\"0x1\" is an invalid integer");
-    QTest::newRow("control bytes show as their symbols")
+    QTest::newRow("control bytes show as escapes")
         << QByteArray("N0CALL    1\0" "010030500030" "8351" "0001", 32)
-        << QStringLiteral("\"1\u2400\" is an invalid integer");
-    QTest::newRow("DEL shows as its symbol too")
+        << QStringLiteral("\"1\\x00\" is an invalid integer");
+    QTest::newRow("DEL shows as an escape too")
         << QByteArray("N0CALL    10010030500\x7f" "30" "8351" "0001")
-        << QStringLiteral("\"\u242130\" is an invalid integer");
-    QTest::newRow("half of an accented letter in the maximum TX time")
+        << QStringLiteral("\"\\x7F30\" is an invalid integer");
+    QTest::newRow("half of an accented letter in the maximum TX time shows as its byte")
         << QByteArray("N0CALL    100100\xc3\xa9" "0500030" "8351" "0001")
-        << QStringLiteral("\"\uFFFD\" is an invalid integer");
+        << QStringLiteral("\"\\xC3\" is an invalid integer");
+    QTest::newRow("ESC in the tolerance shows as an escape")
+        << QByteArray("N0CALL    1001003\x1b[2J030" "8351" "0001")
+        << QStringLiteral("\"\\x1B[2J\" is an invalid integer");
 }
 
 void TestConfigString::decodeFailure()
@@ -177,7 +180,7 @@ void TestConfigString::decodeFailure()
     QFETCH(QString, message);
     try {
         const ConfigPlaca decoded = parseConfigString(text);
-        QFAIL(qPrintable(QStringLiteral("decoded without error, callsign \"%1\"").arg(decoded.indicativo)));
+        QFAIL(qPrintable(QStringLiteral("decoded without error, callsign \"%1\"").arg(QString::fromUtf8(decoded.indicativo))));
     } catch (const ConversionError &e) {
         QCOMPARE(QString::fromUtf8(e.what()), message);
     }

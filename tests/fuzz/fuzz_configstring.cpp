@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The configuration string decoder takes whatever a file or the board hands
-// it. It may only return a record or throw ConversionError, and a record it
-// returns must survive being built and decoded again.
+// it. It may only return a record or throw ConversionError; a record it
+// returns holds the callsign's bytes exactly, shows them without a control
+// character, and survives being built and decoded again.
 #include "config/configstring.h"
+#include "config/textrules.h"
+#include "config/visibletext.h"
 #include "tests/fuzz/fuzzcheck.h"
 
 #include <QByteArray>
@@ -42,11 +45,23 @@ Decoded decode(QByteArrayView text)
 // on purpose.
 ConfigPlaca asBuilt(ConfigPlaca config)
 {
-    for (QChar &c : config.indicativo) {
-        if (c >= u'a' && c <= u'z')
-            c = QChar(c.unicode() - u'a' + u'A');
+    for (char &c : config.indicativo) {
+        if (c >= 'a' && c <= 'z')
+            c = char(c - 'a' + 'A');
     }
     return config;
+}
+
+// Nothing a terminal or an edit would act on instead of showing: no C0 or C1
+// control, no DEL.
+bool showsNoControl(const QString &shown)
+{
+    for (const QChar c : shown) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 || (u >= 0x7f && u <= 0x9f))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -61,14 +76,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         FUZZ_CHECK(head.config == decoded.config && head.error == decoded.error,
                    "bytes after the first 32 changed the result");
     }
+    const QString shownInput = visibleText(input);
+    FUZZ_CHECK(showsNoControl(shownInput), "a control character is shown as it is");
+    FUZZ_CHECK(bytesOfVisibleText(shownInput, input) == input, "the bytes behind their own text are lost");
     if (!decoded.config)
         return 0;
+
+    const QByteArrayView callsignField = input.first(std::min<qsizetype>(input.size(), 10));
+    FUZZ_CHECK(decoded.config->indicativo == TextRules::trimmedBlanksAndControls(callsignField),
+               "the callsign is not the field's bytes without blanks and controls at the ends");
 
     // Only a string that leaves the tool must read back: writing to the board
     // and saving refuse a password without four characters, and with it a
     // 32-byte string where a long callsign makes up for a short password.
     const QByteArray built = buildConfigString(*decoded.config);
-    if (built.size() != TamanhoStringConfig || decoded.config->senha.toUtf8().size() != 4)
+    if (built.size() != TamanhoStringConfig || decoded.config->senha.size() != 4)
         return 0;
 
     const Decoded again = decode(built);

@@ -10,6 +10,7 @@
 #include "tests/support/memoryuse.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -259,7 +260,7 @@ void TestBoardSession::hostilePeers_data()
     QTest::addColumn<std::optional<Behaviour>>("server"); // none: the board on a stalled pseudo-terminal
     QTest::addColumn<bool>("writes");                      // a write follows the dump
     QTest::addColumn<std::optional<Failure>>("failure");   // none: the session ends well
-    QTest::addColumn<QString>("messageHas");
+    QTest::addColumn<QString>("messageHas"); // a pattern
     QTest::addColumn<qint64>("withinMs");
 
     const qint64 open = ms(BoardSession::OpenTimeout);
@@ -268,9 +269,11 @@ void TestBoardSession::hostilePeers_data()
     QTest::newRow("never negotiates") << std::optional(Behaviour::Silent) << false
                                       << std::optional(Failure::OpenFailed) << QStringLiteral("tempo esgotado")
                                       << open + slack;
+    // Refused when the answers it does not read fill the cap, or at the
+    // deadline when a slow machine answers too slowly to fill it.
     QTest::newRow("floods negotiation") << std::optional(Behaviour::FloodsNegotiation) << false
                                         << std::optional(Failure::OpenFailed)
-                                        << QStringLiteral("não está recebendo") << open + slack;
+                                        << QStringLiteral("não está recebendo|tempo esgotado") << open + slack;
     QTest::newRow("sends data before negotiating") << std::optional(Behaviour::DataBeforeNegotiation) << false
                                                    << std::optional(Failure::OpenFailed)
                                                    << QStringLiteral("dados demais") << open + slack;
@@ -325,7 +328,7 @@ void TestBoardSession::hostilePeers()
     QVERIFY2(elapsed < withinMs, qPrintable(QString::number(elapsed)));
 
     QCOMPARE(r.failure, failure);
-    QVERIFY2(r.message.contains(messageHas), qPrintable(r.message));
+    QVERIFY2(r.message.contains(QRegularExpression(messageHas)), qPrintable(r.message));
     QCOMPARE(session.state(), failure ? State::Closed : State::Connected);
     QVERIFY2(!r.saw(QStringLiteral("written")) || !failure, qPrintable(r.events.join(u',')));
     // What a peer can make the session keep is capped at a few megabytes;

@@ -15,8 +15,8 @@ private Q_SLOTS:
     void wellFormed();
     void malformed_data();
     void malformed();
-    void onlyAddressesWithASchemeAreNetwork_data();
-    void onlyAddressesWithASchemeAreNetwork();
+    void kindOfName_data();
+    void kindOfName();
 };
 
 void TestNetworkAddress::wellFormed_data()
@@ -72,7 +72,7 @@ void TestNetworkAddress::wellFormed()
     QCOMPARE(address->host, host);
     QCOMPARE(int(address->port), port);
     QCOMPARE(address->server(), server);
-    QVERIFY(isNetworkAddress(text));
+    QCOMPARE(portKind(text), PortKind::Network);
 }
 
 void TestNetworkAddress::malformed_data()
@@ -126,23 +126,32 @@ void TestNetworkAddress::malformed()
              qPrintable(why));
 }
 
-void TestNetworkAddress::onlyAddressesWithASchemeAreNetwork_data()
+void TestNetworkAddress::kindOfName_data()
 {
-    QTest::addColumn<QString>("device");
-    QTest::addColumn<bool>("network");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<PortKind>("kind");
 
-    QTest::newRow("USB adapter") << "/dev/ttyUSB0" << false;
-    QTest::newRow("Windows port") << "COM3" << false;
-    QTest::newRow("pseudo-terminal") << "/dev/pts/7" << false;
-    QTest::newRow("malformed address") << "socket://" << true;
-    QTest::newRow("unknown scheme") << "ftp://x:1" << true;
+    QTest::newRow("USB adapter") << "/dev/ttyUSB0" << PortKind::Serial;
+    QTest::newRow("pseudo-terminal") << "/dev/pts/7" << PortKind::Serial;
+    QTest::newRow("Windows port") << "COM3" << PortKind::Serial;
+    QTest::newRow("Windows port, lower case") << "com12" << PortKind::Serial;
+    QTest::newRow("raw") << "socket://127.0.0.1:4001" << PortKind::Network;
+    QTest::newRow("raw, capitals") << "SOCKET://127.0.0.1:4001" << PortKind::Network;
+    QTest::newRow("RFC 2217, mixed case") << "Rfc2217://pico:2217" << PortKind::Network;
+    QTest::newRow("raw in TLS") << "socket+tls://127.0.0.1:4001" << PortKind::Network;
+    QTest::newRow("RFC 2217 in TLS") << "rfc2217+tls://pico:2217" << PortKind::Network;
+    QTest::newRow("malformed address") << "socket://" << PortKind::Network;
+    QTest::newRow("unknown scheme") << "ftp://x:1" << PortKind::Network;
+    QTest::newRow("file") << "serra.ro" << PortKind::None;
+    QTest::newRow("file in a folder named dev") << "devices/dev.ro" << PortKind::None;
+    QTest::newRow("COM-like file") << "COM3.ro" << PortKind::None;
+    QTest::newRow("relative path holding ://") << "./a://b.ro" << PortKind::None;
 }
 
-void TestNetworkAddress::onlyAddressesWithASchemeAreNetwork()
+void TestNetworkAddress::kindOfName()
 {
-    QFETCH(QString, device);
-    QFETCH(bool, network);
-    QCOMPARE(isNetworkAddress(device), network);
+    QFETCH(QString, name);
+    QTEST(portKind(name), "kind");
 }
 
 QTEST_APPLESS_MAIN(TestNetworkAddress)

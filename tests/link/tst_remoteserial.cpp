@@ -196,9 +196,9 @@ void TestRemoteSerial::writesExactlyTheConfigurationAndTheBeep()
     QTRY_COMPARE(tool.rx, bench.board->greeting());
 
     ConfigPlaca config;
-    config.indicativo = QStringLiteral("PY2XYZ");
+    config.indicativo = QByteArrayLiteral("PY2XYZ");
     config.beep = 7;
-    config.senha = QStringLiteral("4321");
+    config.senha = QByteArrayLiteral("4321");
     const QByteArray command = buildConfigString(config);
     QCOMPARE(command.size(), 32);
     QCOMPARE(tool.serial.write(command), qint64(32));

@@ -54,7 +54,8 @@ Outcome openAndWait(BoardSession &session, const QString &address)
         outcome.message = m;
     });
     session.open(address);
-    QTest::qWaitFor([&] { return outcome.dump || outcome.failure; }, kOutcomeMs);
+    // An opening that never ends shows as neither, below.
+    static_cast<void>(QTest::qWaitFor([&] { return outcome.dump || outcome.failure; }, kOutcomeMs));
     QObject::disconnect(a);
     QObject::disconnect(b);
     return outcome;
@@ -65,7 +66,7 @@ bool writeAndWait(BoardSession &session, const QByteArray &bytes)
     bool written = false;
     const auto c = QObject::connect(&session, &BoardSession::written, &session, [&] { written = true; });
     const bool taken = session.write(bytes);
-    QTest::qWaitFor([&] { return written; }, kOutcomeMs);
+    static_cast<void>(QTest::qWaitFor([&] { return written; }, kOutcomeMs));
     QObject::disconnect(c);
     return taken && written;
 }
@@ -191,9 +192,9 @@ void TestRemoteTls::trustedServerCarriesTheBoard()
     QCOMPARE(session.serverCertificate(), site.tls->serverCertificate());
 
     ConfigPlaca config;
-    config.indicativo = QStringLiteral("PY2XYZ");
+    config.indicativo = QByteArrayLiteral("PY2XYZ");
     config.beep = 7;
-    config.senha = QStringLiteral("4321");
+    config.senha = QByteArrayLiteral("4321");
     const QByteArray command = buildConfigString(config);
     QCOMPARE(command.size(), 32);
     QVERIFY(writeAndWait(session, command));

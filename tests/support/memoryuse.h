@@ -4,8 +4,6 @@
 #include <QByteArrayView>
 #include <QFile>
 
-#include <sys/resource.h>
-
 // Resident memory, in kilobytes: for tests that a peer cannot make the tool
 // grow without bound. The bounds such tests set are generous; they tell
 // "bounded" from "unbounded", and time nothing.
@@ -33,13 +31,6 @@ inline qint64 peakKb()
 inline qint64 residentKb()
 {
     return statusKb("VmRSS:");
-}
-
-// The largest peak resident size of the child processes waited for so far.
-inline qint64 childrenPeakKb()
-{
-    rusage usage{};
-    return ::getrusage(RUSAGE_CHILDREN, &usage) == 0 ? qint64(usage.ru_maxrss) : -1;
 }
 
 } // namespace MemoryUse

@@ -64,14 +64,14 @@ int main(int argc, char *argv[])
             board->hangUp();
             BoardSimulator::Options other;
             ConfigPlaca b;
-            b.indicativo = QStringLiteral("PY5BBB");
+            b.indicativo = QByteArrayLiteral("PY5BBB");
             b.beaconIntervalo = 20;
             b.beep = 7;
             b.cosRx = 2;
             b.tempoMaxTx = 8;
-            b.tolerancia = QStringLiteral("250");
+            b.tolerancia = QByteArrayLiteral("250");
             b.cooler = 60;
-            b.senha = QStringLiteral("2222");
+            b.senha = QByteArrayLiteral("2222");
             b.beepRotativo = true;
             b.beacon = false;
             other.dump = buildConfigString(b);

@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <sys/stat.h>
+
+// Configuration files are regular files. Anything else under a file's name
+// (a device, a FIFO, a socket, a folder) is never read as one nor replaced by
+// one: reading a FIFO would wait for a writer, reading a terminal would take
+// a line from it, and saving would put a file where a device was.
+inline bool isRegularFile(const struct stat &info)
+{
+    return S_ISREG(info.st_mode);
+}
+
+// Why a node that is not a regular file is refused, in Portuguese.
+inline QString notARegularFile(const struct stat &info)
+{
+    const mode_t mode = info.st_mode;
+    const char *kind = S_ISDIR(mode)                      ? "é uma pasta"
+        : S_ISCHR(mode) || S_ISBLK(mode)                  ? "é um dispositivo"
+        : S_ISFIFO(mode)                                  ? "é um FIFO (pipe com nome)"
+        : S_ISSOCK(mode)                                  ? "é um socket"
+                                                          : "não é um arquivo comum";
+    return QString::fromUtf8(kind);
+}
