@@ -122,7 +122,6 @@ void NetworkLine::begin()
     if (m_address.mode == NetworkAddress::Mode::Rfc2217)
         m_session.emplace();
 
-    QSslConfiguration tls;
     if (m_tls) {
         LocalIdentity identity;
         try {
@@ -132,7 +131,7 @@ void NetworkLine::begin()
             return;
         }
         m_user = identity.certificate.subjectInfo(QSslCertificate::CommonName).value(0);
-        tls = QSslConfiguration::defaultConfiguration();
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
         tls.setLocalCertificate(identity.certificate);
         tls.setPrivateKey(identity.key);
         // TLS 1.3: the server weighs our certificate after the handshake,

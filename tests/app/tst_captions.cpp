@@ -123,6 +123,8 @@ private Q_SLOTS:
     void laidOutDialogsFit();
 
 private:
+    void setDesktopPoints(int points);
+
     QFont m_desktopFont;
 };
 
@@ -133,12 +135,17 @@ void TestCaptions::captionsFit_data()
         QTest::addRow("desktop font at %d pt", points) << points;
 }
 
-void TestCaptions::captionsFit()
+void TestCaptions::setDesktopPoints(int points)
 {
-    QFETCH(int, points);
     QFont desktop = m_desktopFont;
     desktop.setPointSize(points);
     QApplication::setFont(desktop);
+}
+
+void TestCaptions::captionsFit()
+{
+    QFETCH(int, points);
+    setDesktopPoints(points);
 
     WindowFixture f;
     f.frm().show();
@@ -163,9 +170,7 @@ void TestCaptions::laidOutDialogsFit_data()
 void TestCaptions::laidOutDialogsFit()
 {
     QFETCH(int, points);
-    QFont desktop = m_desktopFont;
-    desktop.setPointSize(points);
-    QApplication::setFont(desktop);
+    setDesktopPoints(points);
 
     QTemporaryDir folder;
     WindowFixture f;

@@ -114,6 +114,8 @@ private Q_SLOTS:
     void ourCertificateNotAllowed();
     void wrongSchemeForThePort_data();
     void wrongSchemeForThePort();
+    void serverStoppedIsALostBoard_data();
+    void serverStoppedIsALostBoard();
 
 private:
     Site startSite(Mode mode, Placement placement = Placement::ThirdLine);
@@ -345,6 +347,35 @@ void TestRemoteTls::wrongSchemeForThePort()
     QVERIFY2(outcome.message.contains(address), qPrintable(outcome.message));
     if (nothingSent)
         QVERIFY2(!site.board->waitForReceived(1, 500), printableBytes(site.board->received()).constData());
+}
+
+void TestRemoteTls::serverStoppedIsALostBoard_data()
+{
+    trustedServerCarriesTheBoard_data();
+}
+
+// ser2net going away ends the TLS session as it ends a plain one: the board
+// is lost, once, for that reason.
+void TestRemoteTls::serverStoppedIsALostBoard()
+{
+    QFETCH(Mode, mode);
+    Site site = startSite(mode);
+    QVERIFY2(site.tls->allow(loginName(), m_identity.certificate), qPrintable(site.tls->errorString()));
+    trust(site);
+    BoardSession session;
+    const Outcome outcome = openAndWait(session, site.tlsAddress());
+    QVERIFY2(outcome.dump, qPrintable(outcome.message));
+
+    QList<Failure> failures;
+    QString message;
+    connect(&session, &BoardSession::failed, &session, [&](Failure f, const QString &m) {
+        failures << f;
+        message = m;
+    });
+    site.server->stop();
+    QTRY_COMPARE_WITH_TIMEOUT(failures, QList<Failure>{Failure::ConnectionLost}, kOutcomeMs);
+    QVERIFY2(message.endsWith(QStringLiteral("o servidor encerrou a conexão.")), qPrintable(message));
+    QCOMPARE(session.state(), BoardSession::State::Closed);
 }
 
 QTEST_GUILESS_MAIN(TestRemoteTls)
