@@ -106,6 +106,10 @@ SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const
     addExtension(x, NID_basic_constraints, "critical,CA:FALSE");
     addExtension(x, NID_ext_key_usage, "clientAuth");
     addExtension(x, NID_subject_key_identifier, "hash");
+    // The authority key identifier tells this certificate from another
+    // computer's of the same user, whose subject is the same: without it a
+    // server that holds both may weigh this one against the other's key.
+    addExtension(x, NID_authority_key_identifier, "keyid:always");
     check(X509_sign(x, key.get(), EVP_sha256()), "assinatura");
 
     SelfSignedCertificate made;

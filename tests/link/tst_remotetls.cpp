@@ -112,6 +112,7 @@ private Q_SLOTS:
     void changedCertificateRefused();
     void ourCertificateNotAllowed_data();
     void ourCertificateNotAllowed();
+    void twoComputersOfOneUser();
     void wrongSchemeForThePort_data();
     void wrongSchemeForThePort();
     void serverStoppedIsALostBoard_data();
@@ -300,6 +301,36 @@ void TestRemoteTls::ourCertificateNotAllowed()
              qPrintable(outcome.message));
     QVERIFY2(outcome.message.contains(site.tlsAddress()), qPrintable(outcome.message));
     QVERIFY(site.board->received().isEmpty());
+}
+
+// Each computer has a certificate of its own with the same user's name: a
+// site that allows both lets both in, whichever the server finds first.
+void TestRemoteTls::twoComputersOfOneUser()
+{
+    Site site = startSite(Mode::Rfc2217);
+    QTemporaryDir other;
+    const QByteArray home = qgetenv("XDG_CONFIG_HOME");
+    const auto useConfiguration = [](const QByteArray &folder) { qputenv("XDG_CONFIG_HOME", folder); };
+    useConfiguration(QFile::encodeName(other.path()));
+    const LocalIdentity second = loadOrMakeIdentity();
+    trust(site);
+    useConfiguration(home);
+    QCOMPARE(second.certificate.subjectInfo(QSslCertificate::CommonName), QStringList{loginName()});
+    QVERIFY(second.certificate != m_identity.certificate);
+    QVERIFY2(site.tls->allow(loginName(), m_identity.certificate, QStringLiteral("notebook"))
+                 && site.tls->allow(loginName(), second.certificate, QStringLiteral("estacao")),
+             qPrintable(site.tls->errorString()));
+    trust(site);
+
+    for (const QByteArray &folder : {home, QFile::encodeName(other.path())}) {
+        useConfiguration(folder);
+        BoardSession session;
+        const Outcome outcome = openAndWait(session, site.tlsAddress());
+        useConfiguration(home);
+        QVERIFY2(outcome.dump, qPrintable(QFile::decodeName(folder) + QStringLiteral(": ") + outcome.message));
+        session.close();
+        QVERIFY(site.board->waitForToolClosed());
+    }
 }
 
 void TestRemoteTls::wrongSchemeForThePort_data()
