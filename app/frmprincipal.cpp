@@ -15,6 +15,8 @@
 #include "link/networkaddress.h"
 #include "link/serverpins.h"
 #include "app/certificatedialog.h"
+#include "config/cwcallsign.h"
+#include "config/outofrange.h"
 #include "app/errorreport.h"
 #include "app/fontedesenho.h"
 #include "app/form1.h"
@@ -25,6 +27,7 @@
 #include "app/recentaddresses.h"
 #include "app/programa.h"
 #include "app/spinbutton.h"
+#include "app/wheelfocus.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -72,6 +75,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
             qFatal("%s: no edit named \"%s\" beside it", qPrintable(spin->objectName()),
                    qPrintable(spin->associateName()));
     }
+    for (QComboBox *list : findChildren<QComboBox *>())
+        takeWheelOnlyWithFocus(list);
     // The window takes the size of its design and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // A fixed single border with minimise and close but no maximise; the
@@ -182,15 +187,22 @@ void TfrmPrincipal::FormCreate()
 
 ConfigPlaca TfrmPrincipal::lerControles()
 {
+    for (SpinButton *spin : {ui->UpDown1, ui->UpDown2, ui->UpDown4})
+        spin->readPosition();
+    return settingsAsRead();
+}
+
+ConfigPlaca TfrmPrincipal::settingsAsRead() const
+{
     ConfigPlaca c;
     c.indicativo = ui->edtIndicativo->bytes();
-    c.beaconIntervalo = ui->UpDown1->readPosition();
+    c.beaconIntervalo = ui->UpDown1->positionAsRead();
     c.beep = ui->beep->currentIndex();
     c.cosRx = ui->cmbCOSRX->currentIndex();
     c.cosLink = ui->cmbCOSLINK->currentIndex();
-    c.tempoMaxTx = ui->UpDown2->readPosition();
+    c.tempoMaxTx = ui->UpDown2->positionAsRead();
     c.tolerancia = ui->edtTolerancia->bytes();
-    c.cooler = ui->UpDown4->readPosition();
+    c.cooler = ui->UpDown4->positionAsRead();
     c.senha = ui->senha->bytes();
     c.beepNoLink = ui->beepnolink->isChecked();
     c.beepRotativo = ui->beepRotativo->isChecked();
@@ -221,9 +233,20 @@ QByteArray TfrmPrincipal::MontarStringConfig()
     return buildConfigString(lerControles());
 }
 
-void TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
+ConfigPlaca TfrmPrincipal::AplicarStringConfig(QByteArrayView s)
 {
-    escreverControles(parseConfigString(s));
+    const ConfigPlaca decoded = parseConfigString(s);
+    escreverControles(decoded);
+    return decoded;
+}
+
+// The controls keep what the write rules let them: the user is told once
+// what will be saved and written instead of what came.
+void TfrmPrincipal::tellValuesOutOfRange(const ConfigPlaca &decoded)
+{
+    const QStringList lines = valuesOutOfRange(decoded, settingsAsRead());
+    if (!lines.isEmpty())
+        ShowMessage(QStringLiteral("Valores fora dos limites da janela:\n") + lines.join(QLatin1Char('\n')));
 }
 
 // ---- Board connection --------------------------------------------------
@@ -350,7 +373,7 @@ void TfrmPrincipal::Timer1Timer()
         return;
     }
     m_connectionDump = dump.left(TamanhoStringConfig);
-    AplicarStringConfig(dump);
+    tellValuesOutOfRange(AplicarStringConfig(dump));
 }
 
 bool TfrmPrincipal::esperando() const
@@ -520,7 +543,7 @@ void TfrmPrincipal::Button3Click()
     if (!senhaValida() || !m_session.isLineOpen())
         return;
     const std::optional<QByteArray> config = stringConfigValida();
-    if (!config || !copyBoardBeforeWrite())
+    if (!config || !callsignAccepted(*config) || !copyBoardBeforeWrite())
         return;
     if (!m_session.write(*config)) {
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
@@ -538,6 +561,21 @@ void TfrmPrincipal::onBoardWritten()
     ui->Button3->setEnabled(m_session.state() == BoardSession::State::Connected);
     updateBoardActions();
     ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
+}
+
+// The beacon's callsign is the station's identification: one that CW cannot
+// send goes to the board only when the user says so. The board's own
+// callsign, written back as it came, changes nothing on the air and is not
+// asked about: a copy of the board goes back as it was.
+bool TfrmPrincipal::callsignAccepted(const QByteArray &config)
+{
+    const QByteArrayView callsign = callsignField(config);
+    const QStringList unsendable = cwUnsendable(callsign);
+    if (unsendable.isEmpty() || callsign == callsignField(m_session.dump()))
+        return true;
+    return Perguntar(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2. "
+                                    "Gravar assim mesmo?")
+                         .arg(readableCallsign(callsign), unsendable.join(QStringLiteral(", "))));
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -590,8 +628,9 @@ void TfrmPrincipal::carregarCom(QFileDialog *dialogo)
     dialogo->selectFile(caminho);
     if (!QFileInfo(caminho).isFile())
         return;
-    AplicarStringConfig(lerArquivoConfig(caminho));
+    const ConfigPlaca decoded = AplicarStringConfig(lerArquivoConfig(caminho));
     ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
+    tellValuesOutOfRange(decoded);
 }
 
 // A file must load back as it was saved, so the rules for writing to the

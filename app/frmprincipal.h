@@ -43,12 +43,16 @@ public:
     // The settings as the controls hold them, read with the read rules (spin
     // positions are brought into range and shown so).
     ConfigPlaca lerControles();
+    // What reading the controls gives, without the reading's own effect:
+    // a spin edit that shows a value out of range keeps showing it.
+    ConfigPlaca settingsAsRead() const;
     // Writes the settings with the write rules.
     void escreverControles(const ConfigPlaca &config);
 
     QByteArray MontarStringConfig();
     // All or nothing: throws ConversionError before any control changes.
-    void AplicarStringConfig(QByteArrayView s);
+    // Gives the record as decoded, before the write rules.
+    ConfigPlaca AplicarStringConfig(QByteArrayView s);
 
     void CarregarArquivo();
     void SalvarArquivo();
@@ -118,6 +122,8 @@ private:
     void onBoardWritten();
     void reportVerification(const QByteArray &dump);
     bool copyBoardBeforeWrite();
+    bool callsignAccepted(const QByteArray &config);
+    void tellValuesOutOfRange(const ConfigPlaca &decoded);
     NetworkAddressDialog *networkAddressDialog();
     // A server on the network that this computer does not know yet, and the
     // certificate it presented: asked once, and trusted for good on "Sim",

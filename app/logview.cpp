@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMenu>
@@ -108,6 +110,30 @@ QAccessibleInterface *accessibleFactory(const QString &className, QObject *objec
     return nullptr;
 }
 
+// The grid gives every character one cell, so the face must be monospaced
+// whatever the family asked for. The style hint and the pitch ask the font
+// rules for one; where those rules are missing, every family may resolve to
+// the same proportional face, so an installed monospaced family is taken by
+// name, at the same size.
+QFont monospaced(QFont font)
+{
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    if (QFontInfo(font).fixedPitch())
+        return font;
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        QFont candidate = font;
+        candidate.setFamilies({family});
+        // A generic name such as "Monospace" is listed as fixed pitch but
+        // resolves through the same missing rules.
+        if (QFontInfo(candidate).fixedPitch())
+            return candidate;
+    }
+    return font;
+}
+
 QString withShortcut(const QString &text, QKeySequence::StandardKey key)
 {
     const QString keys = QKeySequence(key).toString(QKeySequence::NativeText);
@@ -131,6 +157,10 @@ LogView::LogView(QWidget *parent)
     viewport()->setCursor(Qt::IBeamCursor);
     m_paintLater.setSingleShot(true);
     connect(&m_paintLater, &QTimer::timeout, viewport(), qOverload<>(&QWidget::update));
+    // Courier where there is one, else any monospaced face (cellFont()).
+    QFont courier = font();
+    courier.setFamilies({QStringLiteral("Courier")});
+    setFont(courier);
     takeFontMetrics();
     relayout();
 }
@@ -139,7 +169,8 @@ LogView::~LogView() = default;
 
 void LogView::takeFontMetrics()
 {
-    const QFontMetricsF metrics(font());
+    m_cellFont = monospaced(font());
+    const QFontMetricsF metrics(m_cellFont);
     m_cellWidth = std::max<qreal>(1, metrics.horizontalAdvance(QLatin1Char('M')));
     m_lineHeight = std::max(1, int(std::ceil(metrics.height())));
     m_ascent = int(std::ceil(metrics.ascent()));
@@ -310,9 +341,9 @@ QMenu *LogView::createContextMenu(QWidget *parent)
     tudo->setObjectName(QStringLiteral("selecionarTudo"));
     tudo->setEnabled(m_store.byteCount() > 0);
     menu->addSeparator();
-    QAction *limpar = menu->addAction(QStringLiteral("Limpar"), this, &LogView::clear);
+    QAction *limpar = menu->addAction(QStringLiteral("&Limpar"), this, &LogView::clear);
     limpar->setObjectName(QStringLiteral("limpar"));
-    QAction *salvar = menu->addAction(QStringLiteral("Salvar como..."), this, &LogView::saveRequested);
+    QAction *salvar = menu->addAction(QStringLiteral("&Salvar como..."), this, &LogView::saveRequested);
     salvar->setObjectName(QStringLiteral("salvarComo"));
     return menu;
 }
@@ -333,7 +364,7 @@ void LogView::paintEvent(QPaintEvent *)
     const QColor selectionBackground = palette().color(QPalette::Highlight);
     const QColor selectionForeground = palette().color(QPalette::HighlightedText);
     painter.fillRect(viewport()->rect(), background);
-    painter.setFont(font());
+    painter.setFont(m_cellFont);
 
     const LogPosition selFrom = std::min(m_anchor, m_cursor);
     const LogPosition selTo = std::max(m_anchor, m_cursor);

@@ -11,11 +11,11 @@
 class QMenu;
 
 // The serial debug log: every byte received, shown read-only on a grid of
-// character cells in the widget's monospaced font. Only the rows in view are
-// laid out and painted, so the cost of showing the log does not grow with
-// it. Long lines wrap at the view's width and stay one line; control bytes
-// are drawn as inverse letters (^A as an inverse "A"), one cell each, as
-// the font has no glyph for them.
+// character cells in a monospaced face of the widget's font (cellFont()).
+// Only the rows in view are laid out and painted, so the cost of showing the
+// log does not grow with it. Long lines wrap at the view's width and stay one
+// line; control bytes are drawn as inverse letters (^A as an inverse "A"),
+// one cell each, as the font has no glyph for them.
 //
 // The view follows the newest text unless the user has scrolled back.
 class LogView : public QAbstractScrollArea
@@ -43,6 +43,10 @@ public:
     QString selectedText() const;
     void selectAll();
     void copy() const;
+
+    // The face the cells are drawn in: the widget's font, or, where that
+    // resolves to a proportional face, a monospaced one of the same size.
+    const QFont &cellFont() const { return m_cellFont; }
 
     const LogStore &store() const { return m_store; }
     const LogWrap &wrap() const { return m_wrap; }
@@ -89,6 +93,7 @@ private:
     // is painted at most once a frame meanwhile, so reading keeps up.
     QElapsedTimer m_sincePaint;
     QTimer m_paintLater;
+    QFont m_cellFont;
     qreal m_cellWidth = 8;
     int m_lineHeight = 15;
     int m_ascent = 12;

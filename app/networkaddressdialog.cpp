@@ -13,8 +13,8 @@ NetworkAddressDialog::NetworkAddressDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::NetworkAddressDialog>())
 {
+    // The layout takes the size that the desktop's font needs, and keeps it.
     ui->setupUi(this);
-    setFixedSize(size());
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
     // An editable list shows its line's placeholder, not its own.
@@ -41,6 +41,8 @@ std::optional<QString> NetworkAddressDialog::askForAddress(const QStringList &re
     ui->enderecos->clearEditText();
     ui->Button1->setEnabled(false);
     ui->enderecos->setFocus();
+    // Its size follows the font: settled before it is centred.
+    adjustSize();
     centrarSobreJanelaPrincipal(this);
     if (exec() != QDialog::Accepted)
         return std::nullopt;

@@ -66,19 +66,24 @@ QLineEdit *SpinButton::associate()
 
 int SpinButton::readPosition()
 {
-    QLineEdit *edit = associate();
-    if (!edit)
-        return m_position;
-    const QString shown = edit->text();
-    const QStringView text = TextRules::trimmedBlanksAndControls(QStringView(shown));
-    if (!TextRules::isDecimalDigits(text))
-        return m_position;
-    const int value = clampedValue(text, m_minimum, m_maximum);
+    associate();
+    const int value = positionAsRead();
     if (value != m_position) {
         m_position = value;
         display(value);
     }
     return m_position;
+}
+
+int SpinButton::positionAsRead() const
+{
+    if (!m_associate)
+        return m_position;
+    const QString shown = m_associate->text();
+    const QStringView text = TextRules::trimmedBlanksAndControls(QStringView(shown));
+    if (!TextRules::isDecimalDigits(text))
+        return m_position;
+    return clampedValue(text, m_minimum, m_maximum);
 }
 
 void SpinButton::writePosition(int value)
@@ -93,6 +98,11 @@ void SpinButton::stepBy(int steps)
 {
     const qint64 wanted = qint64(readPosition()) + steps;
     writePosition(int(std::clamp<qint64>(wanted, m_minimum, m_maximum)));
+}
+
+int SpinButton::bigPageStep() const
+{
+    return qint64(m_maximum) - m_minimum > kBigPageStep ? kBigPageStep : kPageStep;
 }
 
 void SpinButton::display(int value)
@@ -113,7 +123,11 @@ bool SpinButton::eventFilter(QObject *watched, QEvent *event)
 {
     // The type first: the edit may be mid-destruction when other events come.
     if (event->type() == QEvent::KeyPress && watched == m_associate) {
-        switch (static_cast<QKeyEvent *>(event)->key()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        // Shift with Home or End selects the edit's text, as in any edit.
+        const bool plain = !(key->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+        const int page = (key->modifiers() & Qt::ShiftModifier) ? bigPageStep() : kPageStep;
+        switch (key->key()) {
         case Qt::Key_Up:
             stepBy(1);
             return true;
@@ -121,10 +135,16 @@ bool SpinButton::eventFilter(QObject *watched, QEvent *event)
             stepBy(-1);
             return true;
         case Qt::Key_PageUp:
-            stepBy(kPageStep);
+            stepBy(page);
             return true;
         case Qt::Key_PageDown:
-            stepBy(-kPageStep);
+            stepBy(-page);
+            return true;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (!plain)
+                break;
+            writePosition(key->key() == Qt::Key_Home ? m_minimum : m_maximum);
             return true;
         default:
             break;
@@ -139,10 +159,17 @@ bool SpinButton::eventFilter(QObject *watched, QEvent *event)
 
 // Over the edit or the arrows (through the filter, as Qt does not pass on
 // wheel events that it did not get from the system) or the spin button
-// itself: one step per notch. Touchpads send notches in parts, which
+// itself, while the edit has the focus: one step per notch. Touchpads send notches in parts, which
 // add up until they make a whole one.
 void SpinButton::wheelEvent(QWheelEvent *event)
 {
+    // Only the setting the user has chosen takes the wheel; otherwise it goes
+    // on to the parent, as the pointer may just rest here while scrolling.
+    if (!m_associate || !m_associate->hasFocus()) {
+        m_wheelRemainder = 0;
+        event->ignore();
+        return;
+    }
     m_wheelRemainder += event->angleDelta().y();
     const int steps = m_wheelRemainder / QWheelEvent::DefaultDeltasPerStep;
     m_wheelRemainder -= steps * QWheelEvent::DefaultDeltasPerStep;

@@ -40,15 +40,20 @@ public:
     // becomes the position (and is shown if it changed). Any other text leaves
     // the stored position as it is.
     int readPosition();
+    // What readPosition() would give, without storing or showing it.
+    int positionAsRead() const;
 
     // Writes the setting without clamping; the edit shows the value when it
     // differs from the position.
     void writePosition(int value);
 
     // Steps of the arrows, the Up and Down keys (1), Page Up and Page Down
-    // (kPageStep) or the mouse wheel (1 a notch); stops at the bounds.
+    // (kPageStep; with Shift kBigPageStep where the range is wider than that)
+    // or the mouse wheel (1 a notch, only while the edit has the focus);
+    // stops at the bounds. Home and End go to the minimum and the maximum.
     void stepBy(int steps);
     static constexpr int kPageStep = 10;
+    static constexpr int kBigPageStep = 100;
 
     QLineEdit *associate();
     // Binds the edit now; false when no sibling edit has that name. A design
@@ -63,6 +68,7 @@ protected:
 
 private:
     void display(int value);
+    int bigPageStep() const;
 
     int m_minimum = 0;
     int m_maximum = 100;

@@ -9,14 +9,20 @@
 //    tick is run as soon as the log holds the dump, so the figure is the
 //    line's delivery plus the taking.
 // Target: each network figure within 5 ms of the local one.
+// And a server that takes the connection and never answers: from the click on
+// "1. Conectar" to the window's message, against the five seconds the line
+// gives an opening; target: within half a second after them.
 //   bench_remote [RUNS]
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
+#include "link/boardsession.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/support/ser2netserver.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QTcpServer>
 
 #include <chrono>
 #include <cstdlib>
@@ -131,6 +137,39 @@ std::optional<double> dumpToControls(Line line)
     return msBetween(sent, *watch.painted);
 }
 
+// The click on "1. Conectar" with an RFC 2217 address whose server takes the
+// connection and then says nothing, to the message that the port failed.
+std::optional<double> silentServerToMessage()
+{
+    QTcpServer silent;
+    if (!silent.listen(QHostAddress::LocalHost)) {
+        std::fprintf(stderr, "cannot listen on loopback: %s\n", qPrintable(silent.errorString()));
+        return std::nullopt;
+    }
+    ConnectedWindow w;
+    const QString address = QStringLiteral("rfc2217://127.0.0.1:%1").arg(silent.serverPort());
+    w.frm.setPortListing([address] { return address; });
+    std::optional<Clock::time_point> told;
+    QString text;
+    ModalCatcher catcher([&](QWidget *modal) {
+        if (!told) {
+            told = Clock::now();
+            if (auto *box = qobject_cast<QMessageBox *>(modal))
+                text = box->text();
+        }
+        ModalCatcher::answer(modal);
+    });
+    const Clock::time_point clicked = Clock::now();
+    w.frm.Button1Click();
+    // The opening goes on from the event loop; its failure is told there.
+    runUntil([&] { return told.has_value(); }, 3 * int(BoardSession::OpenTimeout.count()));
+    if (!told || !text.contains(QLatin1String("tempo esgotado"))) {
+        std::fprintf(stderr, "the silent server was not told as a time-out: \"%s\"\n", qPrintable(text));
+        return std::nullopt;
+    }
+    return msBetween(clicked, *told);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -191,5 +230,21 @@ int main(int argc, char *argv[])
                 verdict(m <= localDump + 5.0));
         }
     }
+
+    // Five seconds each: a few runs are enough.
+    QList<double> silences;
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<double> t = silentServerToMessage();
+        if (!t)
+            return 1;
+        silences << *t;
+    }
+    const double deadline = double(BoardSession::OpenTimeout.count());
+    const double m = median(silences);
+    row(QStringLiteral("remote: server that never answers, click on \"1. Conectar\" → \"tempo esgotado\" "
+                       "(median, max of %1)")
+            .arg(silences.size()),
+        ms(m) + QStringLiteral(", max ") + ms(maximum(silences)), ms(deadline) + QStringLiteral(" (the deadline)"),
+        delta(m, deadline), QStringLiteral("≤ deadline + 500 ms"), verdict(maximum(silences) <= deadline + 500.0));
     return 0;
 }

@@ -26,11 +26,11 @@ struct CommandSpec
 const CommandSpec kCommands[] = {
     {"portas", 0, 0, {}, {}},
     {"ler", 1, 1, {{"saida", 'o', true}}, {}},
-    {"gravar", 2, 2, {{"sem-conferir", 0, false}, {"sem-copia", 0, false}}, {}},
+    {"gravar", 2, 2, {{"sem-conferir", 0, false}, {"sem-copia", 0, false}, {"aceitar-indicativo", 0, false}}, {}},
     {"tocar", 2, 2, {}, {}},
     {"mostrar", 1, 1, {{"json", 0, false}}, {}},
     {"comparar", 2, 2, {}, {}},
-    {"alterar", 1, -1, {{"novo", 0, false}}, {}},
+    {"alterar", 1, -1, {{"novo", 0, false}, {"aceitar-indicativo", 0, false}}, {}},
     {"backup", 1, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {"pasta"}},
     {"certificado", 0, 0, {}, {}},
     {"confiar", 1, 1, {{"impressao", 0, true}}, {"impressao"}},

@@ -8,6 +8,7 @@
 #include "config/boardcopy.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
+#include "config/cwcallsign.h"
 #include "config/visibletext.h"
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
@@ -105,6 +106,9 @@ void runGravar(CommandRun *run, const Invocation &inv)
 {
     const QString port = inv.arguments.at(0);
     const QByteArray config = configForBoard(inv.arguments.at(1));
+    // A script has no one to ask: a callsign that the beacon cannot send is
+    // refused before the port is opened, unless accepted on the command line.
+    checkCallsign(callsignField(config), inv.has(QStringLiteral("aceitar-indicativo")));
     const bool keepCopy = !inv.has(QStringLiteral("sem-copia"));
     const bool verify = !inv.has(QStringLiteral("sem-conferir"));
 

@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "cli/settingvalues.h"
 #include "cli/trustverbs.h"
+#include "config/configfields.h"
 #include "config/configstring.h"
 
 #include "link/portlisting.h"
@@ -68,8 +69,13 @@ ExitCode runAlterar(const Invocation &inv)
                                   .arg(path, fileLengthText(bytes.size())));
         config = decodeConfigFile(bytes, path);
     }
+    const ConfigField &callsign = *findConfigField(u"indicativo");
+    const QByteArray callsignBefore = buildConfigField(callsign, config);
     for (const QString &assignment : assignments)
         applyAssignment(config, assignment);
+    // Only a callsign given here: a file's own is checked where it is written.
+    if (const QByteArray callsignAfter = buildConfigField(callsign, config); callsignAfter != callsignBefore)
+        checkCallsign(callsignAfter, inv.has(QStringLiteral("aceitar-indicativo")));
     writeConfigFile(path, buildConfigString(config));
     return Concluido;
 }

@@ -68,16 +68,20 @@ QString commandHelp(const QString &command)
     if (command == u"gravar")
         return QStringLiteral(
             "Uso: zunro-cli gravar PORTA ARQUIVO [--sem-conferir] [--sem-copia]\n"
+            "                     [--aceitar-indicativo]\n"
             "\n"
             "Grava na placa a configuração do ARQUIVO (.ro). Recusa um arquivo que não\n"
-            "tenha 32 bytes, cuja senha não tenha 4 números ou com valores fora dos\n"
-            "limites da janela. Antes de gravar, lê a configuração da placa e guarda\n"
-            "uma cópia na pasta de cópias do programa. Depois, abre a porta de novo e\n"
-            "confere, byte a byte, o que a placa guardou; se for diferente, mostra as\n"
-            "diferenças e sai com código 1.\n"
+            "tenha 32 bytes, cuja senha não tenha 4 números, com valores fora dos\n"
+            "limites da janela ou com um indicativo que o beacon CW não transmite (ele\n"
+            "só tem A a Z, 0 a 9, espaço e / . , ? = -). Antes de gravar, lê a\n"
+            "configuração da placa e guarda uma cópia na pasta de cópias do programa.\n"
+            "Depois, abre a porta de novo e confere, byte a byte, o que a placa\n"
+            "guardou; se for diferente, mostra as diferenças e sai com código 1.\n"
             "\n"
             "  --sem-conferir   não abre a porta de novo para conferir\n"
-            "  --sem-copia      não guarda a cópia da configuração anterior\n");
+            "  --sem-copia      não guarda a cópia da configuração anterior\n"
+            "  --aceitar-indicativo\n"
+            "                   grava mesmo um indicativo que o beacon CW não transmite\n");
     if (command == u"tocar")
         return QStringLiteral(
             "Uso: zunro-cli tocar PORTA N\n"
@@ -102,13 +106,14 @@ QString commandHelp(const QString &command)
             "quando há diferenças e 0 quando são iguais.\n");
     if (command == u"alterar")
         return QStringLiteral(
-                   "Uso: zunro-cli alterar ARQUIVO campo=valor... [--novo]\n"
+                   "Uso: zunro-cli alterar ARQUIVO campo=valor... [--novo] [--aceitar-indicativo]\n"
                    "\n"
                    "Altera configurações num arquivo .ro, pelo nome do campo, e grava o\n"
                    "arquivo de uma vez (ou ele fica como estava). Recusa, sem tocar no\n"
                    "arquivo, um arquivo com menos de 32 bytes, um campo desconhecido ou um\n"
                    "valor fora dos limites:\n"
-                   "  indicativo       até 10 caracteres\n"
+                   "  indicativo       até 10 caracteres que o beacon CW transmite: A a Z,\n"
+                   "                   0 a 9, espaço e / . , ? = - (minúsculas viram maiúsculas)\n"
                    "  beaconIntervalo  3 a 30 (minutos)\n"
                    "  beep             0 a 20 (0 = sem beep)\n"
                    "  cosRx            0 a 2 (0 LOW, 1 HIGH, 2 VOX)\n"
@@ -120,6 +125,8 @@ QString commandHelp(const QString &command)
                    "  beepNoLink, beepRotativo, desabilitado, beacon: 0, 1, sim ou não\n"
                    "\n"
                    "  --novo   começa um arquivo novo com os valores de fábrica\n"
+                   "  --aceitar-indicativo\n"
+                   "           aceita um indicativo com outros caracteres\n"
                    "\n"
                    "Exemplo: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n");
     if (command == u"backup")

@@ -4,6 +4,7 @@
 #include "cli/exitcode.h"
 #include "config/configdiff.h"
 #include "config/configfields.h"
+#include "config/cwcallsign.h"
 #include "config/textrules.h"
 #include "config/visibletext.h"
 
@@ -177,4 +178,14 @@ QByteArray settingsJson(const ConfigPlaca &config)
     }
     out += "}\n";
     return out;
+}
+
+void checkCallsign(QByteArrayView callsign, bool acceptAnyway)
+{
+    const QStringList unsendable = cwUnsendable(callsign);
+    if (unsendable.isEmpty() || acceptAnyway)
+        return;
+    throw usoInvalido(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2.\n"
+                                     "Use --aceitar-indicativo para aceitá-lo assim mesmo.")
+                          .arg(readableCallsign(callsign), unsendable.join(QStringLiteral(", "))));
 }

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArrayView>
+
 #include "config/configplaca.h"
 
 #include <QByteArray>
@@ -21,6 +23,11 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment);
 // applyAssignment, for a record that came from a file, but for control
 // characters in the callsign, which a board may hold and a copy of it keeps.
 void checkLimits(const ConfigPlaca &config);
+
+// The beacon sends the callsign as the station's legal identification; the
+// window asks before writing one that CW cannot send, and a script has no one
+// to ask: UsoInvalido, unless acceptAnyway (--aceitar-indicativo).
+void checkCallsign(QByteArrayView callsign, bool acceptAnyway);
 
 // One line per setting: its label, ": " and its value as the window's
 // fields describe it (texts in double quotes, the lists' items by their

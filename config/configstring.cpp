@@ -26,28 +26,34 @@ QByteArray asciiUpper(QByteArray text)
     return text;
 }
 
-// The width bytes from position (1-based) of s, as far as s reaches.
-QByteArrayView campo(QByteArrayView s, qsizetype position, qsizetype width)
+// The digits of an optionally signed integer, without the sign.
+QByteArrayView withoutSign(QByteArrayView text)
 {
-    const qsizetype start = position - 1;
-    if (start >= s.size())
-        return {};
-    return s.sliced(start, std::min(width, s.size() - start));
+    if (!text.isEmpty() && (text.front() == '-' || text.front() == '+'))
+        return text.sliced(1);
+    return text;
+}
+
+// Fields are at most four bytes wide, but the conversion takes any text:
+// nine digits always fit an int.
+bool isIntegerText(QByteArrayView text)
+{
+    const QByteArrayView digits = withoutSign(text);
+    return TextRules::isDecimalDigits(digits) && digits.size() <= 9;
+}
+
+bool isNumericCoding(ConfigCoding coding)
+{
+    return coding == ConfigCoding::Number || coding == ConfigCoding::PaddedDigits;
 }
 
 } // namespace
 
 int converterInteiro(QByteArrayView text)
 {
-    QByteArrayView digits = text;
-    const bool negative = !digits.isEmpty() && digits.front() == '-';
-    if (!digits.isEmpty() && (digits.front() == '-' || digits.front() == '+'))
-        digits = digits.sliced(1);
-
-    // Fields are at most four bytes wide, but the function takes any text:
-    // nine digits always fit an int.
-    const bool valid = TextRules::isDecimalDigits(digits) && digits.size() <= 9;
-    if (!valid) {
+    const QByteArrayView digits = withoutSign(text);
+    const bool negative = !text.isEmpty() && text.front() == '-';
+    if (!isIntegerText(text)) {
         // Shown visibly: a NUL would end the message's text, an escape
         // would reach the terminal that prints it.
         const QString message = QLatin1Char('"') + visibleText(text) + QLatin1String("\" is an invalid integer");
@@ -87,11 +93,26 @@ QByteArray buildConfigString(const ConfigPlaca &c)
     return s;
 }
 
+QByteArrayView configFieldBytes(QByteArrayView s, const ConfigField &field)
+{
+    const qsizetype start = field.position - 1;
+    if (start >= s.size())
+        return {};
+    return s.sliced(start, std::min(field.width, s.size() - start));
+}
+
+bool configStringDecodes(QByteArrayView s)
+{
+    return std::ranges::all_of(configFields, [s](const ConfigField &field) {
+        return !isNumericCoding(field.coding) || isIntegerText(configFieldBytes(s, field));
+    });
+}
+
 ConfigPlaca parseConfigString(QByteArrayView s)
 {
     ConfigPlaca c;
     for (const ConfigField &field : configFields) {
-        const QByteArrayView bytes = campo(s, field.position, field.width);
+        const QByteArrayView bytes = configFieldBytes(s, field);
         switch (field.coding) {
         case ConfigCoding::Callsign:
             fieldValue<QByteArray>(c, field) = TextRules::trimmedBlanksAndControls(bytes).toByteArray();

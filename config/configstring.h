@@ -32,9 +32,15 @@ QByteArray buildConfigString(const ConfigPlaca &config);
 // agree here put the same setting into the board.
 QByteArray buildConfigField(const ConfigField &field, const ConfigPlaca &config);
 
+// The field's bytes in s, as far as s reaches.
+QByteArrayView configFieldBytes(QByteArrayView s, const ConfigField &field);
+
 // Decodes a string of any length; only its first 32 bytes count. Throws
 // ConversionError for the first numeric field that does not convert.
 ConfigPlaca parseConfigString(QByteArrayView s);
+
+// Whether parseConfigString takes the string without a ConversionError.
+bool configStringDecodes(QByteArrayView s);
 
 // The strict integer conversion of the numeric fields.
 int converterInteiro(QByteArrayView campo);

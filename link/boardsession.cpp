@@ -149,7 +149,7 @@ void BoardSession::onDeadline()
                                                .arg(stage)));
     } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
         fail(Failure::TimedOut,
-             semComunicacaoMensagem(device()) + (m_heardFromBoard ? QString() : silenceHint(device())));
+             semComunicacaoMensagem(device()) + (m_heardFromBoard ? m_log.misplacedDumpNote() : silenceHint(device())));
     }
 }
 

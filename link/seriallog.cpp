@@ -17,10 +17,18 @@ void SerialLog::append(QByteArrayView piece)
             break;
         case LineBreaks::Byte::Break:
             ++m_lineBreaks;
+            m_lineStart.clear();
             break;
         case LineBreaks::Byte::Text:
-            if (m_lineBreaks == kDumpLineIndex && m_thirdLine.size() < MaxDumpLineBytes)
-                m_thirdLine.append(byte);
+            if (m_lineBreaks == kDumpLineIndex) {
+                if (m_thirdLine.size() < MaxDumpLineBytes)
+                    m_thirdLine.append(byte);
+            } else if (m_lineStart.size() < TamanhoStringConfig) {
+                m_lineStart.append(byte);
+                if (m_lineStart.size() == TamanhoStringConfig && !m_misplacedDumpLine
+                    && configStringDecodes(m_lineStart))
+                    m_misplacedDumpLine = m_lineBreaks + 1;
+            }
             break;
         }
     }
@@ -36,4 +44,13 @@ std::optional<QByteArray> SerialLog::dumpLine() const
     if (m_thirdLine.size() < TamanhoStringConfig)
         return std::nullopt;
     return m_thirdLine;
+}
+
+QString SerialLog::misplacedDumpNote() const
+{
+    if (!m_misplacedDumpLine)
+        return {};
+    return QStringLiteral("\nA configuração da placa chegou como linha %1. Um servidor serial pode estar "
+                          "enviando um banner antes dela: veja Placas remotas.")
+        .arg(*m_misplacedDumpLine);
 }

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QString>
 
 #include <optional>
 
@@ -33,8 +34,23 @@ public:
     // most MaxDumpLineBytes of it.
     std::optional<QByteArray> dumpLine() const;
 
+    // The number, counted from 1, of the first line of the latest opening
+    // other than the third that holds a configuration string: at least
+    // TamanhoStringConfig bytes whose first ones decode. What a serial
+    // server's banner ahead of the board's greeting leaves behind, so that a
+    // wait that timed out can say where the dump went.
+    std::optional<qsizetype> misplacedDumpLine() const { return m_misplacedDumpLine; }
+
+    // The line that a time-out message gains for such a line, starting with
+    // a line break; empty without one.
+    QString misplacedDumpNote() const;
+
 private:
     LineBreaks m_breaks;
     qsizetype m_lineBreaks = 0;
     QByteArray m_thirdLine;
+    // The start of the current line when it is not the third: no more than a
+    // configuration string's bytes are kept.
+    QByteArray m_lineStart;
+    std::optional<qsizetype> m_misplacedDumpLine;
 };

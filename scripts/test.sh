@@ -8,7 +8,9 @@
 #      each run for $FUZZ_SECONDS (60) on a copy of its corpus;
 #   3. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #      in ./build-asan ($ASAN_BUILD_DIR).
-# Stops at the first part that fails, with a non-zero status.
+# Stops at the first part that fails, with a non-zero status. Whatever the
+# end, the last lines list every test case that was skipped (QSKIP), with its
+# reason, part by part: a skip is never a pass.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,12 +19,43 @@ fuzz_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 asan_dir=${ASAN_BUILD_DIR:-build-asan}
 export QT_QPA_PLATFORM=offscreen
 
+# One block per part that ran: its name, how many cases it skipped, and
+# QtTest's line for each ("SKIP   : Class::case(row) reason").
+skips=$(mktemp)
+print_skips() {
+    local status=$?
+    if [ -s "$skips" ]; then
+        echo
+        echo "== Skipped test cases"
+        cat "$skips"
+    fi
+    rm -f "$skips"
+    return "$status"
+}
+trap print_skips EXIT
+
+# ctest in DIR, then its skips under NAME; the status is ctest's.
+run_suite() {
+    local name=$1 dir=$2 status=0 log found
+    log="$dir/Testing/Temporary/LastTest.log"
+    rm -f "$log"
+    ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" || status=$?
+    found=$(grep -h '^SKIP   :' "$log" 2>/dev/null | sed 's/^SKIP   : */  /' || true)
+    if [ -n "$found" ]; then
+        echo "$name: $(wc -l <<<"$found") skipped" >>"$skips"
+        echo "$found" >>"$skips"
+    else
+        echo "$name: none skipped" >>"$skips"
+    fi
+    return "$status"
+}
+
 echo "== Test suite ($build_dir)"
 scripts/setup.sh
 # The serial server that the network tests start in front of the simulated
 # board, and the openssl command that makes its TLS key and certificate.
 scripts/install-packages.sh ser2net openssl
-ctest --test-dir "$build_dir" --output-on-failure -j"$(nproc)"
+run_suite "Test suite ($build_dir)" "$build_dir"
 # The benchmarks are not run here, only kept building.
 scripts/build.sh "$build_dir" --target benchmarks
 
@@ -36,10 +69,11 @@ echo "== Fuzzing ($fuzz_dir, ${FUZZ_SECONDS:-60} s per target)"
 # "clang" stands for, and llvm-symbolizer for readable reports.
 scripts/install-packages.sh clang libclang-rt-dev llvm
 scripts/fuzz.sh "$fuzz_dir" "${FUZZ_SECONDS:-60}"
+echo "Fuzzing ($fuzz_dir): none skipped, every target ran for its time" >>"$skips"
 
 echo "== Test suite under the sanitizers ($asan_dir)"
 scripts/build.sh "$asan_dir" -DZUNRO_SANITIZE=ON
 (
     source scripts/sanitizers.sh
-    ctest --test-dir "$asan_dir" --output-on-failure -j"$(nproc)"
+    run_suite "Test suite under the sanitizers ($asan_dir)" "$asan_dir"
 )

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void typedCallsignReplacesTheKeptBytes();
     void load_data();
     void load();
+    void outOfRangeStaysShownUntilRead();
     void loadMissingTypedName();
     void loadFromTheFolderPicture();
     void saveRefusals_data();
@@ -214,6 +215,55 @@ void TestArquivos::load_data()
         << buildConfigString(ConfigPlaca{.senha = QByteArrayLiteral("835"), .beepNoLink = true, .beepRotativo = true})
         // The flags slide left by one: the password takes the first of them.
         << buildConfigString(ConfigPlaca{.beepNoLink = true, .desabilitado = true, .beacon = false}) << loaded;
+    // What the window cannot hold is applied by the write rules, then told.
+    const auto file = [](const std::function<void(ConfigPlaca &)> &change) {
+        ConfigPlaca c = boardExample();
+        change(c);
+        return buildConfigString(c);
+    };
+    const QString notHeld = QStringLiteral("Valores fora dos limites da janela:\n");
+    QTest::newRow("interval 45 and beep 99")
+        << file([](ConfigPlaca &c) {
+               c.beaconIntervalo = 45;
+               c.beep = 99;
+           })
+        << file([](ConfigPlaca &c) { c.beaconIntervalo = 30; })
+        << QStringList{kLoaded, notHeld + QStringLiteral("Intervalo mins: 45 está fora de 3 a 30; será gravado 30\n"
+                                                         "Beep Cortesia: 99 não existe; continua Beep 7")};
+    QTest::newRow("spins below their ranges, lists past theirs")
+        << file([](ConfigPlaca &c) {
+               c.beaconIntervalo = 2;
+               c.cosRx = 3;
+               c.cosLink = 9;
+               c.tempoMaxTx = 0;
+           })
+        << file([](ConfigPlaca &c) { c.beaconIntervalo = 3; })
+        << QStringList{kLoaded, notHeld + QStringLiteral("Intervalo mins: 2 está fora de 3 a 30; será gravado 3\n"
+                                                         "COR do Rádio RX da Repetidora: 3 não existe; continua "
+                                                         "VOX - Detecção de Áudio\n"
+                                                         "COR do Rádio LINK: 9 não existe; continua HIGH (1) quando ativo\n"
+                                                         "Tempo MAX de TX: 0 está fora de 1 a 9; será gravado 1")};
+    QTest::newRow("negative values are kept and written")
+        << file([](ConfigPlaca &c) {
+               c.beep = -1;
+               c.tolerancia = QByteArrayLiteral("-50");
+               c.cooler = -5;
+           })
+        << file([](ConfigPlaca &c) {
+               c.beep = -1;
+               c.tolerancia = QByteArrayLiteral("-50");
+               c.cooler = -5;
+           })
+        << QStringList{kLoaded, notHeld + QStringLiteral("Beep Cortesia: -1 não existe; a lista fica sem seleção e "
+                                                         "será gravado -1\n"
+                                                         "Tolerância p/ Beep (ms): \"-50\" não é um número de até 4 "
+                                                         "algarismos; será gravado \"-50\"\n"
+                                                         "Cooler: -5 está fora de 0 a 999; será gravado -5")};
+    QTest::newRow("password of letters")
+        << file([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("ab12"); })
+        << file([](ConfigPlaca &c) { c.senha = QByteArrayLiteral("ab12"); })
+        << QStringList{kLoaded, notHeld + QStringLiteral("Senha Controle Remoto: \"ab12\" não é um número de até 4 "
+                                                         "algarismos; será gravado \"ab12\"")};
     QTest::newRow("empty file") << QByteArray() << kOther
         << QStringList{QStringLiteral("\"\" is an invalid integer"), QStringLiteral("error")};
     QTest::newRow("byte-order mark shifts the fields") << "\xEF\xBB\xBF" + buildConfigString(ConfigPlaca{}) << kOther
@@ -231,6 +281,21 @@ void TestArquivos::load()
     f->frm().AplicarStringConfig(kOther);
     QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("caso.ro")), shown);
     QCOMPARE(f->frm().MontarStringConfig(), after);
+}
+
+// The message reads the controls without the reading's effect: until the
+// settings are saved or written, the edit shows what the file said.
+void TestArquivos::outOfRangeStaysShownUntilRead()
+{
+    ConfigPlaca c = boardExample();
+    c.beaconIntervalo = 45;
+    writeFile(path("fora.ro"), buildConfigString(c));
+    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("fora.ro")).size(), 2);
+    auto *edit = f->find<QLineEdit>("edtBeaconIntervalo");
+    QCOMPARE(edit->text(), QStringLiteral("45"));
+    c.beaconIntervalo = 30;
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(c));
+    QCOMPARE(edit->text(), QStringLiteral("30"));
 }
 
 void TestArquivos::loadMissingTypedName()

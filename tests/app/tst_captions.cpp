@@ -1,66 +1,130 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Every caption of the three windows fits its control, and no control
-// overlaps another, whatever font size the desktop is set to; the same for
-// the dialogs laid out to the desktop's font, which also fit the screen.
+// Every caption of the three designed windows, and of the dialogs and
+// message boxes that the program adds, fits its control with room to spare,
+// and no control overlaps another, whatever font size the desktop is set to.
 #include "app/certificatedialog.h"
+#include "app/mensagem.h"
+#include "app/networkaddressdialog.h"
 #include "link/localidentity.h"
+#include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/pinnedfonts.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSizeGrip>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
-// A caption as drawn: an Alt letter's "&" is not, "&&" is one "&".
-QString drawn(QString caption)
+// The same text takes more or less room with each hinting that desktops
+// use: full hinting rounds every advance to whole pixels, about a tenth
+// more at the smallest sizes. A caption must fit the widest of them...
+const QFont::HintingPreference kHintings[] = {QFont::PreferDefaultHinting, QFont::PreferNoHinting,
+                                              QFont::PreferVerticalHinting, QFont::PreferFullHinting};
+// ...and leave this much besides, for another version of the face.
+constexpr int kSpare = 2;
+
+// A design of fixed geometry must hold every rendering of its font; a window
+// that lays itself out measures the font as this desktop renders it, and
+// takes the room that it needs there.
+enum class Sizing { Fixed, Layout };
+
+// The widest that `measure` finds in the renderings that the sizing allows.
+int widest(Sizing sizing, const QFont &font, const std::function<int(const QFontMetrics &)> &measure)
 {
-    return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+    if (sizing == Sizing::Layout)
+        return measure(QFontMetrics(font));
+    int most = 0;
+    for (const QFont::HintingPreference hinting : kHintings) {
+        QFont hinted = font;
+        hinted.setHintingPreference(hinting);
+        most = std::max(most, measure(QFontMetrics(hinted)));
+    }
+    return most;
 }
 
 // What does not fit in one widget, or "" when it all fits.
-QString clipped(const QWidget *w)
+QString clipped(const QWidget *w, Sizing sizing)
 {
-    const QFontMetrics fm(w->font());
+    const QFont font = w->font();
+    const QFontMetrics fm(font);
     const QString name = w->objectName();
+    const int spare = sizing == Sizing::Fixed ? kSpare : 0;
+    const auto widest = [sizing, &font](const QFont &, const std::function<int(const QFontMetrics &)> &measure) {
+        return ::widest(sizing, font, measure);
+    };
+    const auto tooWide = [&](const QString &text, int need, int room) {
+        return need + spare > room ? QStringLiteral("%1 \"%2\" needs %3 and %4 spare in %5")
+                                         .arg(name, text.left(30)).arg(need).arg(spare).arg(room)
+                                   : QString();
+    };
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         if (label->text().isEmpty())
             return {};
-        const QRect need = fm.boundingRect(QRect(0, 0, 4000, 4000), int(label->alignment()), label->text());
-        // One line needs the height of its ink; several need their full line spacing.
-        const int needHeight = label->text().contains(QLatin1Char('\n')) ? need.height()
-                                                                         : fm.tightBoundingRect(label->text()).height();
         const QRect room = label->contentsRect();
-        if (need.width() > room.width() || needHeight > room.height())
-            return QStringLiteral("%1 \"%2\" needs %3x%4 in %5x%6")
-                .arg(name, label->text().left(30)).arg(need.width()).arg(need.height())
-                .arg(room.width()).arg(room.height());
-    } else if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
+        const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
+        // Wrapped text takes the label's width; its lines must fit its height.
+        const int wrapAt = label->wordWrap() ? room.width() - spare : 4000;
+        const int needWidth = widest(font, [&](const QFontMetrics &m) {
+            return m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).width();
+        });
+        // One line needs the height of its ink; several need their full line spacing.
+        const bool lines = label->text().contains(QLatin1Char('\n')) || label->wordWrap();
+        const int needHeight = widest(font, [&](const QFontMetrics &m) {
+            return lines ? m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).height()
+                         : m.tightBoundingRect(label->text()).height();
+        });
+        // A laid-out label is a pixel short at times: rounding, not a clipped line.
+        if (needHeight - (sizing == Sizing::Layout ? 1 : 0) > room.height())
+            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, label->text().left(30))
+                .arg(needHeight).arg(room.height());
+        return tooWide(label->text(), needWidth, room.width());
+    }
+    if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
         const QStyle *style = box->style();
         const int need = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
-            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box) + fm.horizontalAdvance(box->text());
-        if (need > box->width())
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, box->text()).arg(need).arg(box->width());
-    } else if (const auto *button = qobject_cast<const QPushButton *>(w)) {
-        const int need = fm.horizontalAdvance(drawn(button->text())) + 6;
-        if (need > button->width() || fm.height() > button->height() - 4)
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, button->text()).arg(need).arg(button->width());
-    } else if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
-        const int need = fm.horizontalAdvance(group->title()) + 8;
-        if (need > group->width())
-            return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, group->title()).arg(need).arg(group->width());
-    } else if (const auto *list = qobject_cast<const QComboBox *>(w)) {
+            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box)
+            + widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(box->text()); });
+        return tooWide(box->text(), need, box->width());
+    }
+    if (const auto *button = qobject_cast<const QPushButton *>(w)) {
+        if (fm.height() > button->height() - 4)
+            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, button->text())
+                .arg(fm.height() + 4).arg(button->height());
+        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(button->text()); }) + 6;
+        return tooWide(button->text(), need, button->width());
+    }
+    if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
+        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(group->title()); }) + 8;
+        return tooWide(group->title(), need, group->width());
+    }
+    if (const auto *list = qobject_cast<const QComboBox *>(w); list && !qobject_cast<const QFileDialog *>(w->window())) {
+        // A file dialog's lists show paths, which it shortens to fit.
+        if (const QLineEdit *line = list->lineEdit()) {
+            const int need =
+                widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(line->placeholderText()); }) + 8;
+            if (const QString what = tooWide(line->placeholderText(), need, line->width()); !what.isEmpty())
+                return what;
+        }
         // The arrow takes about 20 pixels at the right.
         for (int i = 0; i < list->count(); ++i) {
-            const int need = fm.horizontalAdvance(list->itemText(i)) + 24;
-            if (need > list->width())
-                return QStringLiteral("%1 \"%2\" needs %3 in %4").arg(name, list->itemText(i)).arg(need).arg(list->width());
+            const QString item = list->itemText(i);
+            const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(item); }) + 24;
+            if (const QString what = tooWide(item, need, list->width()); !what.isEmpty())
+                return what;
         }
     }
     return {};
@@ -74,7 +138,8 @@ QStringList overlaps(const QWidget *parent)
     QList<const QWidget *> shown;
     for (const QObject *child : parent->children()) {
         const auto *w = qobject_cast<const QWidget *>(child);
-        if (w && !w->isWindow() && w->isVisible())
+        // A size grip lies in its window's corner on purpose.
+        if (w && !w->isWindow() && w->isVisible() && !qobject_cast<const QSizeGrip *>(w))
             shown << w;
     }
     for (int i = 0; i < shown.size(); ++i) {
@@ -92,15 +157,15 @@ QStringList overlaps(const QWidget *parent)
     return found;
 }
 
-QStringList problems(const QWidget *window)
+QStringList problems(const QWidget *window, Sizing sizing = Sizing::Fixed)
 {
     QStringList found;
     QList<const QWidget *> all{window};
     for (const QWidget *w : window->findChildren<const QWidget *>())
-        if (!w->isWindow() && w->isVisible())
+        if (w->window() == window && w->isVisible())
             all << w;
     for (const QWidget *w : std::as_const(all)) {
-        if (const QString what = clipped(w); !what.isEmpty())
+        if (const QString what = clipped(w, sizing); !what.isEmpty())
             found << what;
         found << overlaps(w);
     }
@@ -113,30 +178,50 @@ class TestCaptions : public QObject
 {
     Q_OBJECT
 
+public:
+    // The designs are drawn in "Sans"; this measures them in DejaVu Sans,
+    // the face Debian gives that name, on any machine.
+    static void initMain() { PinnedFonts::use(); }
+
 private Q_SLOTS:
-    void initTestCase() { m_desktopFont = QApplication::font(); }
+    void initTestCase();
     void cleanup() { QApplication::setFont(m_desktopFont); }
 
-    void captionsFit_data();
+    void captionsFit_data() { fontSizes(); }
     void captionsFit();
-    void laidOutDialogsFit_data();
-    void laidOutDialogsFit();
+    void dialogsFit_data() { fontSizes(); }
+    void dialogsFit();
+    void spareRoomIsChecked();
 
 private:
-    void setDesktopPoints(int points);
+    void fontSizes();
+    void setDesktopFont();
 
     QFont m_desktopFont;
 };
 
-void TestCaptions::captionsFit_data()
+void TestCaptions::initTestCase()
+{
+    if (const QString why = PinnedFonts::unavailableReason(); !why.isEmpty())
+        QFAIL(qPrintable(why));
+    m_desktopFont = QApplication::font();
+    QFont sans(QStringLiteral("Sans"));
+    sans.setPixelSize(12);
+    QCOMPARE(QFontInfo(sans).family(), QStringLiteral("DejaVu Sans"));
+    // The copies' folder, which the copies dialog opens, is the test's own.
+    QStandardPaths::setTestModeEnabled(true);
+}
+
+void TestCaptions::fontSizes()
 {
     QTest::addColumn<int>("points");
-    for (int points : {9, 10, 11, 12})
+    for (int points = 9; points <= 16; ++points)
         QTest::addRow("desktop font at %d pt", points) << points;
 }
 
-void TestCaptions::setDesktopPoints(int points)
+void TestCaptions::setDesktopFont()
 {
+    QFETCH(int, points);
     QFont desktop = m_desktopFont;
     desktop.setPointSize(points);
     QApplication::setFont(desktop);
@@ -144,8 +229,7 @@ void TestCaptions::setDesktopPoints(int points)
 
 void TestCaptions::captionsFit()
 {
-    QFETCH(int, points);
-    setDesktopPoints(points);
+    setDesktopFont();
 
     WindowFixture f;
     f.frm().show();
@@ -160,32 +244,76 @@ void TestCaptions::captionsFit()
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }
 
-void TestCaptions::laidOutDialogsFit_data()
+// The windows that the program adds lay out in the desktop's font: the
+// network address dialog, this computer's certificate, the copies' file
+// dialog, and message boxes with the longest texts the program shows.
+void TestCaptions::dialogsFit()
 {
-    QTest::addColumn<int>("points");
-    for (int points = 9; points <= 16; ++points)
-        QTest::addRow("desktop font at %d pt", points) << points;
-}
-
-void TestCaptions::laidOutDialogsFit()
-{
-    QFETCH(int, points);
-    setDesktopPoints(points);
-
-    QTemporaryDir folder;
+    setDesktopFont();
     WindowFixture f;
-    CertificateDialog dialog(&f.frm());
-    dialog.setIdentity(loadOrMakeIdentity(folder.path()));
-    dialog.show();
+    f.frm().show();
+    QStringList found;
 
-    QStringList found = problems(&dialog);
+    NetworkAddressDialog address(&f.frm());
+    address.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&address));
+    found << problems(&address, Sizing::Layout);
+
+    QTemporaryDir identityFolder;
+    CertificateDialog certificate(&f.frm());
+    certificate.setIdentity(loadOrMakeIdentity(identityFolder.path()));
+    certificate.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&certificate));
+    found << problems(&certificate, Sizing::Layout);
     // The smallest screen the program is tried on.
     const QSize screen(1280, 1024);
-    if (dialog.frameGeometry().width() > screen.width() || dialog.frameGeometry().height() > screen.height())
-        found << QStringLiteral("%1x%2 does not fit a %3x%4 screen")
-                     .arg(dialog.frameGeometry().width()).arg(dialog.frameGeometry().height())
+    if (certificate.frameGeometry().width() > screen.width() || certificate.frameGeometry().height() > screen.height())
+        found << QStringLiteral("certificate %1x%2 does not fit a %3x%4 screen")
+                     .arg(certificate.frameGeometry().width()).arg(certificate.frameGeometry().height())
                      .arg(screen.width()).arg(screen.height());
+
+    ModalCatcher catcher([&found](QWidget *modal) {
+        found << problems(modal, Sizing::Layout);
+        ModalCatcher::answer(modal);
+    });
+    f.frm().openBoardCopies();
+    Perguntar(QStringLiteral("O indicativo \"Pç2ãB é\" tem caracteres que o beacon CW não transmite: ç, ã, é. "
+                             "Gravar assim mesmo?"));
+    ShowMessage(QStringLiteral("Valores fora dos limites da janela:\n"
+                               "Intervalo mins: 45 está fora de 3 a 30; será gravado 30\n"
+                               "COR do Rádio RX da Repetidora: 3 não existe; continua VOX - Detecção de Áudio\n"
+                               "Tolerância p/ Beep (ms): \"-50\" não é um número de até 4 algarismos; será "
+                               "gravado \"-50\""));
+    ShowMessage(QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
+                               "Verifique as conexões usb/serial, verifique se ela está ligada e verifique se a "
+                               "porta de conexão é a correta.\n"
+                               "Porta: rfc2217://repetidora.exemplo:2217\n"
+                               "A configuração da placa chegou como linha 6. Um servidor serial pode estar "
+                               "enviando um banner antes dela: veja Placas remotas."));
+    QCOMPARE(catcher.windows(),
+             (QStringList{QStringLiteral("copiesDialog"), QStringLiteral("QMessageBox"), QStringLiteral("QMessageBox"),
+                          QStringLiteral("QMessageBox")}));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+// A caption that fits at the pixel in one rendering is reported: the check
+// asks for the widest rendering and the spare room.
+void TestCaptions::spareRoomIsChecked()
+{
+    QWidget window;
+    window.resize(300, 40);
+    auto *label = new QLabel(QStringLiteral("segundos (0 = ligado direto)"), &window);
+    label->setObjectName(QStringLiteral("Label10"));
+    QFont small(QStringLiteral("Sans"));
+    small.setPixelSize(9);
+    small.setHintingPreference(QFont::PreferNoHinting);
+    label->setFont(small);
+    const int unhinted = QFontMetrics(small).horizontalAdvance(label->text());
+    label->resize(unhinted + 1, 15);
+    window.show();
+    QVERIFY2(problems(&window).join(QString()).contains(QStringLiteral("Label10")), "fits at the pixel, unnoticed");
+    label->resize(unhinted + unhinted / 5, 15);
+    QCOMPARE(problems(&window).join(QLatin1Char('\n')), QString());
 }
 
 QTEST_MAIN(TestCaptions)

@@ -6,6 +6,7 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/connectionstate.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/pinnedfonts.h"
 #include "tests/support/testdata.h"
 #include "app/logview.h"
 
@@ -53,7 +54,12 @@ class TestConexao : public QObject
 {
     Q_OBJECT
 
+public:
+    // The chooser's width follows its entries' text.
+    static void initMain() { PinnedFonts::use(); }
+
 private Q_SLOTS:
+    void initTestCase();
     void init();
     void cleanup();
 
@@ -66,6 +72,7 @@ private Q_SLOTS:
     void tick_data();
     void tick();
     void dumpArrivingInPiecesIsTakenWhenWhole();
+    void dumpOutOfRangeIsTakenAndTold();
     void statusEventsWhileOpenChangeNothing();
     void logShowsEveryByteAsPlainText();
     void clearingTheLogLeavesTheDump();
@@ -87,6 +94,12 @@ private:
     std::unique_ptr<WindowFixture> f;
     QString m_listing;
 };
+
+void TestConexao::initTestCase()
+{
+    if (const QString why = PinnedFonts::unavailableReason(); !why.isEmpty())
+        QFAIL(qPrintable(why));
+}
 
 void TestConexao::init()
 {
@@ -203,7 +216,7 @@ void TestConexao::connect()
         QVERIFY(chooser.isHidden());
     }
     QCOMPARE(estado(), after);
-    QCOMPARE(board.waitForOpenCount(1, boardOpened ? 2000 : 100), boardOpened);
+    QCOMPARE(board.waitForOpenCount(1, boardOpened ? 5000 : 100), boardOpened);
     if (boardOpened)
         QCOMPARE(f->frm().lazSerial1().device(), board.portPath());
 }
@@ -312,7 +325,7 @@ void TestConexao::chooserKeys()
     QCOMPARE(catcher.windows(), QStringList{QStringLiteral("TForm1")});
     QVERIFY(!stillShown);
     QCOMPARE(estado(), opened ? kWaiting : kIdle);
-    QCOMPARE(board.waitForOpenCount(1, opened ? 2000 : 100), opened);
+    QCOMPARE(board.waitForOpenCount(1, opened ? 5000 : 100), opened);
 }
 
 void TestConexao::tick_data()
@@ -322,18 +335,19 @@ void TestConexao::tick_data()
     QTest::addColumn<int>("ticksBeforeDump"); // -1: the greeting brings it; -2: sent after the deadline
     QTest::addColumn<int>("ticks");
     QTest::addColumn<End>("end");
+    QTest::addColumn<int>("dumpLine"); // the line that the time-out names; 0: none
 
     using P = BoardSimulator::DumpPlacement;
-    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << End::Taken;
-    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << End::Taken;
+    QTest::newRow("third line, first tick") << P::ThirdLine << kBoardDump << -1 << 1 << End::Taken << 0;
+    QTest::newRow("third line of 40 bytes") << P::ThirdLine << kBoardDump + "XXXXXXXX" << -1 << 1 << End::Taken << 0;
     QTest::newRow("third line of 31 bytes is never taken") << P::ThirdLine << kBoardDump.left(31) << -1 << 10
-                                                           << End::StillWaiting;
-    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 10 << End::StillWaiting;
-    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 10 << End::StillWaiting;
-    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << End::Taken;
+                                                           << End::StillWaiting << 0;
+    QTest::newRow("second line is never taken") << P::SecondLine << kBoardDump << -1 << 10 << End::StillWaiting << 0;
+    QTest::newRow("no dump") << P::None << kBoardDump << -1 << 10 << End::StillWaiting << 0;
+    QTest::newRow("dump in the log by the tenth tick") << P::None << kBoardDump << 9 << 10 << End::Taken << 0;
     QTest::newRow("fourth line is never taken: time-out") << P::FourthLine << kBoardDump << -1 << 10
-                                                          << End::TimedOut;
-    QTest::newRow("dump after the deadline: time-out") << P::None << kBoardDump << -2 << 10 << End::TimedOut;
+                                                          << End::TimedOut << 4;
+    QTest::newRow("dump after the deadline: time-out") << P::None << kBoardDump << -2 << 10 << End::TimedOut << 0;
 }
 
 // The ticks are run by hand; the time-out is the session's, on the clock,
@@ -345,6 +359,7 @@ void TestConexao::tick()
     QFETCH(int, ticksBeforeDump);
     QFETCH(int, ticks);
     QFETCH(End, end);
+    QFETCH(int, dumpLine);
 
     BoardSimulator::Options options;
     options.placement = placement;
@@ -392,7 +407,12 @@ void TestConexao::tick()
         return;
     case End::TimedOut:
         QCOMPARE(estado(), kIdle);
-        QCOMPARE(catcher.texts(), QStringList{timeOutMessage(board.portPath())});
+        QString message = timeOutMessage(board.portPath());
+        if (dumpLine > 0)
+            message += QStringLiteral("\nA configuração da placa chegou como linha %1. Um servidor serial pode "
+                                      "estar enviando um banner antes dela: veja Placas remotas.")
+                           .arg(dumpLine);
+        QCOMPARE(catcher.texts(), QStringList{message});
         QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
         QCOMPARE(f->frm().ticksWaited(), 0);
         QVERIFY(board.waitForToolClosed());
@@ -424,6 +444,34 @@ void TestConexao::dumpArrivingInPiecesIsTakenWhenWhole()
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+}
+
+// A board whose memory holds values that the window's controls cannot: the
+// dump is taken by the write rules as ever, and the user is told once what
+// the window will write back.
+void TestConexao::dumpOutOfRangeIsTakenAndTold()
+{
+    ConfigPlaca onBoard = boardExample();
+    onBoard.beaconIntervalo = 45;
+    onBoard.beep = 99;
+    onBoard.cooler = -5;
+    BoardSimulator::Options options;
+    options.dump = buildConfigString(onBoard);
+    BoardSimulator board(options);
+    connectTo(board);
+
+    ModalCatcher catcher;
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(catcher.texts(), QStringList{QStringLiteral("Valores fora dos limites da janela:\n"
+                                                         "Intervalo mins: 45 está fora de 3 a 30; será gravado 30\n"
+                                                         "Beep Cortesia: 99 não existe; continua Beep 1\n"
+                                                         "Cooler: -5 está fora de 0 a 999; será gravado -5")});
+    QCOMPARE(find<QLineEdit>("edtBeaconIntervalo")->text(), QStringLiteral("45"));
+    ConfigPlaca written = onBoard;
+    written.beaconIntervalo = 30;
+    written.beep = 1;
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(written));
 }
 
 void TestConexao::statusEventsWhileOpenChangeNothing()
@@ -491,11 +539,13 @@ void TestConexao::endToEnd()
     BoardSimulator board(options);
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
-    f->frm().setTickIntervalForTests(100);
+    // The window's own second: a faster tick would leave a busy machine too
+    // little time for the greeting before the eleventh.
+    f->frm().setTickIntervalForTests(1000);
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(estado(), kConnected, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(estado(), kConnected, 15000);
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
     QCOMPARE(find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("PY2ABC"));
     QCOMPARE(catcher.texts(), QStringList());

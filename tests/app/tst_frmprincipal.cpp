@@ -15,10 +15,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTest>
 #include <QToolButton>
@@ -46,20 +49,26 @@ class TestFrmPrincipal : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The copies' folder and the recent addresses go to the test locations.
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 
     void stateAtStart();
     void frame();
     void menu();
+    void keyboard_data();
+    void keyboard();
     void tabOrderOfTheSettings();
     void labelsNameTheirControls();
     void controlsAgreeWithTheDescription();
     void spinButtonFindsItsEditByName();
     void spinRules_data();
     void spinRules();
-    void spinPagesAndWheel_data();
-    void spinPagesAndWheel();
+    void spinKeys_data();
+    void spinKeys();
+    void wheelNeedsFocus_data();
+    void wheelNeedsFocus();
     void listRules_data();
     void listRules();
     void typingLimits_data();
@@ -86,6 +95,11 @@ void TestFrmPrincipal::stateAtStart()
     QCOMPARE(f->frm().pos(), QPoint(100, 30));
     QCOMPARE(f->frm().windowTitle(), QStringLiteral("Controladora de Repetidora Modelo NORVEK - ZUNRO"));
     QCOMPARE(f->find<LogView>("Memo1")->toPlainText(), QString());
+    // The log's cells in a monospaced face of the design's 13 pixels, whatever
+    // "Courier" is on this machine.
+    const QFontInfo cells(f->find<LogView>("Memo1")->cellFont());
+    QVERIFY2(cells.fixedPitch(), qPrintable(cells.family()));
+    QCOMPARE(cells.pixelSize(), 13);
     QVERIFY(f->find<QPushButton>("Button1")->isEnabled());
     QVERIFY(!f->find<QPushButton>("Button3")->isEnabled());
     QVERIFY(f->find<QLabel>("Label12")->isHidden());
@@ -162,6 +176,29 @@ void TestFrmPrincipal::frame()
     QVERIFY(label11.intersects(f->find("Label12")->geometry()));
 }
 
+namespace {
+
+// The Alt letters of a menu's items: each one at most once.
+QStringList mnemonicClashes(const QList<QAction *> &actions)
+{
+    QStringList clashes;
+    QHash<QKeySequence, QString> taken;
+    for (const QAction *action : actions) {
+        const QKeySequence letter = QKeySequence::mnemonic(action->text());
+        if (letter.isEmpty())
+            continue;
+        if (taken.contains(letter))
+            clashes << taken.value(letter) + QStringLiteral(" / ") + action->text();
+        taken.insert(letter, action->text());
+    }
+    return clashes;
+}
+
+} // namespace
+
+// The menu's own captions stay as they are, without an Alt letter; what was
+// added to it has letters that do not clash, and loading and saving have
+// the usual shortcuts.
 void TestFrmPrincipal::menu()
 {
     QMenuBar *bar = f->frm().menuBar();
@@ -169,22 +206,71 @@ void TestFrmPrincipal::menu()
     const QList<QAction *> top = bar->actions();
     QCOMPARE(top.size(), 3);
     QCOMPARE(top.at(0)->text(), QStringLiteral("Configurações da Placa"));
-    QCOMPARE(top.at(1)->text(), QStringLiteral("Placa"));
+    QCOMPARE(top.at(1)->text(), QStringLiteral("&Placa"));
     QCOMPARE(top.at(2)->text(), QStringLiteral("Sobre"));
     const QList<QAction *> sub = top.at(0)->menu()->actions();
     QCOMPARE(sub.size(), 3);
     QCOMPARE(sub.at(0)->text(), QStringLiteral("Carregar de Arquivo"));
+    QCOMPARE(sub.at(0)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_O));
     QCOMPARE(sub.at(1)->text(), QStringLiteral("Salvar em Arquivo"));
-    QCOMPARE(sub.at(2)->text(), QStringLiteral("Abrir cópias da placa..."));
+    QCOMPARE(sub.at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(sub.at(2)->text(), QStringLiteral("&Abrir cópias da placa..."));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
     QCOMPARE(placa.size(), 5);
-    QCOMPARE(placa.at(0)->text(), QStringLiteral("Conectar pela rede..."));
-    QCOMPARE(placa.at(1)->text(), QStringLiteral("Desconectar"));
-    QCOMPARE(placa.at(2)->text(), QStringLiteral("Conferir a placa"));
+    QCOMPARE(placa.at(0)->text(), QStringLiteral("&Conectar pela rede..."));
+    QCOMPARE(placa.at(1)->text(), QStringLiteral("&Desconectar"));
+    QCOMPARE(placa.at(2)->text(), QStringLiteral("Con&ferir a placa"));
     QVERIFY(placa.at(3)->isSeparator());
     QCOMPARE(placa.at(4)->text(), QStringLiteral("Cer&tificado deste computador..."));
-    for (QAction *action : sub + placa + top)
-        QVERIFY(action->shortcut().isEmpty());
+    for (QAction *action : sub.mid(2) + placa + top)
+        QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
+
+    std::unique_ptr<QMenu> log(f->find<LogView>("Memo1")->createContextMenu(nullptr));
+    for (const QList<QAction *> &items : {top, sub, placa, log->actions()})
+        QCOMPARE(mnemonicClashes(items), QStringList());
+}
+
+void TestFrmPrincipal::keyboard_data()
+{
+    QTest::addColumn<QString>("focus"); // the control that has the focus
+    QTest::addColumn<QList<QKeyCombination>>("keys");
+    QTest::addColumn<QString>("window"); // the modal window that the keys bring
+
+    using K = QList<QKeyCombination>;
+    QTest::newRow("Ctrl+O loads") << "Button1" << K{Qt::CTRL | Qt::Key_O} << "OpenDialog1";
+    QTest::newRow("Ctrl+O from the callsign's edit") << "edtIndicativo" << K{Qt::CTRL | Qt::Key_O} << "OpenDialog1";
+    QTest::newRow("Ctrl+S saves") << "cmbCOSRX" << K{Qt::CTRL | Qt::Key_S} << "SaveDialog1";
+    QTest::newRow("Alt+P, C connects by network")
+        << "Button1" << K{Qt::ALT | Qt::Key_P, QKeyCombination(Qt::Key_C)} << "NetworkAddressDialog";
+    QTest::newRow("Alt+P, Left to the first menu, A opens the copies")
+        << "edtCooler" << K{Qt::ALT | Qt::Key_P, QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_A)}
+        << "copiesDialog";
+}
+
+// The keys reach the window's commands from wherever the focus is; the
+// dialogs they open are cancelled.
+void TestFrmPrincipal::keyboard()
+{
+    QFETCH(QString, focus);
+    QFETCH(QList<QKeyCombination>, keys);
+    QFETCH(QString, window);
+
+    f->frm().show();
+    QApplication::setActiveWindow(&f->frm());
+    QVERIFY(QTest::qWaitForWindowActive(&f->frm()));
+    QWidget *start = f->find(qPrintable(focus));
+    start->setFocus();
+    QTRY_VERIFY(start->hasFocus());
+
+    ModalCatcher catcher;
+    for (const QKeyCombination key : keys) {
+        QWidget *to = QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                        : QApplication::focusWidget();
+        QVERIFY(to);
+        QTest::keyClick(to, key.key(), key.keyboardModifiers());
+    }
+    QTRY_COMPARE(catcher.windows(), QStringList{window});
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 void TestFrmPrincipal::tabOrderOfTheSettings()
@@ -335,41 +421,45 @@ void TestFrmPrincipal::spinRules()
     QCOMPARE(line->text(), shownAfterRead);
 }
 
-namespace {
-enum class SpinInput { PageUp, PageDown, WheelOverEdit, WheelOverArrow };
-}
-Q_DECLARE_METATYPE(SpinInput)
-
-void TestFrmPrincipal::spinPagesAndWheel_data()
+void TestFrmPrincipal::spinKeys_data()
 {
     QTest::addColumn<QString>("spin");
     QTest::addColumn<QString>("edit");
     QTest::addColumn<int>("start");
-    QTest::addColumn<SpinInput>("input");
-    QTest::addColumn<int>("delta"); // wheel: the angle of each turn (120 a notch, negative down)
+    QTest::addColumn<QKeyCombination>("key");
     QTest::addColumn<int>("times");
     QTest::addColumn<int>("expected");
 
-    using I = SpinInput;
-    QTest::newRow("cooler 30 to 600 in 57 pages") << "UpDown4" << "edtCooler" << 30 << I::PageUp << 0 << 57 << 600;
-    QTest::newRow("page up stops at 999") << "UpDown4" << "edtCooler" << 995 << I::PageUp << 0 << 2 << 999;
-    QTest::newRow("page down stops at 0") << "UpDown4" << "edtCooler" << 15 << I::PageDown << 0 << 2 << 0;
-    QTest::newRow("interval pages stop at 30") << "UpDown1" << "edtBeaconIntervalo" << 10 << I::PageUp << 0 << 3 << 30;
-    QTest::newRow("max TX page down stops at 1") << "UpDown2" << "edtTempoMaxTX" << 3 << I::PageDown << 0 << 1 << 1;
-    QTest::newRow("wheel over the edit, one a notch") << "UpDown4" << "edtCooler" << 30 << I::WheelOverEdit << 120 << 3 << 33;
-    QTest::newRow("wheel down over the edit") << "UpDown1" << "edtBeaconIntervalo" << 10 << I::WheelOverEdit << -120 << 2 << 8;
-    QTest::newRow("wheel over the arrows stops at 9") << "UpDown2" << "edtTempoMaxTX" << 8 << I::WheelOverArrow << 120 << 3 << 9;
-    QTest::newRow("wheel over the arrows stops at 3") << "UpDown1" << "edtBeaconIntervalo" << 4 << I::WheelOverArrow << -120 << 4 << 3;
-    QTest::newRow("two half notches make one step") << "UpDown4" << "edtCooler" << 30 << I::WheelOverEdit << 60 << 3 << 31;
+    const auto shift = [](Qt::Key key) { return Qt::SHIFT | key; };
+    const auto plain = [](Qt::Key key) { return QKeyCombination(key); };
+    QTest::newRow("up stops at 9") << "UpDown2" << "edtTempoMaxTX" << 8 << plain(Qt::Key_Up) << 3 << 9;
+    QTest::newRow("down stops at 3") << "UpDown1" << "edtBeaconIntervalo" << 4 << plain(Qt::Key_Down) << 2 << 3;
+    QTest::newRow("cooler 30 to 600 in 57 pages") << "UpDown4" << "edtCooler" << 30 << plain(Qt::Key_PageUp) << 57 << 600;
+    QTest::newRow("page up stops at 999") << "UpDown4" << "edtCooler" << 995 << plain(Qt::Key_PageUp) << 2 << 999;
+    QTest::newRow("page down stops at 0") << "UpDown4" << "edtCooler" << 15 << plain(Qt::Key_PageDown) << 2 << 0;
+    QTest::newRow("interval pages stop at 30") << "UpDown1" << "edtBeaconIntervalo" << 10 << plain(Qt::Key_PageUp) << 3 << 30;
+    QTest::newRow("max TX page down stops at 1") << "UpDown2" << "edtTempoMaxTX" << 3 << plain(Qt::Key_PageDown) << 1 << 1;
+    QTest::newRow("cooler 30 to 630 in 6 shifted pages") << "UpDown4" << "edtCooler" << 30 << shift(Qt::Key_PageUp) << 6 << 630;
+    QTest::newRow("shifted page up stops at 999") << "UpDown4" << "edtCooler" << 950 << shift(Qt::Key_PageUp) << 1 << 999;
+    QTest::newRow("shifted page down stops at 0") << "UpDown4" << "edtCooler" << 150 << shift(Qt::Key_PageDown) << 2 << 0;
+    QTest::newRow("a range of 27 pages by 10 with shift") << "UpDown1" << "edtBeaconIntervalo" << 10 << shift(Qt::Key_PageUp) << 1 << 20;
+    QTest::newRow("a range of 8 too, to its bound") << "UpDown2" << "edtTempoMaxTX" << 9 << shift(Qt::Key_PageDown) << 1 << 1;
+    QTest::newRow("home goes to the minimum") << "UpDown4" << "edtCooler" << 600 << plain(Qt::Key_Home) << 1 << 0;
+    QTest::newRow("end goes to the maximum") << "UpDown4" << "edtCooler" << 30 << plain(Qt::Key_End) << 1 << 999;
+    QTest::newRow("home on the interval") << "UpDown1" << "edtBeaconIntervalo" << 20 << plain(Qt::Key_Home) << 1 << 3;
+    QTest::newRow("end on max TX") << "UpDown2" << "edtTempoMaxTX" << 3 << plain(Qt::Key_End) << 1 << 9;
+    QTest::newRow("home from a value out of range") << "UpDown1" << "edtBeaconIntervalo" << 45 << plain(Qt::Key_Home) << 1 << 3;
+    QTest::newRow("end from a negative value") << "UpDown4" << "edtCooler" << -5 << plain(Qt::Key_End) << 1 << 999;
+    QTest::newRow("shift home selects, the value stays") << "UpDown4" << "edtCooler" << 30 << shift(Qt::Key_Home) << 1 << 30;
+    QTest::newRow("ctrl end moves nothing") << "UpDown4" << "edtCooler" << 30 << (Qt::CTRL | Qt::Key_End) << 1 << 30;
 }
 
-void TestFrmPrincipal::spinPagesAndWheel()
+void TestFrmPrincipal::spinKeys()
 {
     QFETCH(QString, spin);
     QFETCH(QString, edit);
     QFETCH(int, start);
-    QFETCH(SpinInput, input);
-    QFETCH(int, delta);
+    QFETCH(QKeyCombination, key);
     QFETCH(int, times);
     QFETCH(int, expected);
 
@@ -377,29 +467,80 @@ void TestFrmPrincipal::spinPagesAndWheel()
     auto *button = f->find<SpinButton>(qPrintable(spin));
     auto *line = f->find<QLineEdit>(qPrintable(edit));
     button->writePosition(start);
-    QWidget *target = line;
-    if (input == SpinInput::WheelOverArrow)
-        target = button->findChildren<QToolButton *>().value(delta > 0 ? 0 : 1);
-    QVERIFY(target);
-    for (int i = 0; i < times; ++i) {
-        switch (input) {
-        case SpinInput::PageUp:
-        case SpinInput::PageDown:
-            QTest::keyClick(line, input == SpinInput::PageUp ? Qt::Key_PageUp : Qt::Key_PageDown);
-            break;
-        case SpinInput::WheelOverEdit:
-        case SpinInput::WheelOverArrow: {
-            const QPointF at = QRectF(target->rect()).center();
-            QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                              Qt::NoModifier, Qt::NoScrollPhase, false);
-            QApplication::sendEvent(target, &wheel);
-            break;
-        }
-        }
-    }
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(line, key.key(), key.keyboardModifiers());
     QCOMPARE(line->text(), QString::number(expected));
     QCOMPARE(button->readPosition(), expected);
     QVERIFY(line->isReadOnly());
+}
+
+void TestFrmPrincipal::wheelNeedsFocus_data()
+{
+    QTest::addColumn<QString>("control"); // the list or the spin's edit that holds the setting
+    QTest::addColumn<bool>("overArrow");  // a spin's arrow rather than its edit is under the pointer
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("delta");       // a turn's angle: 120 a notch, negative down
+    QTest::addColumn<int>("times");
+    QTest::addColumn<int>("expected");
+
+    QTest::newRow("COR list, unfocused") << "cmbCOSRX" << false << false << 0 << -120 << 1 << 0;
+    QTest::newRow("COR list, focused") << "cmbCOSRX" << false << true << 0 << -120 << 1 << 1;
+    QTest::newRow("beep list, unfocused") << "beep" << false << false << 7 << 120 << 3 << 7;
+    QTest::newRow("beep list, focused") << "beep" << false << true << 7 << 120 << 3 << 4;
+    QTest::newRow("cooler's edit, unfocused") << "edtCooler" << false << false << 30 << 120 << 3 << 30;
+    QTest::newRow("cooler's edit, focused, one a notch") << "edtCooler" << false << true << 30 << 120 << 3 << 33;
+    QTest::newRow("interval's edit, focused, down") << "edtBeaconIntervalo" << false << true << 10 << -120 << 2 << 8;
+    QTest::newRow("arrows, unfocused") << "edtTempoMaxTX" << true << false << 5 << 120 << 2 << 5;
+    QTest::newRow("arrows, edit focused, stops at 9") << "edtTempoMaxTX" << true << true << 8 << 120 << 3 << 9;
+    QTest::newRow("arrows, edit focused, stops at 3") << "edtBeaconIntervalo" << true << true << 4 << -120 << 4 << 3;
+    QTest::newRow("two half notches make one step") << "edtCooler" << false << true << 30 << 60 << 3 << 31;
+}
+
+// The wheel changes a setting only on the control that has the focus;
+// elsewhere it is left unaccepted, which Qt passes on to the parent.
+void TestFrmPrincipal::wheelNeedsFocus()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, overArrow);
+    QFETCH(bool, focused);
+    QFETCH(int, start);
+    QFETCH(int, delta);
+    QFETCH(int, times);
+    QFETCH(int, expected);
+
+    f->frm().show();
+    QApplication::setActiveWindow(&f->frm());
+    QVERIFY(QTest::qWaitForWindowActive(&f->frm()));
+    QWidget *setting = f->find(qPrintable(control));
+    auto *list = qobject_cast<QComboBox *>(setting);
+    SpinButton *spin = nullptr;
+    for (SpinButton *s : f->frm().findChildren<SpinButton *>()) {
+        if (s->associateName() == control)
+            spin = s;
+    }
+    QVERIFY(list || spin);
+    if (list)
+        list->setCurrentIndex(start);
+    else
+        spin->writePosition(start);
+    QWidget *focus = focused ? setting : f->find("Button1");
+    focus->setFocus();
+    QTRY_VERIFY(focus->hasFocus());
+    // The wheel alone never gives the focus.
+    QCOMPARE(setting->focusPolicy() & Qt::WheelFocus, Qt::StrongFocus);
+
+    QWidget *target = overArrow ? spin->findChildren<QToolButton *>().value(delta > 0 ? 0 : 1) : setting;
+    QVERIFY(target);
+    for (int i = 0; i < times; ++i) {
+        const QPointF at = QRectF(target->rect()).center();
+        QWheelEvent wheel(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(target, &wheel);
+        QCOMPARE(wheel.isAccepted(), focused);
+    }
+    QCOMPARE(list ? list->currentIndex() : spin->readPosition(), expected);
+    QCOMPARE(setting->hasFocus(), focused);
 }
 
 void TestFrmPrincipal::listRules_data()

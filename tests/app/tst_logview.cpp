@@ -8,12 +8,20 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
+
 namespace {
+
+// The cells' face for the pixel checks: from fonts-dejavu-core, which
+// scripts/setup.sh installs, so that what is measured is the same on every
+// machine.
+const QString kCellFamily = QStringLiteral("DejaVu Sans Mono");
 
 QByteArray numberedLines(int count)
 {
@@ -40,6 +48,8 @@ private Q_SLOTS:
     void menuClearEmptiesTheView();
     void screenReaderReadsTheRowsInView();
     void controlBytesAreShownAndHideNothing();
+    void cellsAreMonospacedWhateverTheFamily_data();
+    void cellsAreMonospacedWhateverTheFamily();
 
 private:
     QPoint cellCentre(qint64 rowInView, qint64 column) const;
@@ -50,10 +60,12 @@ private:
 void TestLogView::init()
 {
     m_view = std::make_unique<LogView>();
-    m_view->setStyleSheet(QStringLiteral("LogView { font-family: \"Courier\"; font-size: 13px; }"));
+    m_view->setStyleSheet(QStringLiteral("LogView { font-family: \"%1\"; font-size: 13px; }").arg(kCellFamily));
     m_view->resize(456, 487);
     m_view->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+    QVERIFY2(QFontInfo(m_view->cellFont()).family() == kCellFamily,
+             qPrintable(kCellFamily + QStringLiteral(" is missing: scripts/setup.sh installs it (fonts-dejavu-core)")));
 }
 
 void TestLogView::cleanup()
@@ -65,8 +77,8 @@ QPoint TestLogView::cellCentre(qint64 rowInView, qint64 column) const
 {
     // The first cell's left edge, then whole cells; the margin is found from
     // where a click lands rather than assumed.
-    const int lineHeight = QFontMetrics(m_view->font()).height();
-    const qreal cell = QFontMetricsF(m_view->font()).horizontalAdvance(QLatin1Char('M'));
+    const int lineHeight = QFontMetrics(m_view->cellFont()).height();
+    const qreal cell = QFontMetricsF(m_view->cellFont()).horizontalAdvance(QLatin1Char('M'));
     return QPoint(int(4 + (column + 0.2) * cell), int(4 + (rowInView + 0.5) * lineHeight));
 }
 
@@ -170,7 +182,7 @@ void TestLogView::menuClearEmptiesTheView()
             captions << action->text().section(QLatin1Char('\t'), 0, 0);
     }
     QCOMPARE(captions.size(), 4);
-    QCOMPARE(captions.mid(2), (QStringList{QStringLiteral("Limpar"), QStringLiteral("Salvar como...")}));
+    QCOMPARE(captions.mid(2), (QStringList{QStringLiteral("&Limpar"), QStringLiteral("&Salvar como...")}));
     auto *copiar = menu->findChild<QAction *>(QStringLiteral("copiar"));
     QVERIFY(copiar);
     QVERIFY(!copiar->isEnabled()); // nothing selected
@@ -215,18 +227,56 @@ void TestLogView::controlBytesAreShownAndHideNothing()
     // Drawn in cells of their own: the text after them keeps its columns.
     QImage image(m_view->viewport()->size(), QImage::Format_RGB32);
     m_view->viewport()->render(&image);
-    const qreal cell = QFontMetricsF(m_view->font()).horizontalAdvance(QLatin1Char('M'));
-    const int lineHeight = QFontMetrics(m_view->font()).height();
-    // The NUL's cell is filled with the text colour (inverse), a blank is not.
-    int inkInNul = 0, inkInBlankRow = 0;
+    const QColor ink = m_view->palette().color(QPalette::Text);
+    const QColor paper = m_view->palette().color(QPalette::Base);
+    const auto distance = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    const qreal cell = QFontMetricsF(m_view->cellFont()).horizontalAdvance(QLatin1Char('M'));
+    const int lineHeight = QFontMetrics(m_view->cellFont()).height();
+    // The NUL's cell (the second) is filled with the text colour and its "@"
+    // cut out of it in the background colour; the same cell three rows down
+    // is blank. Pixels are told by the nearer colour, so that smoothing at
+    // the letter's edges does not count.
+    int inkInNul = 0, paperInNul = 0, inkInBlankRow = 0, pixels = 0;
     for (int y = 4; y < 4 + lineHeight; ++y) {
-        for (int x = int(4 + cell + 1); x < int(4 + 2 * cell - 1); ++x) {
-            inkInNul += image.pixelColor(x, y) == m_view->palette().color(QPalette::Text);
-            inkInBlankRow += image.pixelColor(x, y + 3 * lineHeight) == m_view->palette().color(QPalette::Text);
+        for (int x = int(std::ceil(4 + cell)) + 1; x < int(4 + 2 * cell) - 1; ++x) {
+            const QColor nul = image.pixelColor(x, y);
+            inkInNul += distance(nul, ink) < distance(nul, paper);
+            paperInNul += distance(nul, paper) < distance(nul, ink);
+            const QColor blank = image.pixelColor(x, y + 3 * lineHeight);
+            inkInBlankRow += distance(blank, ink) < distance(blank, paper);
+            ++pixels;
         }
     }
-    QVERIFY2(inkInNul > (cell - 2) * lineHeight / 2, qPrintable(QString::number(inkInNul)));
+    QVERIFY2(inkInNul > pixels / 2, qPrintable(QStringLiteral("%1 of %2").arg(inkInNul).arg(pixels)));
+    QVERIFY2(paperInNul > 0, "no letter in the NUL's cell");
     QCOMPARE(inkInBlankRow, 0);
+}
+
+void TestLogView::cellsAreMonospacedWhateverTheFamily_data()
+{
+    QTest::addColumn<QString>("family");
+    QTest::newRow("the design's Courier") << QStringLiteral("Courier");
+    QTest::newRow("a proportional family") << QStringLiteral("DejaVu Sans");
+    QTest::newRow("a family no machine has") << QStringLiteral("Zunro Sem Fonte");
+}
+
+// The grid needs every character one cell wide: whichever face a machine
+// gives for the family asked, the cells are drawn in a monospaced one of the
+// size asked, and the columns follow from its width.
+void TestLogView::cellsAreMonospacedWhateverTheFamily()
+{
+    QFETCH(QString, family);
+    m_view->setStyleSheet(QStringLiteral("LogView { font-family: \"%1\"; font-size: 17px; }").arg(family));
+    const QFont cells = m_view->cellFont();
+    QVERIFY2(QFontInfo(cells).fixedPitch(), qPrintable(QFontInfo(cells).family()));
+    const QFontMetricsF metrics(cells);
+    const qreal width = metrics.horizontalAdvance(QLatin1Char('M'));
+    for (const QChar c : QStringLiteral("il.W@_ "))
+        QCOMPARE(metrics.horizontalAdvance(c), width);
+    QCOMPARE(QFontInfo(cells).pixelSize(), 17);
+    QCOMPARE(m_view->wrap().columns(), int((m_view->viewport()->width() - 8) / width));
 }
 
 QTEST_MAIN(TestLogView)

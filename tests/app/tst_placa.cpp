@@ -2,6 +2,7 @@
 #include "tests/support/boardsimulator.h"
 #include "config/boardcopy.h"
 #include "config/configstring.h"
+#include "config/cwcallsign.h"
 #include "config/textrules.h"
 #include "config/visibletext.h"
 #include "tests/support/testdata.h"
@@ -98,6 +99,34 @@ QByteArray contents(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
 }
 
+// Answers the window's "Sim"/"Não" question and notes what the board had
+// received when it was asked; any other modal window gets its default answer.
+struct Question
+{
+    const BoardSimulator &board;
+    bool yes;
+    QByteArray receivedWhenAsked = "<not asked>";
+    QStringList buttons;
+    QString defaultButton;
+
+    void answer(QWidget *modal)
+    {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (!box || box->buttons().size() != 2) {
+            ModalCatcher::answer(modal);
+            return;
+        }
+        receivedWhenAsked = board.received();
+        defaultButton = box->defaultButton()->text();
+        for (QAbstractButton *b : box->buttons())
+            buttons << b->text();
+        for (QAbstractButton *b : box->buttons()) {
+            if (b->text() == (yes ? QStringLiteral("Sim") : QStringLiteral("Não")))
+                b->click();
+        }
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Estado)
@@ -135,6 +164,8 @@ private Q_SLOTS:
     void copyIsTakenBeforeTheFirstWriteOnly();
     void copyThatCannotBeWrittenAsks_data();
     void copyThatCannotBeWrittenAsks();
+    void callsignThatCwCannotSendAsks_data();
+    void callsignThatCwCannotSendAsks();
     void openBoardCopiesLoadsFromTheFolder();
     void lossIsToldOnce_data();
     void lossIsToldOnce();
@@ -221,18 +252,18 @@ void TestPlaca::menuAtStart()
 {
     const QList<QAction *> top = f->frm().menuBar()->actions();
     QCOMPARE(top.size(), 3);
-    QCOMPARE(top.at(1)->text(), QStringLiteral("Placa"));
+    QCOMPARE(top.at(1)->text(), QStringLiteral("&Placa"));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
     QCOMPARE(placa.size(), 5);
     QCOMPARE(placa.at(0), action("actionConnectNetwork"));
     QCOMPARE(placa.at(1), action("actionDisconnect"));
-    QCOMPARE(placa.at(1)->text(), QStringLiteral("Desconectar"));
+    QCOMPARE(placa.at(1)->text(), QStringLiteral("&Desconectar"));
     QCOMPARE(placa.at(2), action("actionVerifyBoard"));
-    QCOMPARE(placa.at(2)->text(), QStringLiteral("Conferir a placa"));
+    QCOMPARE(placa.at(2)->text(), QStringLiteral("Con&ferir a placa"));
     QCOMPARE(placa.at(4), action("actionThisComputerCertificate"));
     const QList<QAction *> arquivos = top.at(0)->menu()->actions();
     QCOMPARE(arquivos.last(), action("actionOpenBoardCopies"));
-    QCOMPARE(arquivos.last()->text(), QStringLiteral("Abrir cópias da placa..."));
+    QCOMPARE(arquivos.last()->text(), QStringLiteral("&Abrir cópias da placa..."));
     QCOMPARE(estado(), kIdle);
 }
 
@@ -474,17 +505,22 @@ void TestPlaca::callsignBytesBackToTheBoard()
     const QString shown = find<QLineEdit>("edtIndicativo")->text();
     QCOMPARE(shown, visibleText(TextRules::trimmedBlanksAndControls(QByteArrayView(dump).first(10))));
 
-    ModalCatcher catcher;
+    // A callsign that capitals change, and that the beacon cannot send, is
+    // asked about; the board's own, written back as it came, is not.
+    Question write{board, true};
+    ModalCatcher catcher([&](QWidget *modal) { write.answer(modal); });
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(back.size()));
     QCOMPARE(board.received(), back);
     QCOMPARE(board.dump(), back);
-    QTRY_COMPARE(catcher.texts(), QStringList{kSent});
+    QTRY_VERIFY(!catcher.texts().isEmpty() && catcher.texts().last() == kSent);
+    const bool changesTheBoard = callsignField(back) != callsignField(dump);
+    QVERIFY2((write.receivedWhenAsked != "<not asked>") == (changesTheBoard && !cwUnsendable(callsignField(back)).isEmpty()), qPrintable(catcher.texts().join(u'|')));
 
     action("actionVerifyBoard")->trigger();
     QTRY_COMPARE(lines(), 6);
     tickTimes(1);
-    QCOMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A placa tem a mesma configuração da janela.")}));
+    QCOMPARE(catcher.texts().last(), QStringLiteral("A placa tem a mesma configuração da janela."));
 }
 
 void TestPlaca::copyIsTakenBeforeTheFirstWriteOnly()
@@ -547,27 +583,13 @@ void TestPlaca::copyThatCannotBeWrittenAsks()
     connectTo(board);
     tickTimes(1);
 
-    QStringList buttons;
-    QByteArray receivedWhenAsked = "<not asked>";
-    ModalCatcher catcher([&](QWidget *modal) {
-        auto *box = qobject_cast<QMessageBox *>(modal);
-        if (box && box->buttons().size() == 2) {
-            receivedWhenAsked = board.received();
-            for (QAbstractButton *b : box->buttons())
-                buttons << b->text();
-            for (QAbstractButton *b : box->buttons()) {
-                if (b->text() == (writeAnyway ? QStringLiteral("Sim") : QStringLiteral("Não")))
-                    b->click();
-            }
-            return;
-        }
-        ModalCatcher::answer(modal);
-    });
+    Question asked{board, writeAnyway};
+    ModalCatcher catcher([&asked](QWidget *modal) { asked.answer(modal); });
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QTRY_COMPARE(catcher.count(), writeAnyway ? 2 : 1);
-    QCOMPARE(receivedWhenAsked, QByteArray());
-    buttons.sort();
-    QCOMPARE(buttons, QStringList({QStringLiteral("Não"), QStringLiteral("Sim")}));
+    QCOMPARE(asked.receivedWhenAsked, QByteArray());
+    asked.buttons.sort();
+    QCOMPARE(asked.buttons, QStringList({QStringLiteral("Não"), QStringLiteral("Sim")}));
     const QString question = catcher.texts().at(0);
     QVERIFY2(question.contains(folder), qPrintable(question));
     QVERIFY2(question.endsWith(QStringLiteral("Gravar na placa assim mesmo?")), qPrintable(question));
@@ -581,6 +603,63 @@ void TestPlaca::copyThatCannotBeWrittenAsks()
         QTest::mouseClick(find("Button3"), Qt::LeftButton);
         QTRY_COMPARE(catcher.count(), 2);
         QCOMPARE(catcher.texts().at(1), question);
+    }
+    QCOMPARE(estado(), kConnected);
+}
+
+void TestPlaca::callsignThatCwCannotSendAsks_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("question"); // empty: none
+    QTest::addColumn<bool>("writeAnyway");
+
+    const QString example = QStringLiteral("O indicativo \"Pç2ãB é\" tem caracteres que o beacon CW não transmite: "
+                                           "ç, ã, é. Gravar assim mesmo?");
+    QTest::newRow("accents, Não") << QStringLiteral("Pç2ãB é") << example << false;
+    QTest::newRow("accents, Sim") << QStringLiteral("Pç2ãB é") << example << true;
+    QTest::newRow("lower case goes out in capitals") << QStringLiteral("py2abc/m") << QString() << true;
+    QTest::newRow("blanks and punctuation") << QStringLiteral("PY2 ABC-?") << QString() << true;
+    QTest::newRow("a sign Morse lacks") << QStringLiteral("PY2#ABC")
+                                        << QStringLiteral("O indicativo \"PY2#ABC\" tem caracteres que o beacon CW "
+                                                          "não transmite: #. Gravar assim mesmo?")
+                                        << false;
+}
+
+// The beacon's callsign is the station's legal identification: one that CW
+// cannot send is written only when the user says so, "Não" being the default.
+void TestPlaca::callsignThatCwCannotSendAsks()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, question);
+    QFETCH(bool, writeAnyway);
+
+    BoardSimulator board(withDump(buildConfigString(boardA())));
+    connectTo(board);
+    tickTimes(1);
+    QCOMPARE(estado(), kConnected);
+    find<QLineEdit>("edtIndicativo")->setText(typed);
+
+    Question asked{board, writeAnyway};
+    ModalCatcher catcher([&asked](QWidget *modal) { asked.answer(modal); });
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QStringList expected;
+    if (!question.isEmpty())
+        expected << question;
+    if (writeAnyway)
+        expected << kSent;
+    QTRY_COMPARE(catcher.texts(), expected);
+    if (!question.isEmpty()) {
+        QCOMPARE(asked.receivedWhenAsked, QByteArray());
+        QCOMPARE(asked.defaultButton, QStringLiteral("Não"));
+    }
+    ConfigPlaca sent = boardA();
+    sent.indicativo = typed.toUtf8();
+    if (writeAnyway) {
+        QVERIFY(board.waitForReceived(32));
+        QCOMPARE(board.received(), buildConfigString(sent));
+    } else {
+        QVERIFY(!board.waitForReceived(1, 200));
+        QVERIFY(copies().isEmpty());
     }
     QCOMPARE(estado(), kConnected);
 }

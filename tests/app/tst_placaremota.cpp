@@ -36,6 +36,38 @@ const QString kSent = QStringLiteral("Configuração enviada com sucesso para a 
 // A dump whose every field differs from the defaults, so that taking it shows.
 const QByteArray kBoardDump = buildConfigString(boardExample());
 
+// A board that dumps kBoardDump, behind a real ser2net that may send a
+// banner ahead of it.
+struct RemoteBoard
+{
+    explicit RemoteBoard(Mode mode, const QByteArray &banner = {})
+        : board(withDump(kBoardDump))
+        , server(mode, board.portPath())
+    {
+        server.setBanner(banner);
+    }
+
+    bool start()
+    {
+        if (!board.isValid())
+            failure = board.errorString();
+        else if (!server.start())
+            failure = server.errorString();
+        return failure.isEmpty();
+    }
+
+    static BoardSimulator::Options withDump(const QByteArray &dump)
+    {
+        BoardSimulator::Options options;
+        options.dump = dump;
+        return options;
+    }
+
+    BoardSimulator board;
+    Ser2netServer server;
+    QString failure;
+};
+
 } // namespace
 
 
@@ -50,6 +82,8 @@ private Q_SLOTS:
 
     void windowWorksThroughSer2net_data();
     void windowWorksThroughSer2net();
+    void bannerAheadOfTheDumpIsNamedInTheTimeOut_data();
+    void bannerAheadOfTheDumpIsNamedInTheTimeOut();
     void unreachableAddressLeavesTheWindowIdle_data();
     void unreachableAddressLeavesTheWindowIdle();
     void dialogConnectsAndKeepsTheAddress();
@@ -112,13 +146,11 @@ void TestPlacaRemota::windowWorksThroughSer2net_data()
 void TestPlacaRemota::windowWorksThroughSer2net()
 {
     QFETCH(Mode, mode);
-    BoardSimulator::Options options;
-    options.dump = kBoardDump;
-    BoardSimulator board(options);
-    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
-    Ser2netServer server(mode, board.portPath());
-    QVERIFY2(server.start(), qPrintable(server.errorString()));
-    m_listing = server.address();
+    RemoteBoard remote(mode);
+    QVERIFY2(remote.start(), qPrintable(remote.failure));
+    m_listing = remote.server.address();
+    BoardSimulator &board = remote.board;
+    Ser2netServer &server = remote.server;
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
@@ -158,6 +190,49 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QTRY_COMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A conexão com a placa foi perdida (porta ")
                                                           + server.address()
                                                           + QStringLiteral(").\no servidor encerrou a conexão.")}));
+}
+
+void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut_data()
+{
+    windowWorksThroughSer2net_data();
+}
+
+// Debian's banner adds three lines ahead of the board's greeting: the dump
+// arrives in the log as its sixth line, the wait still times out as ever,
+// and the message says where the dump went instead of blaming the cable.
+void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut()
+{
+    QFETCH(Mode, mode);
+    RemoteBoard remote(mode, Ser2netServer::debianBanner());
+    QVERIFY2(remote.start(), qPrintable(remote.failure));
+    m_listing = remote.server.address();
+    const Ser2netServer &server = remote.server;
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QTRY_COMPARE(estado(), kWaiting);
+    auto *log = find<LogView>("Memo1");
+    QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
+    QVERIFY2(log->toPlainText().contains(QStringLiteral("(Debian GNU/Linux)")), qPrintable(log->toPlainText()));
+    for (int tick = 1; tick <= 10; ++tick)
+        f->frm().Timer1Timer();
+    QCOMPARE(estado(), kWaiting);
+    // The session's deadline passes; the window tells it on its next tick.
+    QTRY_COMPARE_WITH_TIMEOUT(f->frm().boardSession().state(), BoardSession::State::Closed,
+                              int(BoardSession::DumpTimeout.count()) + 10000);
+    QCOMPARE(catcher.texts(), QStringList());
+    f->frm().Timer1Timer();
+    QCOMPARE(estado(), kIdle);
+    QCOMPARE(catcher.texts(),
+             QStringList{QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
+                                        "Verifique as conexões usb/serial, verifique se ela está ligada e "
+                                        "verifique se a porta de conexão é a correta.\n"
+                                        "Porta: ")
+                         + server.address()
+                         + QStringLiteral("\nA configuração da placa chegou como linha 6. Um servidor serial "
+                                          "pode estar enviando um banner antes dela: veja Placas remotas.")});
+    // The settings stay as they were: the dump rule is unchanged.
+    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
 }
 
 void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle_data()
@@ -287,10 +362,10 @@ void TestPlacaRemota::dialogRefusesAMalformedAddressAndStays()
     });
     // Through the menu, as the user goes.
     auto *menu = find<QMenu>("menuBoard");
-    QCOMPARE(menu->title(), QStringLiteral("Placa"));
+    QCOMPARE(menu->title(), QStringLiteral("&Placa"));
     QAction *item = f->frm().findChild<QAction *>(QStringLiteral("actionConnectNetwork"));
     QVERIFY(item && menu->actions().contains(item));
-    QCOMPARE(item->text(), QStringLiteral("Conectar pela rede..."));
+    QCOMPARE(item->text(), QStringLiteral("&Conectar pela rede..."));
     item->trigger();
     QCOMPARE(shown, 2);
     QVERIFY(stillOpenAfterRefusal);

@@ -102,6 +102,8 @@ private Q_SLOTS:
     void alterarRefuses_data();
     void alterarRefuses();
     void alterarWritesFile();
+    void callsignThatCwCannotSend_data();
+    void callsignThatCwCannotSend();
     void backupOfTwentyBoardsOneSilent();
     void throughSer2net_data();
     void throughSer2net();
@@ -462,6 +464,79 @@ void TestZunroCli::alterarWritesFile()
     QVERIFY(!QFile::exists(path("nao-existe.ro")));
 }
 
+void TestZunroCli::callsignThatCwCannotSend_data()
+{
+    QTest::addColumn<QStringList>("args"); // after the command; FILE and PORT stand for the file and the board
+    QTest::addColumn<QByteArray>("fileBefore");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("fileAfter");   // alterar: the file then
+    QTest::addColumn<QByteArray>("boardAfter");  // gravar: the board's dump then
+
+    ConfigPlaca accented = siteConfig();
+    accented.indicativo = "Pç2ãB é";
+    ConfigPlaca hash = siteConfig();
+    hash.indicativo = "PY2#";
+    ConfigPlaca otherBeep = accented;
+    otherBeep.beep = 3;
+    const QByteArray site = buildConfigString(siteConfig());
+    const QByteArray unchanged; // gravar: the board keeps its dump
+    QTest::newRow("gravar refuses") << QStringList{"gravar", "PORT", "FILE"} << buildConfigString(accented) << 2
+                                    << buildConfigString(accented) << unchanged;
+    QTest::newRow("gravar with --aceitar-indicativo")
+        << QStringList{"gravar", "PORT", "FILE", "--aceitar-indicativo", "--sem-copia"} << buildConfigString(accented)
+        << 0 << buildConfigString(accented) << buildConfigString(accented);
+    QTest::newRow("alterar refuses") << QStringList{"alterar", "FILE", "indicativo=Pç2ãB é"} << site << 2 << site
+                                     << unchanged;
+    QTest::newRow("alterar refuses a sign Morse lacks") << QStringList{"alterar", "FILE", "indicativo=PY2#"} << site
+                                                        << 2 << site << unchanged;
+    QTest::newRow("alterar with --aceitar-indicativo")
+        << QStringList{"alterar", "FILE", "--aceitar-indicativo", "indicativo=PY2#"} << site << 0
+        << buildConfigString(hash) << unchanged;
+    QTest::newRow("alterar of another field leaves the file's callsign to gravar")
+        << QStringList{"alterar", "FILE", "beep=3"} << buildConfigString(accented) << 0 << buildConfigString(otherBeep)
+        << unchanged;
+    QTest::newRow("lower case, blanks and punctuation are sendable")
+        << QStringList{"alterar", "FILE", "indicativo=py2 a/b-?"} << site << 0
+        << [] {
+               ConfigPlaca c = siteConfig();
+               c.indicativo = "py2 a/b-?";
+               return buildConfigString(c);
+           }()
+        << unchanged;
+}
+
+// The beacon's callsign is the station's legal identification: a script
+// gets no question, so such a callsign is refused unless it says so.
+void TestZunroCli::callsignThatCwCannotSend()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, fileBefore);
+    QFETCH(int, code);
+    QFETCH(QByteArray, fileAfter);
+    QFETCH(QByteArray, boardAfter);
+
+    BoardSimulator::Options o;
+    o.keepsWrites = true;
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    const QByteArray dumpBefore = board.dump();
+    writeBytes(path("sitio.ro"), fileBefore);
+    args.replaceInStrings(QRegularExpression("^FILE$"), path("sitio.ro"));
+    args.replaceInStrings(QRegularExpression("^PORT$"), board.portPath());
+
+    const Run r = cli(args);
+    QVERIFY2(r.code == code, r.err.constData());
+    QCOMPARE(fileBytes(path("sitio.ro")), fileAfter);
+    QCOMPARE(board.dump(), boardAfter.isEmpty() ? dumpBefore : boardAfter);
+    if (code == 2) {
+        const QByteArray callsign = args.contains("gravar") ? QByteArray("Pç2ãB é") : args.last().mid(11).toUtf8();
+        const QByteArray characters = callsign == "PY2#" ? QByteArray("#") : QByteArray("ç, ã, é");
+        QCOMPARE(r.err, "O indicativo \"" + callsign + "\" tem caracteres que o beacon CW não transmite: " + characters
+                            + ".\nUse --aceitar-indicativo para aceitá-lo assim mesmo.\n");
+        QCOMPARE(board.openCount(), 0); // refused before the port
+    }
+}
+
 void TestZunroCli::backupOfTwentyBoardsOneSilent()
 {
     std::vector<std::unique_ptr<BoardSimulator>> boards;
@@ -588,7 +663,8 @@ void TestZunroCli::callsignBytesBackedUpAndWrittenBack()
     changed.replace(12, 2, "05");
     QCOMPARE(fileBytes(copy), changed);
 
-    r = cli({"gravar", target.portPath(), copy, "--sem-copia"});
+    // Bytes that the beacon cannot send go back on purpose.
+    r = cli({"gravar", target.portPath(), copy, "--sem-copia", "--aceitar-indicativo"});
     QVERIFY2(r.code == 0, r.err.constData());
     QCOMPARE(target.dump(), changed);
     QVERIFY(target.waitForToolClosed());

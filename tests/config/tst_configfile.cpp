@@ -2,6 +2,7 @@
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "config/textrules.h"
+#include "tests/support/filemodes.h"
 #include "tests/support/testdata.h"
 
 #include <QDir>
@@ -41,7 +42,8 @@ QByteArray contentOf(const QString &path)
 }
 
 // Root, or a process with the capability to bypass them, passes every
-// permission check; the cases that rely on them cannot fail there.
+// permission check, unless it has given that up (obeyFileModes()); the cases
+// that rely on them cannot fail there.
 bool permissionsBite(const QString &folder)
 {
     const QString probe = folder + QLatin1String("/permission-probe");
@@ -113,6 +115,9 @@ QStringList entriesOf(const QString &folder)
 class TestConfigFile : public QObject
 {
     Q_OBJECT
+
+public:
+    static void initMain() { obeyFileModes(); }
 
 private Q_SLOTS:
     void initTestCase();
@@ -565,7 +570,8 @@ void TestConfigFile::replacingKeepsOwnerAndGroup()
     constexpr uid_t owner = 4321;
     constexpr gid_t group = 4322;
     QCOMPARE(::chown(QFile::encodeName(file).constData(), owner, group), 0);
-    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    // Readable by others: the test runs without root's power over file modes.
+    QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
 
     gravarArquivoConfig(file, QByteArray("N0CALL"));
 
@@ -574,7 +580,7 @@ void TestConfigFile::replacingKeepsOwnerAndGroup()
     QCOMPARE(::stat(QFile::encodeName(file).constData(), &info), 0);
     QCOMPARE(info.st_uid, owner);
     QCOMPARE(info.st_gid, group);
-    QCOMPARE(info.st_mode & 07777, mode_t(0640));
+    QCOMPARE(info.st_mode & 07777, mode_t(0604));
 }
 
 QTEST_GUILESS_MAIN(TestConfigFile)

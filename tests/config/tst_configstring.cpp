@@ -137,6 +137,7 @@ void TestConfigString::decode()
     QFETCH(QByteArray, text);
     QFETCH(ConfigPlaca, expected);
     QCOMPARE(parseConfigString(text), expected);
+    QVERIFY(configStringDecodes(text));
 }
 
 void TestConfigString::decodeFailure_data()
@@ -178,6 +179,7 @@ void TestConfigString::decodeFailure()
 {
     QFETCH(QByteArray, text);
     QFETCH(QString, message);
+    QVERIFY(!configStringDecodes(text));
     try {
         const ConfigPlaca decoded = parseConfigString(text);
         QFAIL(qPrintable(QStringLiteral("decoded without error, callsign \"%1\"").arg(QString::fromUtf8(decoded.indicativo))));

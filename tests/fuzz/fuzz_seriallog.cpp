@@ -5,6 +5,7 @@
 // fuzzer chooses the cut points as well as the bytes.
 #include "tests/fuzz/fuzzcheck.h"
 #include "link/seriallog.h"
+#include "config/configstring.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -47,8 +48,16 @@ Lines linesOf(QByteArrayView stream)
     return result;
 }
 
-// The dump line after each piece, and at the end.
-std::optional<QByteArray> feed(const QList<QByteArrayView> &pieces, const QByteArray &finalThirdLine)
+struct Outcome
+{
+    std::optional<QByteArray> dumpLine;
+    std::optional<qsizetype> misplacedDumpLine;
+
+    friend bool operator==(const Outcome &, const Outcome &) = default;
+};
+
+// The dump line, checked after each piece, and what is found at the end.
+Outcome feed(const QList<QByteArrayView> &pieces, const QByteArray &finalThirdLine)
 {
     SerialLog log;
     QByteArray seen;
@@ -70,7 +79,7 @@ std::optional<QByteArray> feed(const QList<QByteArrayView> &pieces, const QByteA
             frozenDump = dump;
         }
     }
-    return log.dumpLine();
+    return {log.dumpLine(), log.misplacedDumpLine()};
 }
 
 } // namespace
@@ -86,12 +95,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const Lines expected = linesOf(stream);
     const QByteArray thirdLine = expected.lines.size() > 2 ? expected.lines.at(2) : QByteArray();
 
-    const std::optional<QByteArray> split = feed(pieces, thirdLine);
+    const Outcome split = feed(pieces, thirdLine);
     const std::optional<QByteArray> expectedDump =
         thirdLine.size() >= 32 ? std::optional(thirdLine.left(SerialLog::MaxDumpLineBytes)) : std::nullopt;
-    FUZZ_CHECK(split == expectedDump, "the dump line differs from the stream's third line");
+    FUZZ_CHECK(split.dumpLine == expectedDump, "the dump line differs from the stream's third line");
+    // The first line other than the third whose start decodes as a
+    // configuration, counted from 1.
+    std::optional<qsizetype> misplaced;
+    for (qsizetype i = 0; i < expected.lines.size() && !misplaced; ++i) {
+        const QByteArray &line = expected.lines.at(i);
+        if (i != 2 && line.size() >= 32 && configStringDecodes(line.first(32)))
+            misplaced = i + 1;
+    }
+    FUZZ_CHECK(split.misplacedDumpLine == misplaced, "the misplaced dump line differs from the stream's");
 
     // Where the cuts fall changes nothing.
-    FUZZ_CHECK(feed({QByteArrayView(stream)}, thirdLine) == split, "the dump line depends on where the pieces were cut");
+    FUZZ_CHECK(feed({QByteArrayView(stream)}, thirdLine) == split, "the outcome depends on where the pieces were cut");
     return 0;
 }

@@ -91,6 +91,9 @@ LOG = {
     "byte-order-mark-first": pieces(b"\xef\xbb", b"\xbfNORVEK\r\n\r\n" + DEFAULTS),
     "empty-pieces": pieces(b"", b"a\r", b"", b"\n", b"", b"b\n", DEFAULTS, b""),
     "no-input": b"",
+    "banner-ahead-of-the-board": pieces(
+        b"\r\nser2net port tcp,2000 device serialdev, /dev/ttyUSB0, 9600N81,local [9600N81] (Debian GNU/Linux)\r\n\r\n",
+        BOARD),
 }
 
 # The log's store: a width byte first, then pieces; a length byte of 255 is

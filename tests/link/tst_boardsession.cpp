@@ -193,7 +193,8 @@ void TestBoardSession::lineThatGoesAwayWhileWaiting()
     QCOMPARE(r.events.count(QStringLiteral("failed")), 1);
 }
 
-// Only the third line since this opening is the dump. The deadline is
+// Only the third line since this opening is the dump; the time-out says
+// where it went instead. The deadline is
 // measured on the monotonic clock from the opening: the failure never comes
 // before it, however the event loop runs.
 void TestBoardSession::dumpOnTheFourthLineTimesOutAtTheDeadline()
@@ -210,7 +211,10 @@ void TestBoardSession::dumpOnTheFourthLineTimesOutAtTheDeadline()
     QTRY_VERIFY_WITH_TIMEOUT(r.saw(QStringLiteral("failed")), ms(BoardSession::DumpTimeout) + 10000);
     QVERIFY2(clock.elapsed() >= ms(BoardSession::DumpTimeout), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(r.failure, std::optional(Failure::TimedOut));
-    QCOMPARE(r.message, semComunicacaoMensagem(board->portPath()));
+    // The message says where the dump went.
+    QCOMPARE(r.message, semComunicacaoMensagem(board->portPath())
+                            + QStringLiteral("\nA configuração da placa chegou como linha 4. Um servidor serial "
+                                             "pode estar enviando um banner antes dela: veja Placas remotas."));
     QVERIFY(!r.saw(QStringLiteral("dump")));
     QVERIFY(board->waitForToolClosed());
 }

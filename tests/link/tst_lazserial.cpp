@@ -52,7 +52,6 @@ public:
     Tool()
     {
         QObject::connect(&serial, &TLazSerial::rxData, &serial, [this] {
-            ++rxEvents;
             const QByteArray piece = serial.readAll();
             rx += piece;
             log.append(piece);
@@ -63,7 +62,7 @@ public:
                          });
     }
 
-    bool waitForRx(qsizetype bytes, int timeoutMs = 2000)
+    bool waitForRx(qsizetype bytes, int timeoutMs = 5000)
     {
         return QTest::qWaitFor([&] { return rx.size() >= bytes; }, timeoutMs);
     }
@@ -77,7 +76,6 @@ public:
     TLazSerial serial;
     QByteArray rx;
     SerialLog log;
-    int rxEvents = 0;
     QList<Status> statuses;
 };
 
@@ -138,6 +136,7 @@ private Q_SLOTS:
     void opensWithConnectBeforeActive();
     void receivesTheGreeting_data();
     void receivesTheGreeting();
+    void handsOverEachPieceAsItArrives();
     void passesEveryByteUnchanged();
     void writesExactlyTheGivenBytes();
     void writeReachesTheLineWithoutTheEventLoop();
@@ -174,7 +173,6 @@ void TestLazSerial::opensWithConnectBeforeActive()
 void TestLazSerial::receivesTheGreeting_data()
 {
     QTest::addColumn<BoardSimulator::Options>("options");
-    QTest::addColumn<int>("minRxEvents");
 
     auto with = [](auto change) {
         BoardSimulator::Options o;
@@ -182,18 +180,15 @@ void TestLazSerial::receivesTheGreeting_data()
         return o;
     };
 
-    QTest::newRow("dump as third line") << BoardSimulator::Options{} << 1;
-    QTest::newRow("LF line ends") << with([](auto &o) { o.lineEnd = "\n"; }) << 1;
-    QTest::newRow("late") << with([](auto &o) { o.greetingDelayMs = 300; }) << 1;
-    QTest::newRow("in pieces of 5")
-        << with([](auto &o) { o.pieceSize = 5; o.pieceDelayMs = 10; }) << 4;
-    QTest::newRow("byte by byte") << with([](auto &o) { o.pieceSize = 1; o.pieceDelayMs = 2; }) << 4;
-    QTest::newRow("no dump") << with([](auto &o) { o.placement = Placement::None; }) << 1;
-    QTest::newRow("dump as second line")
-        << with([](auto &o) { o.placement = Placement::SecondLine; }) << 1;
-    QTest::newRow("dump as fourth line")
-        << with([](auto &o) { o.placement = Placement::FourthLine; }) << 1;
-    QTest::newRow("40-byte dump") << with([](auto &o) { o.dump += "ABCDEFGH"; }) << 1;
+    QTest::newRow("dump as third line") << BoardSimulator::Options{};
+    QTest::newRow("LF line ends") << with([](auto &o) { o.lineEnd = "\n"; });
+    QTest::newRow("late") << with([](auto &o) { o.greetingDelayMs = 300; });
+    QTest::newRow("in pieces of 5") << with([](auto &o) { o.pieceSize = 5; o.pieceDelayMs = 10; });
+    QTest::newRow("byte by byte") << with([](auto &o) { o.pieceSize = 1; o.pieceDelayMs = 2; });
+    QTest::newRow("no dump") << with([](auto &o) { o.placement = Placement::None; });
+    QTest::newRow("dump as second line") << with([](auto &o) { o.placement = Placement::SecondLine; });
+    QTest::newRow("dump as fourth line") << with([](auto &o) { o.placement = Placement::FourthLine; });
+    QTest::newRow("40-byte dump") << with([](auto &o) { o.dump += "ABCDEFGH"; });
 }
 
 // What the board sends reaches the log through rxData() and readAll() whole
@@ -201,20 +196,41 @@ void TestLazSerial::receivesTheGreeting_data()
 void TestLazSerial::receivesTheGreeting()
 {
     QFETCH(BoardSimulator::Options, options);
-    QFETCH(int, minRxEvents);
 
     const auto board = makeBoard(options);
     Tool tool;
     QVERIFY(openOn(tool, *board));
-    QVERIFY(board->waitForGreetingsSent(1, 3000));
+    QVERIFY(board->waitForGreetingsSent(1));
 
     QVERIFY(tool.waitForRx(board->greeting().size()));
     QCOMPARE(tool.rx, board->greeting());
-    QVERIFY2(tool.rxEvents >= minRxEvents, QByteArray::number(tool.rxEvents).constData());
     const bool dumpExpected = options.placement == Placement::ThirdLine;
     QCOMPARE(tool.log.dumpLine().has_value(), dumpExpected);
     if (dumpExpected)
         QCOMPARE(*tool.log.dumpLine(), options.dump);
+}
+
+// Each piece is handed over as it arrives, in the middle of a line too, not
+// kept back until a line ends: the next piece is sent only once the tool has
+// the one before.
+void TestLazSerial::handsOverEachPieceAsItArrives()
+{
+    BoardSimulator::Options silent;
+    silent.placement = Placement::Silent;
+    const auto board = makeBoard(silent);
+    Tool tool;
+    QVERIFY(openOn(tool, *board));
+    QVERIFY(board->waitForOpenCount(1));
+
+    const QByteArray greeting = "NORVEK\r\nControladora\r\n" + kConfigString + "\r\n";
+    QByteArray sent;
+    for (qsizetype at = 0; at < greeting.size(); at += 7) {
+        board->send(greeting.mid(at, 7));
+        sent += greeting.mid(at, 7);
+        QVERIFY2(tool.waitForRx(sent.size()), qPrintable(QStringLiteral("kept back from byte %1").arg(at)));
+    }
+    QCOMPARE(tool.rx, greeting);
+    QCOMPARE(tool.log.dumpLine(), std::optional(kConfigString));
 }
 
 // The line must be raw both ways: no CR/LF translation, no echo, no XON/XOFF
@@ -264,7 +280,7 @@ void TestLazSerial::writeReachesTheLineWithoutTheEventLoop()
     QVERIFY(openOn(tool, *board));
 
     QCOMPARE(tool.serial.write(kConfigString), qint64(TamanhoStringConfig));
-    QVERIFY(board->waitForReceivedBlocking(TamanhoStringConfig, 2000));
+    QVERIFY(board->waitForReceivedBlocking(TamanhoStringConfig));
     QCOMPARE(board->received(), kConfigString);
 }
 

@@ -162,24 +162,24 @@ void TestRemoteSerial::connectsAndTakesTheDump()
 
 void TestRemoteSerial::rfc2217SetsTheBoardLine()
 {
-    Bench bench = startBench(Mode::Rfc2217);
+    // In raw mode the server leaves its own defaults, a line other than the
+    // board's: the RFC 2217 opening after it can only reach 9600 8N1 through
+    // what the client asked, not through what ser2net or the terminal did.
+    Bench bench = startBench(Mode::Raw);
     Tool tool;
     QCOMPARE(tool.open(bench.server->address()), QString());
     QVERIFY(bench.board->waitForOpenCount(1));
-    // The line opens once the server has confirmed the settings, and
-    // ser2net sets the device a moment later.
-    QTRY_VERIFY2(bench.board->lineSettings().isBoardLine(), bench.board->lineSettings().text().constData());
+    // ser2net sets the terminal in its own time, after the opening is seen.
+    QTRY_COMPARE(bench.board->lineSettings().text(), QByteArray("115200 8N2"));
 
-    // The same server in raw mode leaves its own defaults: the check above
-    // sees what the client did, not what ser2net does anyway.
     tool.serial.close();
     QVERIFY(bench.board->waitForToolClosed());
     bench.server->stop();
-    Ser2netServer raw(Mode::Raw, bench.board->portPath(), kServerDefaults);
-    QVERIFY2(raw.start(), qPrintable(raw.errorString()));
-    QCOMPARE(tool.open(raw.address()), QString());
+    Ser2netServer rfc2217(Mode::Rfc2217, bench.board->portPath(), kServerDefaults);
+    QVERIFY2(rfc2217.start(), qPrintable(rfc2217.errorString()));
+    QCOMPARE(tool.open(rfc2217.address()), QString());
     QVERIFY(bench.board->waitForOpenCount(2));
-    QTRY_COMPARE(bench.board->lineSettings().text(), QByteArray("115200 8N2"));
+    QTRY_VERIFY2(bench.board->lineSettings().isBoardLine(), bench.board->lineSettings().text().constData());
 }
 
 void TestRemoteSerial::writesExactlyTheConfigurationAndTheBeep_data()

@@ -30,6 +30,9 @@ private Q_SLOTS:
     void dumpTakenOnlyOnceComplete();
     void dumpCountsFromTheLatestOpening_data();
     void dumpCountsFromTheLatestOpening();
+    void misplacedDump_data();
+    void misplacedDump();
+    void misplacedDumpNote();
 };
 
 // The rows below cut the dump at fixed offsets of a 32-byte string.
@@ -160,6 +163,74 @@ void TestSerialLog::dumpCountsFromTheLatestOpening()
     for (const QByteArray &piece : pieces)
         log.append(piece);
     QCOMPARE(log.dumpLine().value_or(QByteArray()), dump);
+}
+
+// Debian's ser2net banner, as it reaches the tool ahead of the board's lines.
+const QByteArray kBanner = QByteArrayLiteral(
+    "\r\nser2net port tcp,2000 device serialdev, /dev/ttyUSB0, 9600N81,local [9600N81] (Debian GNU/Linux)\r\n\r\n");
+
+void TestSerialLog::misplacedDump_data()
+{
+    QTest::addColumn<QByteArrayList>("earlier"); // one entry per earlier opening
+    QTest::addColumn<QByteArrayList>("pieces");  // what the latest opening brings
+    QTest::addColumn<int>("line");               // 0: none
+
+    const QByteArrayList none;
+    QTest::newRow("the dump as the third line") << none << QByteArrayList{kTwoLines + kDump + "\r\n"} << 0;
+    QTest::newRow("Debian's banner ahead of the greeting")
+        << none << QByteArrayList{kBanner + kTwoLines + kDump + "\r\n"} << 6;
+    QTest::newRow("the banner and the greeting in byte pieces")
+        << none << [] {
+               QByteArrayList pieces;
+               for (const char c : kBanner + kTwoLines + kDump)
+                   pieces << QByteArray(1, c);
+               return pieces;
+           }() << 6;
+    QTest::newRow("first line") << none << QByteArrayList{kDump + "\r\nA\r\nB"} << 1;
+    QTest::newRow("second line") << none << QByteArrayList{"A\r\n" + kDump + "\r\nB"} << 2;
+    QTest::newRow("fourth line, not yet ended") << none << QByteArrayList{kTwoLines + "C\r\n" + kDump} << 4;
+    QTest::newRow("the first of two") << none << QByteArrayList{kDump + "\r\nA\r\nB\r\nC\r\n" + kDump} << 1;
+    QTest::newRow("a longer line whose start decodes") << none << QByteArrayList{kDump + "ABCDEFGH\r\n"} << 1;
+    QTest::newRow("31 bytes are no configuration")
+        << none << QByteArrayList{kDump.left(31) + "\r\nA\r\nB\r\n"} << 0;
+    QTest::newRow("32 bytes that do not decode")
+        << none << QByteArrayList{bytes(32) + "\r\nA\r\nB\r\n" + bytes(5000)} << 0;
+    QTest::newRow("a CR LF split across pieces is one break")
+        << none << QByteArrayList{"A\r", "\n" + kDump} << 2;
+    QTest::newRow("an earlier opening's line is forgotten")
+        << QByteArrayList{kDump + "\r\n"} << QByteArrayList{kTwoLines} << 0;
+    QTest::newRow("counted from this opening")
+        << QByteArrayList{"boot 1\r\nboot 2\r\nboot"} << QByteArrayList{"A\r\n" + kDump} << 2;
+}
+
+void TestSerialLog::misplacedDump()
+{
+    QFETCH(QByteArrayList, earlier);
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(int, line);
+
+    SerialLog log;
+    for (const QByteArray &opening : earlier) {
+        log.portOpened();
+        log.append(opening);
+    }
+    log.portOpened();
+    for (const QByteArray &piece : pieces)
+        log.append(piece);
+    QCOMPARE(log.misplacedDumpLine().value_or(0), qsizetype(line));
+}
+
+void TestSerialLog::misplacedDumpNote()
+{
+    SerialLog log;
+    log.portOpened();
+    log.append(kTwoLines);
+    QCOMPARE(log.misplacedDumpNote(), QString());
+    log.portOpened();
+    log.append(kBanner + kTwoLines + kDump);
+    QCOMPARE(log.misplacedDumpNote(),
+             QStringLiteral("\nA configuração da placa chegou como linha 6. Um servidor serial pode estar enviando "
+                            "um banner antes dela: veja Placas remotas."));
 }
 
 QTEST_APPLESS_MAIN(TestSerialLog)

@@ -95,15 +95,16 @@ public:
     int greetingsSent() const;
 
     // These run the Qt event loop while they wait, so the tool's own events
-    // (its writes included) go on. They return whether the condition came.
-    bool waitForReceived(qsizetype bytes, int timeoutMs = 2000) const;
-    bool waitForOpenCount(int count, int timeoutMs = 2000) const;
-    bool waitForToolClosed(int timeoutMs = 2000) const;
-    bool waitForGreetingsSent(int count, int timeoutMs = 2000) const;
+    // (its writes included) go on. They return whether the condition came;
+    // the default bound is QTRY_*'s, generous for a busy machine.
+    bool waitForReceived(qsizetype bytes, int timeoutMs = 5000) const;
+    bool waitForOpenCount(int count, int timeoutMs = 5000) const;
+    bool waitForToolClosed(int timeoutMs = 5000) const;
+    bool waitForGreetingsSent(int count, int timeoutMs = 5000) const;
 
     // Waits without running the event loop: for checking that bytes reached
     // the line without any help from it.
-    bool waitForReceivedBlocking(qsizetype bytes, int timeoutMs = 2000) const;
+    bool waitForReceivedBlocking(qsizetype bytes, int timeoutMs = 5000) const;
 
 private:
     struct Board;

@@ -60,6 +60,11 @@ Ser2netServer::~Ser2netServer()
     stop();
 }
 
+QByteArray Ser2netServer::debianBanner()
+{
+    return QByteArrayLiteral("\\r\\nser2net port \\p device \\d [\\B] (Debian GNU/Linux)\\r\\n\\r\\n");
+}
+
 bool Ser2netServer::isInstalled()
 {
     return !QStandardPaths::findExecutable(QStringLiteral("ser2net")).isEmpty()
@@ -92,7 +97,7 @@ bool Ser2netServer::start()
 
 bool Ser2netServer::startOn(const QList<quint16> &ports)
 {
-    // No banner: it would come ahead of the board's own lines.
+    // A banner comes ahead of the board's own lines: none unless asked for.
     m_config = "%YAML 1.1\n---\n";
     for (qsizetype i = 0; i < m_devices.size(); ++i) {
         const QByteArray ssl = speaksTls(i) ? "ssl(key=" + m_tls.keyPath.toLocal8Bit() + ",cert="
@@ -102,11 +107,15 @@ bool Ser2netServer::startOn(const QList<quint16> &ports)
             + QByteArray::number(ports.at(i));
         m_config += "connection: &board" + QByteArray::number(i) + "\n"
                     "    accepter: " + accepter + "\n"
-                    "    enable: on\n"
-                    "    connector: serialdev," + m_devices.at(i).toLocal8Bit() + "," + m_lineDefaults + ",local\n";
-        if (speaksTls(i))
-            m_config += "    options:\n"
-                        "      authdir: " + m_tls.authDir.toLocal8Bit() + "\n";
+                    "    enable: on\n";
+        if (speaksTls(i) || !m_banner.isEmpty()) {
+            m_config += "    options:\n";
+            if (speaksTls(i))
+                m_config += "      authdir: " + m_tls.authDir.toLocal8Bit() + "\n";
+            if (!m_banner.isEmpty())
+                m_config += "      banner: " + m_banner + "\n";
+        }
+        m_config += "    connector: serialdev," + m_devices.at(i).toLocal8Bit() + "," + m_lineDefaults + ",local\n";
     }
     const QString configPath = m_dir.filePath(QStringLiteral("ser2net.yaml"));
     QFile config(configPath);

@@ -39,6 +39,12 @@ public:
     void setTls(const Tls &tls) { m_tls = tls; }
     void keepPlain(qsizetype device) { m_plain.insert(device); }
     bool speaksTls(qsizetype device) const { return !m_tls.keyPath.isEmpty() && !m_plain.contains(device); }
+    // The banner that Debian's own /etc/ser2net.yaml gives every
+    // connection, in ser2net's notation.
+    static QByteArray debianBanner();
+    // A text that ser2net sends to each client ahead of the device's bytes
+    // (its "banner" option); none by default. Set before start().
+    void setBanner(const QByteArray &banner) { m_banner = banner; }
 
     // Starts ser2net and waits until it listens. False, with errorString(),
     // when it cannot (no ser2net installed, no free port).
@@ -65,6 +71,7 @@ private:
     Mode m_mode;
     QStringList m_devices;
     QByteArray m_lineDefaults;
+    QByteArray m_banner;
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_config;

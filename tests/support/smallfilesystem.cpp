@@ -22,13 +22,37 @@ QString systemError(const char *what)
     return QString::fromLatin1(what) + QLatin1String(": ") + QString::fromLocal8Bit(std::strerror(errno));
 }
 
+bool writeProcFile(const char *path, const QByteArray &text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
+    ::close(fd);
+    return written;
+}
+
+// A user namespace of the process's own, in which it is still itself (the
+// same user and group, no other) but may mount, with the mount namespace
+// that it owns.
+bool enterUserNamespace()
+{
+    const QByteArray uid = QByteArray::number(::geteuid());
+    const QByteArray gid = QByteArray::number(::getegid());
+    return ::unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeProcFile("/proc/self/setgroups", "deny")
+        && writeProcFile("/proc/self/uid_map", uid + ' ' + uid + " 1")
+        && writeProcFile("/proc/self/gid_map", gid + ' ' + gid + " 1");
+}
+
 } // namespace
 
 void PrivateMounts::enter()
 {
-    if (::unshare(CLONE_NEWNS) != 0) {
+    // Root has the right to mount; another user gets it in a user namespace,
+    // where the system allows those.
+    if (::unshare(CLONE_NEWNS) != 0 && !enterUserNamespace()) {
         s_unavailable = systemError("no private mount namespace (unshare)")
-            + QLatin1String("; mounting needs root or CAP_SYS_ADMIN");
+            + QLatin1String("; mounting needs root, CAP_SYS_ADMIN or user namespaces");
         return;
     }
     // Without this, mounts made here would propagate to the rest of the

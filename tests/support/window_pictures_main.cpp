@@ -1,14 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures of the program's real windows, for the user's guide and for
 // checking the designs at several desktop font sizes: the main window idle,
-// the port chooser, the message for a port that is gone, the main window
-// connected to a simulated board, this computer's certificate, and the About
-// window. Run it on a real
-// display (xvfb-run); scripts/guide-pictures.sh and scripts/font-pictures.sh
-// do.
+// the port chooser, the message for a port that is gone, the dialog that asks
+// for a network address, the main window connected to a simulated board, the
+// question before writing a callsign that CW cannot send, this computer's
+// certificate, and the About window. Run it on a real display (xvfb-run);
+// scripts/guide-pictures.sh and scripts/font-pictures.sh do.
 #include "tests/support/boardsimulator.h"
 #include "app/inicio.h"
 #include "app/janelas.h"
+#include "app/recentaddresses.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,11 +17,13 @@
 #include <QComboBox>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <cstdio>
@@ -94,6 +97,9 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     configurarAplicacao();
+    // No recent network addresses of the user's in the pictures, and no
+    // certificate of theirs.
+    QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Pictures of the program's windows."));
@@ -142,6 +148,9 @@ int main(int argc, char *argv[])
     listing = usb;
     withModal(QStringLiteral("erro-porta.png"), [&] { frm.Button1Click(); });
 
+    QFile::remove(RecentAddresses::defaultFile());
+    withModal(QStringLiteral("rede.png"), [&] { frm.connectOverNetwork(); });
+
     listing = board.portPath();
     frm.Button1Click();
     auto *gravar = frm.findChild<QPushButton *>(QStringLiteral("Button3"));
@@ -152,9 +161,14 @@ int main(int argc, char *argv[])
     QTest::qWait(300);
     save(&frm, QStringLiteral("conectado.png"));
 
-    // Made in a folder of its own, never in the user's configuration.
-    QTemporaryDir configuration;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+    // "Não", the default, closes the question: nothing is written.
+    auto *indicativo = frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo"));
+    const QString callsign = indicativo->text();
+    indicativo->setText(QStringLiteral("PY2ÇÃO"));
+    withModal(QStringLiteral("indicativo-cw.png"), [&] { frm.Button3Click(); });
+    indicativo->setText(callsign);
+
+    // Made under the test mode's folders, never in the user's configuration.
     withModal(QStringLiteral("certificado.png"), [&] { frm.showThisComputerCertificate(); });
 
     withModal(QStringLiteral("sobre.png"), [&] { frm.MenuItem1Click(); });
