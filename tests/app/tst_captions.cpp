@@ -56,6 +56,12 @@ int widest(Sizing sizing, const QFont &font, const std::function<int(const QFont
     return most;
 }
 
+// A caption as drawn: an Alt letter's "&" is not, "&&" is one "&".
+QString drawn(QString caption)
+{
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
+}
+
 // What does not fit in one widget, or "" when it all fits.
 QString clipped(const QWidget *w, Sizing sizing)
 {
@@ -104,7 +110,8 @@ QString clipped(const QWidget *w, Sizing sizing)
         if (fm.height() > button->height() - 4)
             return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, button->text())
                 .arg(fm.height() + 4).arg(button->height());
-        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(button->text()); }) + 6;
+        const int need =
+            widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(drawn(button->text())); }) + 6;
         return tooWide(button->text(), need, button->width());
     }
     if (const auto *group = qobject_cast<const QGroupBox *>(w)) {

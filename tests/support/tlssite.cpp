@@ -44,7 +44,7 @@ QSslCertificate TlsSite::serverCertificate() const
 {
     QFile file(files().certificatePath);
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        return QSslCertificate();
     return QSslCertificate(file.readAll(), QSsl::Pem);
 }
 
