@@ -32,6 +32,9 @@ const CommandSpec kCommands[] = {
     {"comparar", 2, 2, {}, {}},
     {"alterar", 1, -1, {{"novo", 0, false}, {"aceitar-indicativo", 0, false}}, {}},
     {"backup", 1, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {"pasta"}},
+    {"certificado", 0, 0, {}, {}},
+    {"confiar", 1, 1, {{"impressao", 0, true}}, {"impressao"}},
+    {"esquecer", 1, 1, {}, {}},
 };
 
 const CommandSpec *findCommand(const QString &name)

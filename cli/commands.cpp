@@ -7,6 +7,7 @@
 #include "cli/configsource.h"
 #include "cli/console.h"
 #include "cli/settingvalues.h"
+#include "cli/trustverbs.h"
 #include "config/configfields.h"
 #include "config/configstring.h"
 
@@ -100,6 +101,12 @@ void startCommand(CommandRun *run, const Invocation &inv)
         run->finish(runAlterar(inv));
     else if (c == u"backup")
         runBackup(run, inv);
+    else if (c == u"certificado")
+        run->finish(runCertificado());
+    else if (c == u"confiar")
+        runConfiar(run, inv);
+    else if (c == u"esquecer")
+        run->finish(runEsquecer(inv));
     else
         throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(c));
 }

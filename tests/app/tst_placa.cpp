@@ -254,12 +254,13 @@ void TestPlaca::menuAtStart()
     QCOMPARE(top.size(), 3);
     QCOMPARE(top.at(1)->text(), QStringLiteral("&Placa"));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
-    QCOMPARE(placa.size(), 3);
+    QCOMPARE(placa.size(), 5);
     QCOMPARE(placa.at(0), action("actionConnectNetwork"));
     QCOMPARE(placa.at(1), action("actionDisconnect"));
     QCOMPARE(placa.at(1)->text(), QStringLiteral("&Desconectar"));
     QCOMPARE(placa.at(2), action("actionVerifyBoard"));
     QCOMPARE(placa.at(2)->text(), QStringLiteral("Con&ferir a placa"));
+    QCOMPARE(placa.at(4), action("actionThisComputerCertificate"));
     const QList<QAction *> arquivos = top.at(0)->menu()->actions();
     QCOMPARE(arquivos.last(), action("actionOpenBoardCopies"));
     QCOMPARE(arquivos.last()->text(), QStringLiteral("&Abrir cópias da placa..."));
