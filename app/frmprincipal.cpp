@@ -12,6 +12,11 @@
 #include "config/sitehistory.h"
 #include "config/visibletext.h"
 #include "app/centrar.h"
+#include "link/fingerprint.h"
+#include "link/localidentity.h"
+#include "link/networkaddress.h"
+#include "link/serverpins.h"
+#include "app/certificatedialog.h"
 #include "config/cwcallsign.h"
 #include "config/outofrange.h"
 #include "app/errorreport.h"
@@ -102,6 +107,8 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->actionOpenBoardCopies, &QAction::triggered, this, guarded(this, &TfrmPrincipal::openBoardCopies));
     connect(ui->actionDisconnect, &QAction::triggered, this, guarded(this, &TfrmPrincipal::disconnectBoard));
     connect(ui->actionVerifyBoard, &QAction::triggered, this, guarded(this, &TfrmPrincipal::verifyBoard));
+    connect(ui->actionThisComputerCertificate, &QAction::triggered, this,
+            guarded(this, &TfrmPrincipal::showThisComputerCertificate));
     connect(ui->MenuItem1, &QAction::triggered, this, guarded(this, &TfrmPrincipal::MenuItem1Click));
     connect(ui->Label8, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::Label8Click));
     connect(ui->Memo1, &LogView::saveRequested, this, guarded(this, &TfrmPrincipal::SalvarLog));
@@ -507,7 +514,37 @@ void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha, const QString 
     m_verifying = false;
     m_gravando = false;
     voltarAoRepouso();
-    ShowMessage(mensagem);
+    if (falha != BoardSession::Failure::UnknownServer) {
+        ShowMessage(mensagem);
+        return;
+    }
+    // Asked from the event loop, once the failure has been told all the way
+    // down: "Sim" opens the port again.
+    QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate()] {
+        ErrorReport::run([&] { askToTrustServer(porta, certificado); });
+    });
+}
+
+void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate &certificado)
+{
+    const std::optional<NetworkAddress> endereco = parseNetworkAddress(porta);
+    if (!endereco || certificado.isNull())
+        return;
+    const QByteArray impressao = sha256Fingerprint(certificado);
+    const QString texto = fingerprintText(impressao);
+    const bool confiar = Perguntar(
+        QStringLiteral("Este computador ainda não conhece o servidor %1, e nenhuma autoridade do sistema garante o "
+                       "certificado dele.\n\n"
+                       "Certificado: %2\n"
+                       "Impressão digital SHA-256:\n%3\n%4\n\n"
+                       "Confira a impressão digital com quem cuida do servidor antes de responder. Com \"Sim\", "
+                       "este computador passa a confiar neste certificado para %1 e conecta.\n\n"
+                       "Confiar neste servidor?")
+            .arg(endereco->server(), certificado.subjectDisplayName(), texto.left(47), texto.mid(48)));
+    if (!confiar)
+        return;
+    ServerPins().trust(endereco->server(), impressao);
+    abrirPorta(porta);
 }
 
 void TfrmPrincipal::disconnectBoard()
@@ -554,6 +591,22 @@ void TfrmPrincipal::reportVerification(const QByteArray &dump)
         linhas << QStringLiteral("Texto: placa ") + visibleText(placa) + QStringLiteral(", janela ")
                 + visibleText(janela);
     ShowMessage(linhas.join(QLatin1Char('\n')));
+}
+
+void TfrmPrincipal::showThisComputerCertificate()
+{
+    if (!m_certificateDialog) {
+        m_certificateDialog = new CertificateDialog(this);
+        m_certificateDialog->setObjectName(QStringLiteral("CertificateDialog"));
+    }
+    LocalIdentity identidade;
+    try {
+        identidade = loadOrMakeIdentity();
+    } catch (const IdentityError &e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        return;
+    }
+    m_certificateDialog->showIdentity(identidade);
 }
 
 // ---- Board commands ----------------------------------------------------

@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+class CertificateDialog;
 class NetworkAddressDialog;
 class QFileDialog;
 class SitesDialog;
@@ -110,6 +111,8 @@ public:
     void disconnectBoard();
     void verifyBoard();
     void openBoardCopies();
+    // "Certificado deste computador...": made the first time it is needed.
+    void showThisComputerCertificate();
 
 
 private:
@@ -147,6 +150,10 @@ private:
     bool callsignAccepted(const QByteArray &config);
     void tellValuesOutOfRange(const ConfigPlaca &decoded);
     NetworkAddressDialog *networkAddressDialog();
+    // A server on the network that this computer does not know yet, and the
+    // certificate it presented: asked once, and trusted for good on "Sim",
+    // which connects again.
+    void askToTrustServer(const QString &porta, const QSslCertificate &certificado);
     bool senhaValida();
     std::optional<QByteArray> stringConfigValida();
 
@@ -162,6 +169,7 @@ private:
     PortListing m_portListing = systemPortListing;
     PortDescriber m_portDescriber = systemPortDetails;
     NetworkAddressDialog *m_networkAddressDialog = nullptr;
+    CertificateDialog *m_certificateDialog = nullptr;
     QFileDialog *m_copiesDialog = nullptr;
     QString m_boardCopyFolder;
     // What the session has decided, kept for the next tick: the wait ends

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/recentaddresses.h"
 
+#include "config/appidentity.h"
+
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
@@ -17,8 +18,7 @@ RecentAddresses::RecentAddresses(QString file)
 
 QString RecentAddresses::defaultFile()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QStringLiteral("/zunro-programmer/zunro-programmer.conf");
+    return AppIdentity::configFolder() + QStringLiteral("/zunro-programmer.conf");
 }
 
 QStringList RecentAddresses::list() const

@@ -81,29 +81,6 @@ struct Setup
     bool failed = false;
 };
 
-// First paint of the callsign once it shows the dump's.
-class PaintWatch : public QObject
-{
-public:
-    explicit PaintWatch(QLineEdit *callsign)
-        : m_callsign(callsign)
-    {
-        callsign->installEventFilter(this);
-    }
-    std::optional<Clock::time_point> painted;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint && !painted && m_callsign->text() == QLatin1String("PY2ABC"))
-            painted = Clock::now();
-        return false;
-    }
-
-private:
-    QLineEdit *m_callsign;
-};
-
 std::optional<QList<double>> clicksToBoard(Line line, int clicks)
 {
     Setup s(line);
@@ -145,7 +122,7 @@ std::optional<double> dumpToControls(Line line)
         std::fprintf(stderr, "%s: could not connect\n", qPrintable(lineName(line)));
         return std::nullopt;
     }
-    PaintWatch watch(s.w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo")));
+    PaintWatch watch(s.w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo")), QStringLiteral("PY2ABC"));
     const Clock::time_point sent = Clock::now();
     s.w.board.send(kDump + "\r\n");
     if (!runUntil([&] { return s.w.memo->toPlainText().contains(QString::fromLatin1(kDump)); }, 5000)) {

@@ -6,12 +6,16 @@
 #include "app/logview.h"
 
 #include <QElapsedTimer>
+#include <QEvent>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
+#include <optional>
 
 // Runs the event loop, as the program's own runs, until done() holds or the
 // time is up. QTest::qWaitFor would sleep 10 ms between its passes, leaving
@@ -33,6 +37,32 @@ inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
     loop.exec();
     return done();
 }
+
+// The first paint of an edit once it shows this text: when the user sees a
+// setting taken from the board.
+class PaintWatch : public QObject
+{
+public:
+    PaintWatch(QLineEdit *edit, const QString &text)
+        : m_edit(edit)
+        , m_text(text)
+    {
+        edit->installEventFilter(this);
+    }
+    std::optional<std::chrono::steady_clock::time_point> painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !painted && m_edit->text() == m_text)
+            painted = std::chrono::steady_clock::now();
+        return false;
+    }
+
+private:
+    QLineEdit *m_edit;
+    QString m_text;
+};
 
 // The program's windows with a simulated board as the one serial port the
 // system lists. The board outlives the windows, as a plugged-in board does.

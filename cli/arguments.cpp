@@ -34,6 +34,9 @@ const CommandSpec kCommands[] = {
     {"backup", 0, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {}},
     {"repetidoras", 0, 0, {{"json", 0, false}}, {}},
     {"verificar", 0, -1, {{"json", 0, false}, {"paralelo", 0, true}}, {}},
+    {"certificado", 0, 0, {}, {}},
+    {"confiar", 1, 1, {{"impressao", 0, true}}, {"impressao"}},
+    {"esquecer", 1, 1, {}, {}},
 };
 
 const CommandSpec *findCommand(const QString &name)

@@ -8,6 +8,7 @@
 #include "cli/console.h"
 #include "cli/settingvalues.h"
 #include "cli/siteverbs.h"
+#include "cli/trustverbs.h"
 #include "config/configfields.h"
 #include "config/configstring.h"
 
@@ -105,6 +106,12 @@ void startCommand(CommandRun *run, const Invocation &inv)
         runRepetidoras(run, inv);
     else if (c == u"verificar")
         runVerificar(run, inv);
+    else if (c == u"certificado")
+        run->finish(runCertificado());
+    else if (c == u"confiar")
+        runConfiar(run, inv);
+    else if (c == u"esquecer")
+        run->finish(runEsquecer(inv));
     else
         throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(c));
 }

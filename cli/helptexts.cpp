@@ -20,19 +20,26 @@ QString programHelp()
         "  backup [LISTA] [--pasta DIR]  lê várias placas ao mesmo tempo e guarda cópias\n"
         "  repetidoras [--json]          mostra a lista de repetidoras e o estado de cada uma\n"
         "  verificar [NOME...] [--json]  lê as repetidoras e compara com a última gravação\n"
+        "  certificado                   mostra o certificado deste computador (TLS)\n"
+        "  confiar ENDEREÇO --impressao SHA256\n"
+        "                                confia no certificado de um servidor TLS\n"
+        "  esquecer ENDEREÇO             esquece o certificado confiado de um servidor\n"
         "\n"
         "PORTA é um dispositivo serial (/dev/ttyUSB0, COM3) ou um endereço de rede\n"
         "(socket://HOST:PORTA ou rfc2217://HOST:PORTA, o esquema em maiúsculas ou\n"
-        "minúsculas). NOME é uma repetidora da lista do programa (repetidoras.txt),\n"
-        "e vale onde vale uma PORTA. ARQUIVO é um arquivo .ro comum: um\n"
-        "dispositivo, um FIFO ou uma pasta é recusado. \"--\" encerra as opções.\n"
+        "minúsculas; dentro de TLS, com certificados dos dois lados,\n"
+        "socket+tls://HOST:PORTA ou rfc2217+tls://HOST:PORTA). NOME é uma\n"
+        "repetidora da lista do programa (repetidoras.txt), e vale onde vale uma\n"
+        "PORTA. ARQUIVO é um arquivo .ro comum: um dispositivo, um FIFO ou uma\n"
+        "pasta é recusado. \"--\" encerra as opções.\n"
         "\n"
         "Códigos de saída:\n"
         "  0  concluído\n"
         "  1  há diferenças (comparar, verificar, ou a conferência de gravar)\n"
         "  2  uso ou entrada inválida; nada foi gravado\n"
         "  3  a porta ou a placa falhou (não abre, sem resposta, conexão perdida,\n"
-        "     ou o que foi enviado não saiu em 5 segundos)\n"
+        "     o que foi enviado não saiu em 5 segundos, ou um servidor TLS ainda\n"
+        "     não confiado ou com o certificado mudado)\n"
         "\n"
         "Mensagens vão para a saída de erro; resultados, para a saída padrão. O que\n"
         "vem da placa ou de um arquivo aparece com os caracteres de controle e os\n"
@@ -183,6 +190,39 @@ QString commandHelp(const QString &command)
             "\n"
             "  --json         uma lista JSON, um objeto por repetidora\n"
             "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
+    if (command == u"certificado")
+        return QStringLiteral(
+            "Uso: zunro-cli certificado\n"
+            "\n"
+            "Escreve na saída padrão o certificado deste computador, em PEM, e na saída\n"
+            "de erro a impressão digital SHA-256 dele e os três passos para permiti-lo\n"
+            "num servidor ser2net com TLS (a pasta allowed_certs do usuário, o arquivo\n"
+            "e o \"openssl rehash\"). Na primeira vez, cria a chave e o certificado\n"
+            "(nome comum: o login do usuário; validade: 10 anos) na pasta de\n"
+            "configuração do programa, ~/.config/zunro-programmer; a chave fica\n"
+            "legível só pelo dono (modo 600).\n"
+            "\n"
+            "Exemplo: zunro-cli certificado > joao.crt\n");
+    if (command == u"confiar")
+        return QStringLiteral(
+            "Uso: zunro-cli confiar ENDEREÇO --impressao SHA256\n"
+            "\n"
+            "Conecta ao servidor TLS do ENDEREÇO (socket+tls:// ou rfc2217+tls://) e,\n"
+            "se ele apresentar um certificado com essa impressão digital SHA-256,\n"
+            "passa a confiar nele: guarda a impressão para HOST:PORTA. Sem isso, um\n"
+            "servidor cujo certificado não é garantido por uma autoridade do sistema é\n"
+            "recusado com código 3 e a impressão que apresentou. Confira a impressão\n"
+            "com quem cuida do servidor, que a vê com\n"
+            "  openssl x509 -fingerprint -sha256 -noout -in ser2net.crt\n"
+            "\n"
+            "  --impressao SHA256   32 pares hexadecimais, com ou sem \":\" entre eles\n");
+    if (command == u"esquecer")
+        return QStringLiteral(
+            "Uso: zunro-cli esquecer ENDEREÇO\n"
+            "\n"
+            "Esquece a impressão digital confiada do servidor do ENDEREÇO (HOST:PORTA).\n"
+            "Use quando o certificado do servidor foi trocado de propósito; depois,\n"
+            "confie no novo com \"zunro-cli confiar\".\n");
     return {};
 }
 

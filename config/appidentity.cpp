@@ -10,6 +10,11 @@
 
 namespace AppIdentity {
 
+QString configFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + id();
+}
+
 void apply()
 {
     QCoreApplication::setApplicationName(id());

@@ -11,6 +11,10 @@ namespace AppIdentity {
 // ~/.local/share/zunro-programmer, ~/.config/zunro-programmer on Linux.
 inline QString id() { return QStringLiteral("zunro-programmer"); }
 
+// The folder of the program's own settings, shared by the window and
+// zunro-cli: ~/.config/zunro-programmer on Linux.
+QString configFolder();
+
 // The application title: the taskbar's text and every message box's title.
 inline QString title() { return QStringLiteral("ZUNRO Programmer - Repeater Controller"); }
 

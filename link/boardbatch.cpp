@@ -72,6 +72,8 @@ QString failureInFewWords(BoardSession::Failure failure)
     switch (failure) {
     case BoardSession::Failure::OpenFailed:
         return QStringLiteral("porta não abre");
+    case BoardSession::Failure::UnknownServer:
+        return QStringLiteral("servidor desconhecido");
     case BoardSession::Failure::TimedOut:
         return QStringLiteral("sem resposta");
     case BoardSession::Failure::ConnectionLost:

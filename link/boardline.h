@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIODevice>
+#include <QSslCertificate>
 #include <QString>
 
 // One line to the board, of the kind that the device name asks for: a local
@@ -32,12 +33,25 @@ public:
 
     // Why the last opening failed; empty otherwise.
     QString failure() const { return m_failure; }
+    // The last opening failed only because the server at the other end is
+    // not known yet: the certificate it presented is neither pinned nor
+    // vouched for. Once the user trusts it, opening again can succeed.
+    bool serverUnknown() const { return m_serverUnknown; }
+    // The certificate that the server presented at the last opening, on a
+    // line that asks for one; null otherwise.
+    QSslCertificate serverCertificate() const { return m_serverCertificate; }
+    // While opening: how far it has got, when that helps to understand a
+    // time-out (a server that took the connection and then went quiet);
+    // empty otherwise.
+    virtual QString openingStage() const { return {}; }
 
     // Closes, or gives up an opening, without any signal.
     void close() override = 0;
 
 protected:
     QString m_failure;
+    bool m_serverUnknown = false;
+    QSslCertificate m_serverCertificate;
 
 Q_SIGNALS:
     // The opening has finished: the line is open.

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/boardsession.h"
 
+#include "link/networkaddress.h"
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -16,6 +18,17 @@ QString lostMessage(const QString &device, const QString &reason)
     if (!reason.isEmpty())
         message += QLatin1Char('\n') + reason;
     return message;
+}
+
+// A raw TCP line cannot tell a silent board from a server that waits for a
+// TLS handshake: both send nothing. After a wait in which nothing came at
+// all, the second is worth a word.
+QString silenceHint(const QString &device)
+{
+    const std::optional<NetworkAddress> address = parseNetworkAddress(device);
+    if (!address || address->tls || address->mode != NetworkAddress::Mode::Raw)
+        return {};
+    return QStringLiteral("\nNada chegou do servidor. Se a porta dele usa TLS, use socket+tls://.");
 }
 
 } // namespace
@@ -43,8 +56,9 @@ BoardSession::BoardSession(QObject *parent)
     connect(&m_serial, &TLazSerial::status, this, &BoardSession::onStatus);
     connect(&m_serial, &TLazSerial::bytesWritten, this, &BoardSession::checkWritten);
     connect(&m_serial, &TLazSerial::opened, this, &BoardSession::onLineOpened);
-    connect(&m_serial, &TLazSerial::openFailed, this,
-            [this](const QString &why) { fail(Failure::OpenFailed, openFailure(why)); });
+    connect(&m_serial, &TLazSerial::openFailed, this, [this](const QString &why) {
+        fail(m_serial.serverUnknown() ? Failure::UnknownServer : Failure::OpenFailed, openFailure(why));
+    });
 }
 
 BoardSession::~BoardSession()
@@ -83,6 +97,7 @@ void BoardSession::verify()
 void BoardSession::openLine()
 {
     m_log.portOpened();
+    m_heardFromBoard = false;
     m_dump.clear();
     try {
         m_serial.open();
@@ -121,13 +136,20 @@ void BoardSession::onDeadline()
         return;
     }
     if (m_serial.isOpening()) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(OpenTimeout).count();
+        const QString stage = m_serial.openingStage();
         fail(Failure::OpenFailed,
-             openFailure(QStringLiteral("Porta %1: tempo esgotado, o servidor não respondeu em %2 segundos. "
-                                        "Confira o endereço e a rede.")
-                             .arg(device())
-                             .arg(std::chrono::duration_cast<std::chrono::seconds>(OpenTimeout).count())));
+             openFailure(stage.isEmpty() ? QStringLiteral("Porta %1: tempo esgotado, o servidor não respondeu em %2 "
+                                                          "segundos. Confira o endereço e a rede.")
+                                               .arg(device())
+                                               .arg(seconds)
+                                         : QStringLiteral("Porta %1: tempo esgotado em %2 segundos: %3")
+                                               .arg(device())
+                                               .arg(seconds)
+                                               .arg(stage)));
     } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
-        fail(Failure::TimedOut, semComunicacaoMensagem(device()) + m_log.misplacedDumpNote());
+        fail(Failure::TimedOut,
+             semComunicacaoMensagem(device()) + (m_heardFromBoard ? m_log.misplacedDumpNote() : silenceHint(device())));
     }
 }
 
@@ -136,6 +158,7 @@ void BoardSession::onRxData()
     const QByteArray piece = m_serial.readAll();
     if (piece.isEmpty())
         return;
+    m_heardFromBoard = true;
     const quint64 generation = m_generation;
     Q_EMIT received(piece);
     if (generation != m_generation)

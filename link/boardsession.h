@@ -41,6 +41,10 @@ public:
         TimedOut,       // no dump before the deadline
         ConnectionLost, // the line went away
         WriteFailed,    // written bytes did not leave in time, or the line went away first
+        // The port did not open only because the server on the network is
+        // not known yet: serverCertificate() is what it presented. Once the
+        // user trusts it (ServerPins), opening again can succeed.
+        UnknownServer,
     };
     Q_ENUM(Failure)
 
@@ -65,6 +69,9 @@ public:
     QByteArray dump() const { return m_dump; }
     // Bytes given to write() that have not left yet.
     qint64 pendingBytes() const { return m_serial.bytesToWrite(); }
+    // The certificate that the server presented at the last opening of a
+    // line that asks for one (TLS); null otherwise.
+    QSslCertificate serverCertificate() const { return m_serial.serverCertificate(); }
 
     // Closes whatever is open, then opens this port and waits for its dump:
     // dumpReady() or failed().
@@ -121,6 +128,7 @@ private:
     State m_state = State::Closed;
     bool m_verifying = false;     // this opening's dump is read back, not taken
     bool m_closingLine = false;   // the port closes because we close it
+    bool m_heardFromBoard = false; // a byte came at this opening
     QByteArray m_dump;
     QDeadlineTimer m_deadline;
     QTimer m_deadlineTimer;

@@ -44,8 +44,10 @@ void TLazSerial::open()
     if (m_active || isOpening())
         return;
     if (m_line) {
+        // Opening again may be a receiver's answer to the old line's own
+        // signal, which is still being emitted.
         m_line->disconnect(this);
-        m_line.reset();
+        m_line.release()->deleteLater();
     }
     if (portKind(m_device) == PortKind::Network) {
         QString why;
@@ -115,4 +117,19 @@ qint64 TLazSerial::write(const QByteArray &data)
 qint64 TLazSerial::bytesToWrite() const
 {
     return m_active ? m_line->bytesToWrite() : 0;
+}
+
+bool TLazSerial::serverUnknown() const
+{
+    return m_line && m_line->serverUnknown();
+}
+
+QSslCertificate TLazSerial::serverCertificate() const
+{
+    return m_line ? m_line->serverCertificate() : QSslCertificate();
+}
+
+QString TLazSerial::openingStage() const
+{
+    return m_line ? m_line->openingStage() : QString();
 }

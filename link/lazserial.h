@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslCertificate>
 #include <QString>
 
 #include <memory>
@@ -70,6 +71,13 @@ public:
 
     // Bytes that write() took and that have not left yet: see BoardLine.
     qint64 bytesToWrite() const;
+
+    // Of the last opening, as BoardLine tells them: whether it failed only
+    // because the server is not known yet, the certificate that the server
+    // presented, and while opening, how far it has got.
+    bool serverUnknown() const;
+    QSslCertificate serverCertificate() const;
+    QString openingStage() const;
 
 Q_SIGNALS:
     // Received bytes wait to be read.

@@ -7,7 +7,8 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.");
+const QString kUsage = QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA "
+                                      "(com TLS: socket+tls:// ou rfc2217+tls://).");
 
 std::optional<NetworkAddress> refuse(QString *why, const QString &reason)
 {
@@ -51,6 +52,12 @@ bool allDigitsAndDots(QStringView host)
 
 } // namespace
 
+QString NetworkAddress::server() const
+{
+    const QString shownHost = host.contains(u':') ? QLatin1Char('[') + host + QLatin1Char(']') : host;
+    return shownHost + QLatin1Char(':') + QString::number(port);
+}
+
 PortKind portKind(QStringView name)
 {
     // A scheme after RFC 3986: a letter, then letters, digits, "+", "-", ".".
@@ -72,13 +79,17 @@ std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why
         return refuse(why, QStringLiteral("falta o esquema"));
 
     NetworkAddress address;
-    const QStringView scheme = text.first(schemeEnd);
+    QStringView scheme = text.first(schemeEnd);
+    if (scheme.endsWith(u"+tls", Qt::CaseInsensitive)) {
+        address.tls = true;
+        scheme.chop(4);
+    }
     if (scheme.compare(u"socket", Qt::CaseInsensitive) == 0)
         address.mode = NetworkAddress::Mode::Raw;
     else if (scheme.compare(u"rfc2217", Qt::CaseInsensitive) == 0)
         address.mode = NetworkAddress::Mode::Rfc2217;
     else
-        return refuse(why, QStringLiteral("esquema \"%1\" desconhecido").arg(scheme));
+        return refuse(why, QStringLiteral("esquema \"%1\" desconhecido").arg(text.first(schemeEnd)));
 
     const QStringView rest = text.sliced(schemeEnd + 3);
     QStringView host;

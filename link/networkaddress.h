@@ -7,16 +7,22 @@
 #include <optional>
 
 // A board reached through a serial server on the network:
-//   socket://HOST:PORT   raw TCP, bytes pass one for one
-//   rfc2217://HOST:PORT  telnet with the Com Port Control Option
+//   socket://HOST:PORT       raw TCP, bytes pass one for one
+//   rfc2217://HOST:PORT      telnet with the Com Port Control Option
+//   socket+tls://HOST:PORT   the same two inside TLS, with a certificate on
+//   rfc2217+tls://HOST:PORT  each side
 // HOST is a name, an IPv4 address or an IPv6 address in brackets.
 struct NetworkAddress
 {
     enum class Mode { Raw, Rfc2217 };
 
     Mode mode = Mode::Raw;
+    bool tls = false;
     QString host; // without the brackets of an IPv6 address
     quint16 port = 0;
+
+    // HOST:PORT, an IPv6 host in brackets: the server, whatever the scheme.
+    QString server() const;
 
     friend bool operator==(const NetworkAddress &, const NetworkAddress &) = default;
 };

@@ -1,6 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/networkline.h"
 
+#include "link/fingerprint.h"
+#include "link/localidentity.h"
+#include "link/serverpins.h"
+
+#include <QSslConfiguration>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -59,12 +65,33 @@ NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QOb
     : BoardLine(parent)
     , m_address(address)
     , m_text(text)
-    , m_socket(new QTcpSocket(this))
 {
+    if (m_address.tls) {
+        m_tls = new QSslSocket(this);
+        m_socket = m_tls;
+        // Both come from deep inside the TLS code (a ticket from within
+        // libssl's own read): what they lead to, up to closing the socket,
+        // is done from the event loop.
+        connect(m_tls, &QSslSocket::encrypted, this, [this] {
+            m_serverCertificate = m_tls->peerCertificate();
+            later(&NetworkLine::onEncrypted);
+        });
+        connect(m_tls, &QSslSocket::newSessionTicketReceived, this, [this] { later(&NetworkLine::onServerAccepted); });
+        connect(m_tls, &QSslSocket::sslErrors, this, &NetworkLine::onSslErrors);
+        connect(m_tls, &QSslSocket::alertReceived, this, &NetworkLine::onTlsAlert);
+        // Plain bytes taken into TLS have not left yet; their encrypted form
+        // leaves later, counted apart.
+        connect(m_tls, &QSslSocket::bytesWritten, this, &NetworkLine::onTlsPlainWritten);
+        connect(m_tls, &QSslSocket::encryptedBytesWritten, this, &NetworkLine::checkCipherLeft);
+        m_quiet.setSingleShot(true);
+        connect(&m_quiet, &QTimer::timeout, this, &NetworkLine::startTls);
+    } else {
+        m_socket = new QTcpSocket(this);
+        connect(m_socket, &QTcpSocket::bytesWritten, this, &NetworkLine::onSocketBytesWritten);
+    }
     m_socket->setReadBufferSize(kSocketReadBuffer);
     connect(m_socket, &QTcpSocket::connected, this, &NetworkLine::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &NetworkLine::onReadyRead);
-    connect(m_socket, &QTcpSocket::bytesWritten, this, &NetworkLine::onSocketBytesWritten);
     connect(m_socket, &QTcpSocket::disconnected, this, &NetworkLine::onSocketError);
     connect(m_socket, &QTcpSocket::errorOccurred, this, &NetworkLine::onSocketError);
 }
@@ -80,16 +107,48 @@ void NetworkLine::begin()
     if (m_phase != Phase::Closed)
         return;
     m_failure.clear();
+    m_serverUnknown = false;
+    m_serverCertificate.clear();
     m_received.clear();
     m_segments.clear();
     m_wireWritten = 0;
+    m_encryptedWire = 0;
+    m_connected = m_tlsStarted = m_encrypted = m_accepted = m_judged = false;
+    m_fromServer = 0;
+    m_refusal = Refusal::None;
+    m_pin.reset();
+    m_alert.clear();
     m_session.reset();
     if (m_address.mode == NetworkAddress::Mode::Rfc2217)
         m_session.emplace();
+
+    if (m_tls) {
+        LocalIdentity identity;
+        try {
+            identity = loadOrMakeIdentity();
+        } catch (const IdentityError &e) {
+            m_failure = QStringLiteral("Porta %1: %2").arg(m_text, QString::fromUtf8(e.what()));
+            return;
+        }
+        m_user = identity.certificate.subjectInfo(QSslCertificate::CommonName).value(0);
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(identity.certificate);
+        tls.setPrivateKey(identity.key);
+        // TLS 1.3: the server weighs our certificate after the handshake,
+        // and tells that it took it by its session tickets, which Qt reports
+        // only while it keeps sessions.
+        tls.setProtocol(QSsl::TlsV1_3OrLater);
+        tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
+        m_tls->setSslConfiguration(tls);
+    }
+
     m_phase = Phase::Opening;
     // A failure that the socket finds at once is told as a local port's is:
     // closed, with failure() saying why, and no signal.
     m_beginning = true;
+    // Plain TCP first, TLS at startTls().
+    m_connecting.start();
     m_socket->connectToHost(m_address.host, m_address.port);
     m_beginning = false;
 }
@@ -99,6 +158,7 @@ void NetworkLine::close()
     const bool wasOpen = isOpen();
     m_phase = Phase::Closed;
     ++m_openings;
+    m_quiet.stop();
     abortSocket();
     m_received.clear();
     m_segments.clear();
@@ -126,6 +186,20 @@ qint64 NetworkLine::bytesToWrite() const
     for (const Segment &s : m_segments)
         pending += s.data;
     return pending;
+}
+
+QString NetworkLine::openingStage() const
+{
+    if (m_phase != Phase::Opening || !m_connected)
+        return {};
+    if (m_tls && m_tlsStarted && !m_encrypted)
+        return QStringLiteral("o servidor aceitou a conexão, mas não respondeu ao TLS. A porta pode ser de TCP "
+                              "simples: use socket:// ou rfc2217://.");
+    if (m_session)
+        return QStringLiteral("o servidor aceitou a conexão, mas não concluiu a negociação RFC 2217.");
+    if (m_tls && !m_accepted)
+        return QStringLiteral("o TLS foi estabelecido, mas o servidor não confirmou o certificado deste computador.");
+    return {};
 }
 
 qint64 NetworkLine::readData(char *data, qint64 maxSize)
@@ -157,11 +231,21 @@ void NetworkLine::onConnected()
 {
     if (m_phase != Phase::Opening)
         return;
+    m_connected = true;
     // A command of a few bytes must not wait for the acknowledgement of the
     // previous one (Nagle).
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     watchForSilentLoss(m_socket->socketDescriptor());
+    if (m_tls) {
+        const bool known = ServerPins().pinFor(m_address.server()).has_value();
+        const qint64 quietMs = std::min<qint64>(2 * m_connecting.elapsed() + QuietMarginMs, MaxQuietMs);
+        if (known)
+            startTls();
+        else
+            m_quiet.start(int(quietMs));
+        return;
+    }
     if (!m_session) {
         becomeOpen();
         return;
@@ -192,6 +276,19 @@ void NetworkLine::onReadyRead()
 {
     if (m_phase == Phase::Closed)
         return;
+    if (m_tls && m_phase == Phase::Opening && !m_tlsStarted && m_socket->bytesAvailable() > 0) {
+        fail(QStringLiteral("o servidor falou antes do TLS, como faz uma porta de TCP simples. Use socket:// ou "
+                            "rfc2217:// (sem +tls), ou ligue o TLS no servidor. Nada foi enviado a ele."));
+        return;
+    }
+    if (m_tls && m_phase == Phase::Opening && !m_encrypted)
+        return; // read once the server is trusted
+    // Only a server that has taken our certificate sends anything.
+    if (m_phase == Phase::Opening && m_tls && !m_accepted && m_socket->bytesAvailable() > 0) {
+        onServerAccepted();
+        if (m_phase != Phase::Opening)
+            return; // open: what waits is announced from the event loop
+    }
     const qsizetype cap = m_phase == Phase::Opening ? MaxBeforeReady : MaxUnread;
     if (m_received.size() >= cap) {
         if (m_phase == Phase::Opening)
@@ -200,6 +297,7 @@ void NetworkLine::onReadyRead()
         return; // read again once the board's bytes are taken
     }
     const QByteArray wire = m_socket->read(cap - m_received.size());
+    m_fromServer += wire.size();
     if (!m_session) {
         m_received += wire;
     } else {
@@ -228,7 +326,7 @@ void NetworkLine::sendWire(const QByteArray &wire, qint64 dataBytes)
         return;
     m_socket->write(wire);
     m_segments.push_back({wire.size(), dataBytes});
-    if (m_socket->bytesToWrite() <= MaxPendingOutput)
+    if (socketPending() <= MaxPendingOutput)
         return;
     const QString reason = QStringLiteral("o servidor não está recebendo o que lhe é enviado.");
     if (m_phase == Phase::Opening)
@@ -255,7 +353,16 @@ void NetworkLine::onSocketError()
     const QAbstractSocket::SocketError error = m_socket->error() == QAbstractSocket::UnknownSocketError
         ? QAbstractSocket::RemoteHostClosedError
         : m_socket->error();
-    const QString reason = reasonFor(error, m_socket->errorString());
+    QString reason = reasonFor(error, m_socket->errorString());
+    if (m_phase == Phase::Opening && m_connected) {
+        if (m_tls) {
+            reason = tlsFailureReason(reason);
+        } else if (m_session && m_fromServer == 0 && error == QAbstractSocket::RemoteHostClosedError) {
+            // ser2net closes a TLS port at once on the telnet offers.
+            reason = QStringLiteral("o servidor encerrou a conexão sem responder ao telnet. Se a porta usa TLS, "
+                                    "use rfc2217+tls://.");
+        }
+    }
     if (m_phase == Phase::Opening)
         fail(reason);
     else if (m_phase == Phase::Open)
@@ -266,7 +373,9 @@ void NetworkLine::fail(const QString &reason)
 {
     if (m_phase != Phase::Opening)
         return;
+    const bool unknown = m_refusal == Refusal::UnknownServer;
     close();
+    m_serverUnknown = unknown;
     m_failure = QStringLiteral("Porta %1: %2").arg(m_text, reason);
     if (!m_beginning)
         Q_EMIT failed(m_failure);
@@ -278,4 +387,145 @@ void NetworkLine::lose(const QString &reason)
         return;
     close();
     Q_EMIT lost(reason);
+}
+
+qint64 NetworkLine::socketPending() const
+{
+    return m_socket->bytesToWrite() + (m_tls ? m_tls->encryptedBytesToWrite() : 0);
+}
+
+// The server's certificate is weighed once per opening: in sslErrors() when
+// the system's authorities do not vouch for it, or else once encrypted.
+bool NetworkLine::trustServer(bool vouched)
+{
+    m_judged = true;
+    m_pin = ServerPins().pinFor(m_address.server());
+    switch (judgeServer(m_pin, sha256Fingerprint(m_serverCertificate), vouched)) {
+    case ServerTrust::Trusted:
+        return true;
+    case ServerTrust::Unknown:
+        m_refusal = Refusal::UnknownServer;
+        return false;
+    case ServerTrust::Changed:
+        m_refusal = Refusal::ChangedServer;
+        return false;
+    }
+    return false;
+}
+
+void NetworkLine::onSslErrors(const QList<QSslError> &errors)
+{
+    if (m_phase != Phase::Opening)
+        return;
+    m_serverCertificate = m_tls->peerCertificate();
+    if (m_serverCertificate.isNull() && !errors.isEmpty())
+        m_serverCertificate = errors.first().certificate();
+    // Not ignored, the errors end the handshake, and onSocketError() tells
+    // why from m_refusal.
+    if (trustServer(false))
+        m_tls->ignoreSslErrors();
+}
+
+void NetworkLine::startTls()
+{
+    if (m_phase != Phase::Opening || m_tlsStarted)
+        return;
+    m_tlsStarted = true;
+    m_tls->startClientEncryption();
+}
+
+void NetworkLine::later(void (NetworkLine::*step)())
+{
+    const quint64 opening = m_openings;
+    QTimer::singleShot(0, this, [this, opening, step] {
+        if (m_openings == opening)
+            (this->*step)();
+    });
+}
+
+void NetworkLine::onEncrypted()
+{
+    if (m_phase != Phase::Opening || m_encrypted)
+        return;
+    if (!m_judged && !trustServer(true)) {
+        fail(tlsFailureReason(QString()));
+        return;
+    }
+    m_encrypted = true;
+    if (m_session)
+        sendWire(m_session->start(), 0);
+    else if (m_accepted)
+        becomeOpen();
+    if (m_phase == Phase::Opening && m_socket->bytesAvailable() > 0)
+        onReadyRead();
+}
+
+void NetworkLine::onServerAccepted()
+{
+    if (m_phase != Phase::Opening || m_accepted)
+        return;
+    m_accepted = true;
+    if (m_encrypted && !m_session)
+        becomeOpen();
+}
+
+void NetworkLine::onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType, const QString &description)
+{
+    if (level == QSsl::AlertLevel::Fatal && m_phase == Phase::Opening)
+        m_alert = description;
+}
+
+void NetworkLine::onTlsPlainWritten(qint64 wire)
+{
+    m_encryptedWire += wire;
+    // The encrypted bytes reach the socket right after this signal, within
+    // the same call: they are looked at from the event loop.
+    later(&NetworkLine::checkCipherLeft);
+}
+
+void NetworkLine::checkCipherLeft()
+{
+    if (m_encryptedWire > 0 && m_tls->encryptedBytesToWrite() == 0)
+        onSocketBytesWritten(std::exchange(m_encryptedWire, 0));
+}
+
+QString NetworkLine::tlsFailureReason(const QString &socketReason) const
+{
+    const QString server = m_address.server();
+    switch (m_refusal) {
+    case Refusal::UnknownServer: {
+        const QString fingerprint = fingerprintText(sha256Fingerprint(m_serverCertificate));
+        return QStringLiteral("este computador ainda não conhece o servidor %1, e nenhuma autoridade do sistema "
+                              "garante o certificado dele.\n"
+                              "Certificado: %2\n"
+                              "Impressão digital SHA-256: %3\n"
+                              "Confira a impressão com quem cuida do servidor. Se for a mesma, confie nele com:\n"
+                              "  zunro-cli confiar %4 --impressao %3")
+            .arg(server, m_serverCertificate.subjectDisplayName(), fingerprint, m_text.trimmed());
+    }
+    case Refusal::ChangedServer:
+        return QStringLiteral("ATENÇÃO: o certificado do servidor %1 mudou! Alguém pode estar no meio da conexão, "
+                              "passando-se pelo servidor. A conexão foi recusada.\n"
+                              "Impressão digital confiada: %2\n"
+                              "Impressão digital apresentada: %3\n"
+                              "Se o certificado foi trocado de propósito, confira a impressão nova com quem cuida "
+                              "do servidor, esqueça a antiga com\n"
+                              "  zunro-cli esquecer %4\n"
+                              "(ou apague a linha \"%1\" de %5) e conecte de novo.")
+            .arg(server, fingerprintText(m_pin.value_or(QByteArray())),
+                 fingerprintText(sha256Fingerprint(m_serverCertificate)), m_text.trimmed(), ServerPins().file());
+    case Refusal::None:
+        break;
+    }
+    if (!m_alert.isEmpty() && !m_encrypted)
+        return QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);
+    if (m_serverCertificate.isNull())
+        return QStringLiteral("a porta não respondeu em TLS: parece ser de TCP simples. Use socket:// ou "
+                              "rfc2217:// (sem +tls), ou ligue o TLS no servidor.");
+    if (!m_accepted)
+        return QStringLiteral("o servidor recusou o certificado deste computador. Peça a quem cuida do servidor "
+                              "que o permita em allowed_certs do usuário \"%1\" (menu \"Placa\" > "
+                              "\"Certificado deste computador...\", ou zunro-cli certificado).")
+            .arg(m_user);
+    return socketReason;
 }

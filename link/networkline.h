@@ -6,10 +6,16 @@
 #include "link/rfc2217session.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
+#include <QList>
+#include <QSsl>
+#include <QTimer>
 
 #include <deque>
 #include <optional>
 
+class QSslError;
+class QSslSocket;
 class QTcpSocket;
 
 // The board's line through a serial server on the network: a TCP connection
@@ -22,6 +28,18 @@ class QTcpSocket;
 // server sends is taken only as far as the caps below allow: a server that
 // floods is refused or, once open, simply read no faster than the board's
 // bytes are taken.
+//
+// Inside TLS (socket+tls://, rfc2217+tls://) the same, once both sides know
+// each other: this computer shows its own certificate (LocalIdentity), and
+// the server's must be pinned for its address or vouched for by the
+// system's authorities (ServerPins). A TLS server never speaks first, and a
+// plain one often does (ser2net's telnet offers, a board's greeting): before
+// it greets a server it has never pinned, the line listens for a moment, so
+// that a handshake is not sent into a plain port, and through it to the
+// board. The line opens only once the server has
+// shown that it took our certificate: ser2net sends nothing, not even a
+// session ticket, to a client that it refuses, and then closes. Written
+// bytes have left once their encrypted form has been handed to the system.
 class NetworkLine : public BoardLine
 {
     Q_OBJECT
@@ -36,6 +54,11 @@ public:
     // Bytes for the server (answers to its negotiation, board bytes) that it
     // has not taken; a server that does not read is dropped.
     static constexpr qint64 MaxPendingOutput = 256 * 1024;
+    // How long a TLS line listens, once connected, to a server it has not
+    // pinned before it speaks: twice the time the connection took (a round
+    // trip) and this much more for the server's own work.
+    static constexpr int QuietMarginMs = 250;
+    static constexpr int MaxQuietMs = 2000;
 
     // text: the address as the user wrote it, for messages.
     NetworkLine(const NetworkAddress &address, const QString &text, QObject *parent = nullptr);
@@ -47,6 +70,7 @@ public:
 
     qint64 bytesAvailable() const override;
     qint64 bytesToWrite() const override;
+    QString openingStage() const override;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -62,10 +86,25 @@ private:
         qint64 data;
     };
 
+    // Why a TLS opening was refused, when the socket's error does not say.
+    enum class Refusal { None, UnknownServer, ChangedServer };
+
     void onConnected();
     void onReadyRead();
     void onSocketBytesWritten(qint64 wire);
     void onSocketError();
+    void startTls();
+    void onEncrypted();
+    void onSslErrors(const QList<QSslError> &errors);
+    void onServerAccepted();
+    void onTlsPlainWritten(qint64 wire);
+    void checkCipherLeft();
+    void onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType type, const QString &description);
+    bool trustServer(bool vouched);
+    // Runs the step from the event loop, unless this opening has ended.
+    void later(void (NetworkLine::*step)());
+    QString tlsFailureReason(const QString &socketReason) const;
+    qint64 socketPending() const;
     void sendWire(const QByteArray &wire, qint64 dataBytes);
     void sendNegotiation();
     void becomeOpen();
@@ -76,6 +115,7 @@ private:
     NetworkAddress m_address;
     QString m_text;
     QTcpSocket *m_socket = nullptr;
+    QSslSocket *m_tls = nullptr; // the same socket, when the address asks for TLS
     std::optional<Rfc2217Session> m_session;
     Phase m_phase = Phase::Closed;
     QByteArray m_received;
@@ -83,4 +123,19 @@ private:
     qint64 m_wireWritten = 0; // of the first segment
     quint64 m_openings = 0;   // so that a late event of an earlier opening is ignored
     bool m_beginning = false;
+
+    // This opening, as far as it has got.
+    bool m_connected = false;  // TCP
+    bool m_tlsStarted = false; // our first handshake bytes are on their way
+    bool m_encrypted = false;  // TLS
+    bool m_accepted = false;   // the server took our certificate
+    bool m_judged = false;     // the server's certificate was weighed
+    qint64 m_fromServer = 0;   // bytes that came from the server
+    Refusal m_refusal = Refusal::None;
+    std::optional<QByteArray> m_pin; // of a server whose certificate changed
+    QString m_alert;           // a fatal TLS alert that the server sent
+    QString m_user;            // our certificate's common name
+    qint64 m_encryptedWire = 0; // encrypted, but not all handed to the system yet
+    QElapsedTimer m_connecting;
+    QTimer m_quiet;            // listening before the handshake
 };

@@ -4,7 +4,8 @@
 # ($BENCH_BUILD_DIR) and prints one table, in Markdown: start-up time and
 # peak memory against a bare Qt Widgets program, the cost of appending to the
 # serial log as it grows, the link's two latencies, the same through ser2net
-# on loopback (raw and RFC 2217) against a local port, zunro-cli's backups of
+# on loopback (raw and RFC 2217) against a local port, connecting through
+# ser2net's TLS against its plain port, zunro-cli's backups of
 # many boards on the network against one, and the serial soak's figures.
 # Runs on a virtual X display (xvfb-run, Debian package xvfb) when there is
 # one, offscreen otherwise; the line above the table says which.
@@ -17,7 +18,7 @@ build_dir=${BENCH_BUILD_DIR:-build-bench}
 
 if [ -z "${ZUNRO_BENCH_PLATFORM:-}" ]; then
     BUILD_DIR=$build_dir CMAKE_ARGS=-DCMAKE_BUILD_TYPE=Release scripts/setup.sh
-    scripts/install-packages.sh ser2net # the remote rows' serial server
+    scripts/install-packages.sh ser2net openssl # the remote rows' serial server, and its TLS
     cmake --build "$build_dir" -j"$(nproc)" --target benchmarks tst_soak
     echo
     if command -v xvfb-run >/dev/null; then
@@ -53,6 +54,7 @@ step "$bench/bench_startup" 21
 step "$bench/bench_log" 100
 step "$bench/bench_link" 10
 step "$bench/bench_remote" 10
+step "$bench/bench_tls" 20
 step "$bench/bench_cli" "$build_dir/cli/zunro-cli" 11
 step "$bench/bench_network" "$build_dir/cli/zunro-cli" 3
 soak_out=$(mktemp)

@@ -53,8 +53,8 @@ run_suite() {
 echo "== Test suite ($build_dir)"
 scripts/setup.sh
 # The serial server that the network tests start in front of the simulated
-# board.
-scripts/install-packages.sh ser2net
+# board, and the openssl command that makes its TLS key and certificate.
+scripts/install-packages.sh ser2net openssl
 run_suite "Test suite ($build_dir)" "$build_dir"
 # The benchmarks are not run here, only kept building.
 scripts/build.sh "$build_dir" --target benchmarks

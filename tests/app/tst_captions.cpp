@@ -2,8 +2,10 @@
 // Every caption of the three designed windows, and of the dialogs and
 // message boxes that the program adds, fits its control with room to spare,
 // and no control overlaps another, whatever font size the desktop is set to.
+#include "app/certificatedialog.h"
 #include "app/mensagem.h"
 #include "app/networkaddressdialog.h"
+#include "link/localidentity.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/pinnedfonts.h"
@@ -20,6 +22,7 @@
 #include <QSizeGrip>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -51,6 +54,12 @@ int widest(Sizing sizing, const QFont &font, const std::function<int(const QFont
         most = std::max(most, measure(QFontMetrics(hinted)));
     }
     return most;
+}
+
+// A caption as drawn: an Alt letter's "&" is not, "&&" is one "&".
+QString drawn(QString caption)
+{
+    return caption.replace(QStringLiteral("&&"), QStringLiteral("\x01")).remove(u'&').replace(u'\x01', u'&');
 }
 
 // What does not fit in one widget, or "" when it all fits.
@@ -101,7 +110,8 @@ QString clipped(const QWidget *w, Sizing sizing)
         if (fm.height() > button->height() - 4)
             return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, button->text())
                 .arg(fm.height() + 4).arg(button->height());
-        const int need = widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(button->text()); }) + 6;
+        const int need =
+            widest(font, [&](const QFontMetrics &m) { return m.horizontalAdvance(drawn(button->text())); }) + 6;
         return tooWide(button->text(), need, button->width());
     }
     if (const auto *group = qobject_cast<const QGroupBox *>(w)) {
@@ -242,8 +252,8 @@ void TestCaptions::captionsFit()
 }
 
 // The windows that the program adds lay out in the desktop's font: the
-// network address dialog, the copies' file dialog, and message boxes with
-// the longest texts the program shows.
+// network address dialog, this computer's certificate, the copies' file
+// dialog, and message boxes with the longest texts the program shows.
 void TestCaptions::dialogsFit()
 {
     setDesktopFont();
@@ -255,6 +265,19 @@ void TestCaptions::dialogsFit()
     address.show();
     QVERIFY(QTest::qWaitForWindowExposed(&address));
     found << problems(&address, Sizing::Layout);
+
+    QTemporaryDir identityFolder;
+    CertificateDialog certificate(&f.frm());
+    certificate.setIdentity(loadOrMakeIdentity(identityFolder.path()));
+    certificate.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&certificate));
+    found << problems(&certificate, Sizing::Layout);
+    // The smallest screen the program is tried on.
+    const QSize screen(1280, 1024);
+    if (certificate.frameGeometry().width() > screen.width() || certificate.frameGeometry().height() > screen.height())
+        found << QStringLiteral("certificate %1x%2 does not fit a %3x%4 screen")
+                     .arg(certificate.frameGeometry().width()).arg(certificate.frameGeometry().height())
+                     .arg(screen.width()).arg(screen.height());
 
     ModalCatcher catcher([&found](QWidget *modal) {
         found << problems(modal, Sizing::Layout);

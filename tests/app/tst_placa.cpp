@@ -255,7 +255,7 @@ void TestPlaca::menuAtStart()
     QCOMPARE(top.size(), 3);
     QCOMPARE(top.at(1)->text(), QStringLiteral("&Placa"));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
-    QCOMPARE(placa.size(), 4);
+    QCOMPARE(placa.size(), 6);
     QCOMPARE(placa.at(0), action("actionConnectNetwork"));
     QCOMPARE(placa.at(1), action("actionSites"));
     QCOMPARE(placa.at(1)->text(), QStringLiteral("&Repetidoras..."));
@@ -263,6 +263,7 @@ void TestPlaca::menuAtStart()
     QCOMPARE(placa.at(2)->text(), QStringLiteral("&Desconectar"));
     QCOMPARE(placa.at(3), action("actionVerifyBoard"));
     QCOMPARE(placa.at(3)->text(), QStringLiteral("Con&ferir a placa"));
+    QCOMPARE(placa.at(5), action("actionThisComputerCertificate"));
     const QList<QAction *> arquivos = top.at(0)->menu()->actions();
     QCOMPARE(arquivos.last(), action("actionOpenBoardCopies"));
     QCOMPARE(arquivos.last()->text(), QStringLiteral("&Abrir cópias da placa..."));

@@ -371,7 +371,8 @@ void TestPlacaRemota::dialogRefusesAMalformedAddressAndStays()
     QVERIFY(stillOpenAfterRefusal);
     QCOMPARE(catcher.texts(),
              QStringList{QStringLiteral("Endereço de rede malformado: falta a porta. "
-                                        "Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.")});
+                                        "Use socket://HOST:PORTA ou rfc2217://HOST:PORTA "
+                                        "(com TLS: socket+tls:// ou rfc2217+tls://).")});
     QCOMPARE(estado(), kIdle);
     QVERIFY(RecentAddresses().list().isEmpty());
 }

@@ -19,17 +19,12 @@ struct Run
     qint64 peakKb = -1; // its peak resident size, where measured
 };
 
-// Runs zunro-cli in `home`, with its home, data and configuration folders
-// there, so that board copies land in the test's own folder, never in the
-// user's.
-// A process still running after timeoutMs is killed: code -1.
-inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
+// Runs zunro-cli in the folder `home` with exactly this environment, as cron
+// runs a job. A process still running after timeoutMs is killed: code -1.
+inline Run runCliWithEnvironment(const QStringList &args, const QProcessEnvironment &env, const QString &home,
+                                 int timeoutMs = 30000)
 {
     QProcess p;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("HOME"), home);
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
     QElapsedTimer clock;
@@ -58,4 +53,16 @@ inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 
         run.peakKb = peak.readAll().trimmed().toLongLong();
 #endif
     return run;
+}
+
+// Runs zunro-cli in `home`, with its home, data and configuration folders
+// there, so that board copies land in the test's own folder, never in the
+// user's.
+inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), home);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    return runCliWithEnvironment(args, env, home, timeoutMs);
 }

@@ -150,7 +150,8 @@ void TestZunroCli::helpAndUsage_data()
     QTest::addColumn<QString>("errHas");
 
     QTest::newRow("program --help") << QStringList{"--help"} << 0 << "Uso: zunro-cli COMANDO" << "";
-    for (const char *c : {"portas", "ler", "gravar", "tocar", "mostrar", "comparar", "alterar", "backup"})
+    for (const char *c : {"portas", "ler", "gravar", "tocar", "mostrar", "comparar", "alterar", "backup",
+                          "certificado", "confiar", "esquecer"})
         QTest::newRow(c) << QStringList{QString::fromLatin1(c), QStringLiteral("--help")} << 0
                          << QStringLiteral("Uso: zunro-cli ") + QString::fromLatin1(c) << "";
     QTest::newRow("no command") << QStringList{} << 2 << "" << "Falta o comando";

@@ -23,37 +23,55 @@ void TestNetworkAddress::wellFormed_data()
 {
     QTest::addColumn<QString>("text");
     QTest::addColumn<Mode>("mode");
+    QTest::addColumn<bool>("tls");
     QTest::addColumn<QString>("host");
     QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("server");
 
-    QTest::newRow("raw, name") << "socket://repetidora.exemplo:2000" << Mode::Raw << "repetidora.exemplo" << 2000;
-    QTest::newRow("rfc2217, name") << "rfc2217://repetidora.exemplo:2217" << Mode::Rfc2217 << "repetidora.exemplo"
-                                   << 2217;
-    QTest::newRow("IPv4") << "socket://192.168.0.10:4001" << Mode::Raw << "192.168.0.10" << 4001;
-    QTest::newRow("IPv6 in brackets") << "rfc2217://[::1]:2217" << Mode::Rfc2217 << "::1" << 2217;
-    QTest::newRow("IPv6, full") << "socket://[2001:db8::42]:7000" << Mode::Raw << "2001:db8::42" << 7000;
-    QTest::newRow("single label") << "socket://localhost:1" << Mode::Raw << "localhost" << 1;
-    QTest::newRow("highest port") << "socket://h:65535" << Mode::Raw << "h" << 65535;
-    QTest::newRow("scheme in capitals") << "RFC2217://Serra-Azul.local:2217" << Mode::Rfc2217
-                                        << "Serra-Azul.local" << 2217;
-    QTest::newRow("blanks around") << "  socket://pico:2000 \n" << Mode::Raw << "pico" << 2000;
-    QTest::newRow("trailing dot in name") << "socket://pico.exemplo.:2000" << Mode::Raw << "pico.exemplo."
-                                          << 2000;
+    QTest::newRow("raw, name") << "socket://repetidora.exemplo:2000" << Mode::Raw << false << "repetidora.exemplo"
+                               << 2000 << "repetidora.exemplo:2000";
+    QTest::newRow("rfc2217, name") << "rfc2217://repetidora.exemplo:2217" << Mode::Rfc2217 << false
+                                   << "repetidora.exemplo" << 2217 << "repetidora.exemplo:2217";
+    QTest::newRow("IPv4") << "socket://192.168.0.10:4001" << Mode::Raw << false << "192.168.0.10" << 4001
+                          << "192.168.0.10:4001";
+    QTest::newRow("IPv6 in brackets") << "rfc2217://[::1]:2217" << Mode::Rfc2217 << false << "::1" << 2217
+                                      << "[::1]:2217";
+    QTest::newRow("IPv6, full") << "socket://[2001:db8::42]:7000" << Mode::Raw << false << "2001:db8::42" << 7000
+                                << "[2001:db8::42]:7000";
+    QTest::newRow("single label") << "socket://localhost:1" << Mode::Raw << false << "localhost" << 1
+                                  << "localhost:1";
+    QTest::newRow("highest port") << "socket://h:65535" << Mode::Raw << false << "h" << 65535 << "h:65535";
+    QTest::newRow("scheme in capitals") << "RFC2217://Serra-Azul.local:2217" << Mode::Rfc2217 << false
+                                        << "Serra-Azul.local" << 2217 << "Serra-Azul.local:2217";
+    QTest::newRow("blanks around") << "  socket://pico:2000 \n" << Mode::Raw << false << "pico" << 2000
+                                   << "pico:2000";
+    QTest::newRow("trailing dot in name") << "socket://pico.exemplo.:2000" << Mode::Raw << false
+                                          << "pico.exemplo." << 2000 << "pico.exemplo.:2000";
+    QTest::newRow("rfc2217 in TLS") << "rfc2217+tls://serra.exemplo:2217" << Mode::Rfc2217 << true
+                                    << "serra.exemplo" << 2217 << "serra.exemplo:2217";
+    QTest::newRow("raw in TLS, IPv6") << "socket+tls://[::1]:3000" << Mode::Raw << true << "::1" << 3000
+                                      << "[::1]:3000";
+    QTest::newRow("TLS in capitals") << "Socket+TLS://pico:2000" << Mode::Raw << true << "pico" << 2000
+                                     << "pico:2000";
 }
 
 void TestNetworkAddress::wellFormed()
 {
     QFETCH(QString, text);
     QFETCH(Mode, mode);
+    QFETCH(bool, tls);
     QFETCH(QString, host);
     QFETCH(int, port);
+    QFETCH(QString, server);
 
     QString why;
     const std::optional<NetworkAddress> address = parseNetworkAddress(text, &why);
     QVERIFY2(address, qPrintable(why));
     QCOMPARE(address->mode, mode);
+    QCOMPARE(address->tls, tls);
     QCOMPARE(address->host, host);
     QCOMPARE(int(address->port), port);
+    QCOMPARE(address->server(), server);
     QCOMPARE(portKind(text), PortKind::Network);
 }
 
@@ -88,6 +106,10 @@ void TestNetworkAddress::malformed_data()
     QTest::newRow("user in address") << "socket://sysop@serra:2000" << "não é um nome de host";
     QTest::newRow("accented host") << "socket://serração:2000" << "não é um nome de host";
     QTest::newRow("one slash") << "socket:/pico:2000" << "falta o esquema";
+    QTest::newRow("TLS alone") << "tls://pico:2000" << "esquema \"tls\" desconhecido";
+    QTest::newRow("TLS first") << "tls+socket://pico:2000" << "esquema \"tls+socket\" desconhecido";
+    QTest::newRow("TLS twice") << "socket+tls+tls://pico:2000" << "esquema \"socket+tls+tls\" desconhecido";
+    QTest::newRow("TLS without its plus") << "sockettls://pico:2000" << "esquema \"sockettls\" desconhecido";
 }
 
 void TestNetworkAddress::malformed()
@@ -99,7 +121,9 @@ void TestNetworkAddress::malformed()
     QVERIFY(!parseNetworkAddress(text, &why));
     QVERIFY2(why.startsWith(QStringLiteral("endereço de rede malformado: ")), qPrintable(why));
     QVERIFY2(why.contains(reason), qPrintable(why));
-    QVERIFY2(why.endsWith(QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA.")), qPrintable(why));
+    QVERIFY2(why.endsWith(QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA "
+                                         "(com TLS: socket+tls:// ou rfc2217+tls://).")),
+             qPrintable(why));
 }
 
 void TestNetworkAddress::kindOfName_data()
@@ -114,6 +138,8 @@ void TestNetworkAddress::kindOfName_data()
     QTest::newRow("raw") << "socket://127.0.0.1:4001" << PortKind::Network;
     QTest::newRow("raw, capitals") << "SOCKET://127.0.0.1:4001" << PortKind::Network;
     QTest::newRow("RFC 2217, mixed case") << "Rfc2217://pico:2217" << PortKind::Network;
+    QTest::newRow("raw in TLS") << "socket+tls://127.0.0.1:4001" << PortKind::Network;
+    QTest::newRow("RFC 2217 in TLS") << "rfc2217+tls://pico:2217" << PortKind::Network;
     QTest::newRow("malformed address") << "socket://" << PortKind::Network;
     QTest::newRow("unknown scheme") << "ftp://x:1" << PortKind::Network;
     QTest::newRow("file") << "serra.ro" << PortKind::None;

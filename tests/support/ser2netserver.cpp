@@ -100,14 +100,21 @@ bool Ser2netServer::startOn(const QList<quint16> &ports)
     // A banner comes ahead of the board's own lines: none unless asked for.
     m_config = "%YAML 1.1\n---\n";
     for (qsizetype i = 0; i < m_devices.size(); ++i) {
-        const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217),tcp,127.0.0.1," : "tcp,127.0.0.1,")
+        const QByteArray ssl = speaksTls(i) ? "ssl(key=" + m_tls.keyPath.toLocal8Bit() + ",cert="
+                + m_tls.certificatePath.toLocal8Bit() + ",clientauth),"
+                                            : QByteArray();
+        const QByteArray accepter = (m_mode == Mode::Rfc2217 ? "telnet(rfc2217)," : "") + ssl + "tcp,127.0.0.1,"
             + QByteArray::number(ports.at(i));
         m_config += "connection: &board" + QByteArray::number(i) + "\n"
                     "    accepter: " + accepter + "\n"
                     "    enable: on\n";
-        if (!m_banner.isEmpty())
-            m_config += "    options:\n"
-                        "      banner: " + m_banner + "\n";
+        if (speaksTls(i) || !m_banner.isEmpty()) {
+            m_config += "    options:\n";
+            if (speaksTls(i))
+                m_config += "      authdir: " + m_tls.authDir.toLocal8Bit() + "\n";
+            if (!m_banner.isEmpty())
+                m_config += "      banner: " + m_banner + "\n";
+        }
         m_config += "    connector: serialdev," + m_devices.at(i).toLocal8Bit() + "," + m_lineDefaults + ",local\n";
     }
     const QString configPath = m_dir.filePath(QStringLiteral("ser2net.yaml"));
@@ -165,8 +172,10 @@ bool Ser2netServer::isRunning() const
 
 QString Ser2netServer::address(qsizetype device) const
 {
-    return (m_mode == Mode::Rfc2217 ? QStringLiteral("rfc2217://127.0.0.1:") : QStringLiteral("socket://127.0.0.1:"))
-        + QString::number(m_ports.value(device));
+    return QStringLiteral("%1%2://127.0.0.1:%3")
+        .arg(m_mode == Mode::Rfc2217 ? QStringLiteral("rfc2217") : QStringLiteral("socket"),
+             speaksTls(device) ? QStringLiteral("+tls") : QString())
+        .arg(m_ports.value(device));
 }
 
 QByteArray Ser2netServer::output()

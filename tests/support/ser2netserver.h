@@ -3,6 +3,7 @@
 
 #include <QByteArray>
 #include <QProcess>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -25,6 +26,19 @@ public:
     Ser2netServer(const Ser2netServer &) = delete;
     Ser2netServer &operator=(const Ser2netServer &) = delete;
 
+    // TLS in front of the connections (ser2net's ssl accepter with
+    // clientauth): the server's key and certificate, and the authdir that
+    // holds USER/allowed_certs for each user it admits. Every connection
+    // speaks TLS but those kept plain. Set before start().
+    struct Tls
+    {
+        QString keyPath;
+        QString certificatePath;
+        QString authDir;
+    };
+    void setTls(const Tls &tls) { m_tls = tls; }
+    void keepPlain(qsizetype device) { m_plain.insert(device); }
+    bool speaksTls(qsizetype device) const { return !m_tls.keyPath.isEmpty() && !m_plain.contains(device); }
     // The banner that Debian's own /etc/ser2net.yaml gives every
     // connection, in ser2net's notation.
     static QByteArray debianBanner();
@@ -42,7 +56,8 @@ public:
     QString errorString() const { return m_error; }
     quint16 port() const { return m_ports.value(0); }
     // The address to give TLazSerial: socket://127.0.0.1:PORT or
-    // rfc2217://127.0.0.1:PORT; of the first device, or of the one given.
+    // rfc2217://127.0.0.1:PORT (socket+tls://, rfc2217+tls:// with TLS); of
+    // the first device, or of the one given.
     QString address(qsizetype device = 0) const;
     QByteArray configuration() const { return m_config; }
     // What ser2net has printed so far (its log, with -d).
@@ -63,6 +78,8 @@ private:
     QByteArray m_output;
     QString m_error;
     QList<quint16> m_ports;
+    Tls m_tls;
+    QSet<qsizetype> m_plain;
 };
 
 // Whether something listens on this loopback TCP port (from /proc/net), so

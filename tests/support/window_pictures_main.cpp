@@ -3,9 +3,9 @@
 // checking the designs at several desktop font sizes: the main window idle,
 // the port chooser, the message for a port that is gone, the dialog that asks
 // for a network address, the main window connected to a simulated board, the
-// question before writing a callsign that CW cannot send, and the About
-// window. Run it on a real display (xvfb-run); scripts/guide-pictures.sh and
-// scripts/font-pictures.sh do.
+// question before writing a callsign that CW cannot send, this computer's
+// certificate, and the About window. Run it on a real display (xvfb-run);
+// scripts/guide-pictures.sh and scripts/font-pictures.sh do.
 #include "tests/support/boardsimulator.h"
 #include "app/inicio.h"
 #include "app/janelas.h"
@@ -97,7 +97,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     configurarAplicacao();
-    // No recent network addresses of the user's in the pictures.
+    // No recent network addresses of the user's in the pictures, and no
+    // certificate of theirs.
     QStandardPaths::setTestModeEnabled(true);
 
     QCommandLineParser options;
@@ -166,6 +167,9 @@ int main(int argc, char *argv[])
     indicativo->setText(QStringLiteral("PY2ÇÃO"));
     withModal(QStringLiteral("indicativo-cw.png"), [&] { frm.Button3Click(); });
     indicativo->setText(callsign);
+
+    // Made under the test mode's folders, never in the user's configuration.
+    withModal(QStringLiteral("certificado.png"), [&] { frm.showThisComputerCertificate(); });
 
     withModal(QStringLiteral("sobre.png"), [&] { frm.MenuItem1Click(); });
 

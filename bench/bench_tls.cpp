@@ -1,0 +1,112 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The board behind one real ser2net, reached through its RFC 2217 port with
+// TLS (client certificates, a pinned server) and through its plain RFC 2217
+// port, in turns, through the real windows: from "1. Conectar" to the
+// settings controls painted with the board's dump, the tick run as soon as
+// the session has the dump so that the one-second wait does not hide the
+// line. Target: TLS within 20 ms of plain.
+//   bench_tls [RUNS]
+#include "bench/benchtable.h"
+#include "bench/connectedwindow.h"
+#include "link/fingerprint.h"
+#include "link/localidentity.h"
+#include "link/networkaddress.h"
+#include "link/serverpins.h"
+#include "tests/support/ser2netserver.h"
+#include "tests/support/tlssite.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+
+namespace {
+
+const QByteArray kDump = "PY2ABC    20072119999045" "4321" "1011";
+
+// One connection, timed from the click to the callsign painted with the
+// board's; the window is disconnected again after it.
+std::optional<double> connectToControls(ConnectedWindow &w, const QString &address)
+{
+    auto *callsign = w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo"));
+    callsign->setText(QStringLiteral("N0CALL"));
+    runUntil([] { return false; }, 20); // painted as it was
+    w.frm.setPortListing([address] { return address; });
+    const BoardSession &session = w.frm.boardSession();
+    bool dumpTaken = false;
+    const auto taken = QObject::connect(&session, &BoardSession::dumpReady, &w.frm, [&] {
+        dumpTaken = true;
+        w.frm.Timer1Timer();
+    });
+    PaintWatch watch(callsign, QStringLiteral("PY2ABC"));
+    const auto clicked = std::chrono::steady_clock::now();
+    w.frm.Button1Click();
+    const bool shown = runUntil([&] { return watch.painted.has_value(); }, 15000);
+    QObject::disconnect(taken);
+    w.frm.disconnectBoard();
+    if (!shown || !dumpTaken || !w.board.waitForToolClosed(5000)) {
+        std::fprintf(stderr, "%s: the dump was not shown\n", qPrintable(address));
+        return std::nullopt;
+    }
+    return std::chrono::duration<double, std::milli>(*watch.painted - clicked).count();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
+    using namespace Bench;
+    if (!Ser2netServer::isInstalled() || !TlsSite::isOpensslInstalled()) {
+        std::fprintf(stderr, "ser2net and openssl are needed (Debian packages ser2net, openssl)\n");
+        return 1;
+    }
+    // This computer's certificate and the pins in a folder of their own.
+    QTemporaryDir configuration;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+
+    BoardSimulator::Options options;
+    options.dump = kDump;
+    ConnectedWindow w(options);
+    w.frm.setTickIntervalForTests(24 * 3600 * 1000);
+    TlsSite site;
+    Ser2netServer server(Ser2netServer::Mode::Rfc2217, QStringList{w.board.portPath(), w.board.portPath()});
+    server.setTls(site.files());
+    server.keepPlain(1);
+    if (!site.isValid() || !site.allow(loginName(), loadOrMakeIdentity().certificate) || !server.start()) {
+        std::fprintf(stderr, "%s%s\n", qPrintable(site.errorString()), qPrintable(server.errorString()));
+        return 1;
+    }
+    ServerPins().trust(parseNetworkAddress(server.address(0))->server(),
+                       sha256Fingerprint(site.serverCertificate()));
+    if (!QTest::qWaitForWindowExposed(&w.frm))
+        return 1;
+
+    QList<double> plain, tls;
+    for (int i = 0; i < runs; ++i) {
+        const std::optional<double> p = connectToControls(w, server.address(1));
+        const std::optional<double> t = connectToControls(w, server.address(0));
+        if (!p || !t)
+            return 1;
+        plain << *p;
+        tls << *t;
+    }
+    const double plainMedian = median(plain);
+    const double tlsMedian = median(tls);
+    row(QStringLiteral("tls: \"1. Conectar\" → controls show the dump, tick at once, ser2net RFC 2217 (median, max "
+                       "of %1)")
+            .arg(runs),
+        ms(plainMedian) + QStringLiteral(", max ") + ms(maximum(plain)));
+    row(QStringLiteral("tls: the same, rfc2217+tls:// on the same ser2net, pinned server (median, max of %1)")
+            .arg(runs),
+        ms(tlsMedian) + QStringLiteral(", max ") + ms(maximum(tls)), ms(plainMedian),
+        QStringLiteral("%1%2 ms").arg(tlsMedian >= plainMedian ? QStringLiteral("+") : QString())
+            .arg(tlsMedian - plainMedian, 0, 'f', 2),
+        QStringLiteral("≤ plain + 20 ms"), verdict(tlsMedian <= plainMedian + 20.0));
+    return 0;
+}

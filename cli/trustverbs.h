@@ -1,0 +1,21 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "cli/arguments.h"
+#include "cli/exitcode.h"
+
+class CommandRun;
+
+// TLS toward serial servers: this computer's certificate, and the servers
+// it trusts.
+
+// certificado: the certificate in PEM on standard output; its fingerprint
+// and the steps that allow it at a site on standard error.
+ExitCode runCertificado();
+
+// confiar ENDEREÇO --impressao SHA256: connects, and pins the server once it
+// has presented a certificate with that fingerprint.
+void runConfiar(CommandRun *run, const Invocation &inv);
+
+// esquecer ENDEREÇO: drops the server's pin.
+ExitCode runEsquecer(const Invocation &inv);

@@ -1,0 +1,41 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "tests/support/ser2netserver.h"
+
+#include <QSslCertificate>
+#include <QString>
+#include <QTemporaryDir>
+
+// The server side of a site with TLS, made in a temporary folder with the
+// openssl command as a sysop makes it: ser2net's key and self-signed
+// certificate, and the authdir that admits each user's certificates
+// (USER/allowed_certs, rehashed).
+class TlsSite
+{
+public:
+    // Makes the server's key and certificate for this common name.
+    explicit TlsSite(const QString &serverName = QStringLiteral("localhost"));
+
+    // False when something could not be made; errorString() tells why.
+    bool isValid() const { return m_error.isEmpty(); }
+    QString errorString() const { return m_error; }
+
+    // What Ser2netServer::setTls() takes.
+    Ser2netServer::Tls files() const;
+    QSslCertificate serverCertificate() const;
+
+    // Admits the certificate for the user: written into the user's
+    // allowed_certs as NAME.crt, and the folder rehashed. False, with
+    // errorString(), when it cannot.
+    bool allow(const QString &user, const QSslCertificate &certificate,
+               const QString &name = QStringLiteral("computador"));
+
+    static bool isOpensslInstalled();
+
+private:
+    bool openssl(const QStringList &arguments);
+
+    QTemporaryDir m_dir;
+    QString m_error;
+};
