@@ -8,6 +8,8 @@
 
 #include <QLineEdit>
 
+#include <algorithm>
+
 SiteEditDialog::SiteEditDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::SiteEditDialog>())
@@ -15,7 +17,12 @@ SiteEditDialog::SiteEditDialog(QWidget *parent)
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
-    ui->endereco->lineEdit()->setPlaceholderText(QStringLiteral("/dev/ttyUSB0 ou rfc2217://repetidora.exemplo:2217"));
+    const QString exemplo = QStringLiteral("/dev/ttyUSB0 ou rfc2217://repetidora.exemplo:2217");
+    ui->endereco->lineEdit()->setPlaceholderText(exemplo);
+    // The example is read whole in any desktop font: the list's arrow and
+    // frames take about 40 pixels besides.
+    ui->endereco->setMinimumWidth(
+        std::max(ui->endereco->minimumWidth(), ui->endereco->fontMetrics().horizontalAdvance(exemplo) + 48));
     connect(ui->salvar, &QPushButton::clicked, this, &SiteEditDialog::accept);
     connect(ui->cancelar, &QPushButton::clicked, this, &SiteEditDialog::reject);
 }
