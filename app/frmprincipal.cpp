@@ -496,6 +496,9 @@ void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha, const QString 
     case BoardSession::Failure::OpenFailed:
         markLog(QStringLiteral("Porta não abriu: %1").arg(connectionName()));
         break;
+    case BoardSession::Failure::UnknownServer:
+        markLog(QStringLiteral("Porta não abriu: %1 (servidor desconhecido)").arg(connectionName()));
+        break;
     case BoardSession::Failure::TimedOut:
         markLog(QStringLiteral("Porta fechada: %1 (tempo esgotado, sem a configuração da placa)").arg(connectionName()));
         break;
