@@ -24,6 +24,18 @@ QString shownTime(const std::optional<QDateTime> &when)
     return when ? recordTimeText(*when) : QStringLiteral("-");
 }
 
+// The book as its file holds it now, for a change; or why it cannot be
+// changed. Throws FileError when the file cannot be read.
+QString readBookToChange(SiteBook &book)
+{
+    try {
+        book = readSiteBook(siteBookPath(), portNameProblem);
+    } catch (const SiteListError &e) {
+        return QStringLiteral("linha %1 da lista: %2").arg(e.line()).arg(e.reason());
+    }
+    return {};
+}
+
 } // namespace
 
 SitesDialog::SitesDialog(QWidget *parent)
@@ -186,16 +198,12 @@ void SitesDialog::connectToSelected()
 
 QString SitesDialog::changeBook(const std::function<QString(SiteBook &)> &change)
 {
-    const QString path = siteBookPath();
     SiteBook book;
-    try {
-        book = readSiteBook(path, portNameProblem);
-    } catch (const SiteListError &e) {
-        return QStringLiteral("linha %1 da lista: %2").arg(e.line()).arg(e.reason());
-    }
+    if (QString why = readBookToChange(book); !why.isEmpty())
+        return why;
     if (QString why = change(book); !why.isEmpty())
         return why;
-    writeSiteBook(path, book);
+    writeSiteBook(siteBookPath(), book);
     return {};
 }
 
@@ -224,13 +232,9 @@ void SitesDialog::editSite()
     QString changed = site->name;
     editDialog()->edit(QStringLiteral("Editar repetidora"), site->name, site->address, m_addressChoices,
                        [this, &site, &changed](const QString &name, const QString &address) -> QString {
-                           const QString path = siteBookPath();
                            SiteBook book;
-                           try {
-                               book = readSiteBook(path, portNameProblem);
-                           } catch (const SiteListError &e) {
-                               return QStringLiteral("linha %1 da lista: %2").arg(e.line()).arg(e.reason());
-                           }
+                           if (QString why = readBookToChange(book); !why.isEmpty())
+                               return why;
                            if (QString why = book.change(site->name, name, address, portNameProblem); !why.isEmpty())
                                return why;
                            const QString from = siteHistoryFolder(site->name);
@@ -241,7 +245,7 @@ void SitesDialog::editSite()
                                return QString::fromUtf8(e.what());
                            }
                            try {
-                               writeSiteBook(path, book);
+                               writeSiteBook(siteBookPath(), book);
                            } catch (const FileError &) {
                                moveSiteHistory(to, from);
                                throw;
