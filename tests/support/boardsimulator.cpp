@@ -309,7 +309,7 @@ void BoardSimulator::Board::lookForOpen()
 // The closing is queued before the hang-up shows on the master and the
 // opening after the device is open, so taking them in order here, before
 // looking for an opening, sees each closing once and never ends an opening
-// that came after it.
+// that came after it. Bytes still unread at a closing were written before it.
 void BoardSimulator::Board::readOpensAndCloses()
 {
     alignas(inotify_event) char buf[4096];
@@ -320,8 +320,15 @@ void BoardSimulator::Board::readOpensAndCloses()
         for (ssize_t at = 0; at < n;) {
             const auto *event = reinterpret_cast<const inotify_event *>(buf + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
-            if ((event->mask & IN_CLOSE) && line == Line::Open)
-                toolWentAway();
+            if ((event->mask & IN_CLOSE) && line == Line::Open) {
+                // What the tool wrote before it closed reached the board
+                // first, as it would a real one: take it before the closing,
+                // or a quick reopening would get the old configuration.
+                if (heldSlave < 0)
+                    readFromTool();
+                if (line == Line::Open)
+                    toolWentAway();
+            }
             else if ((event->mask & IN_OPEN) && line == Line::Unplugged)
                 lookForOpen();
         }
