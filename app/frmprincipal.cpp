@@ -523,12 +523,14 @@ void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha, const QString 
     }
     // Asked from the event loop, once the failure has been told all the way
     // down: "Sim" opens the port again.
-    QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate()] {
-        ErrorReport::run([&] { askToTrustServer(porta, certificado); });
+    QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate(),
+                                 repetidora = m_site] {
+        ErrorReport::run([&] { askToTrustServer(porta, certificado, repetidora); });
     });
 }
 
-void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate &certificado)
+void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate &certificado,
+                                     const QString &repetidora)
 {
     const std::optional<NetworkAddress> endereco = parseNetworkAddress(porta);
     if (!endereco || certificado.isNull())
@@ -547,7 +549,7 @@ void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate
     if (!confiar)
         return;
     ServerPins().trust(endereco->server(), impressao);
-    abrirPorta(porta);
+    abrirPorta(porta, repetidora);
 }
 
 void TfrmPrincipal::disconnectBoard()

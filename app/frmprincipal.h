@@ -153,7 +153,8 @@ private:
     // A server on the network that this computer does not know yet, and the
     // certificate it presented: asked once, and trusted for good on "Sim",
     // which connects again.
-    void askToTrustServer(const QString &porta, const QSslCertificate &certificado);
+    // Through the book, the site connects again under its name.
+    void askToTrustServer(const QString &porta, const QSslCertificate &certificado, const QString &repetidora);
     bool senhaValida();
     std::optional<QByteArray> stringConfigValida();
 
