@@ -4,6 +4,7 @@
 #include "ui_sitehistorydialog.h"
 
 #include "app/centrar.h"
+#include "app/tablefit.h"
 #include "config/configdiff.h"
 #include "config/fileerror.h"
 
@@ -52,6 +53,7 @@ QString SiteHistoryDialog::browse(const QString &site)
 {
     load(site);
     adjustSize();
+    growToShowTable(this, ui->registros);
     centrarSobreJanelaPrincipal(this);
     exec();
     return m_chosen;

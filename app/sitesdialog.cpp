@@ -7,6 +7,7 @@
 #include "app/mensagem.h"
 #include "app/siteeditdialog.h"
 #include "app/sitehistorydialog.h"
+#include "app/tablefit.h"
 #include "config/configstring.h"
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
@@ -120,6 +121,7 @@ void SitesDialog::reload()
     if (!m_sites.isEmpty())
         select(selected.isEmpty() ? m_sites.first().name : selected);
     updateButtons();
+    growToShowTable(this, ui->tabela);
 }
 
 void SitesDialog::setCell(int row, Column column, const QString &text, const QString &tip)

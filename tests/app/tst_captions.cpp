@@ -26,6 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QSizeGrip>
 #include <QStandardPaths>
 #include <QStyle>
@@ -343,14 +346,28 @@ void TestCaptions::siteDialogsFit()
     QVERIFY(recordRead(folder, buildConfigString(config), when.addDays(-1)));
 
     SitesDialog sites(&f.frm());
+    sites.setObjectName(QStringLiteral("SitesDialog"));
     sites.prepare(true, QString(), {});
+    // Smaller than its table at any size: the dialog grows to show it.
+    sites.resize(400, 300);
     sites.reload();
     sites.show();
     QVERIFY(QTest::qWaitForWindowExposed(&sites));
     found << problems(&sites, Sizing::Layout);
+    // Every column whole, the state's included, without scrolling sideways,
+    // unless the dialog already takes the screen's whole width.
+    const auto wholeColumns = [&found](const QWidget *dialog, const QTableWidget *table) {
+        if (table->horizontalScrollBar()->maximum() > 0
+            && dialog->width() < dialog->screen()->availableGeometry().width())
+            found << dialog->objectName() + QStringLiteral(": the table scrolls sideways in a dialog of %1 pixels")
+                                                .arg(dialog->width());
+    };
+    wholeColumns(&sites, sites.tabela());
 
-    ModalCatcher catcher([&found](QWidget *modal) {
+    ModalCatcher catcher([&found, &wholeColumns](QWidget *modal) {
         found << problems(modal, Sizing::Layout);
+        if (const auto *history = qobject_cast<SiteHistoryDialog *>(modal))
+            wholeColumns(history, history->registros());
         ModalCatcher::answer(modal);
     });
     const auto nothing = [](const QString &, const QString &) { return QString(); };
