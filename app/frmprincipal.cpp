@@ -9,7 +9,9 @@
 #include "config/configfile.h"
 #include "config/configdiff.h"
 #include "config/configstring.h"
+#include "config/sitehistory.h"
 #include "config/visibletext.h"
+#include "app/centrar.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
 #include "link/networkaddress.h"
@@ -26,6 +28,7 @@
 #include "app/networkaddressdialog.h"
 #include "app/recentaddresses.h"
 #include "app/programa.h"
+#include "app/sitesdialog.h"
 #include "app/spinbutton.h"
 #include "app/wheelfocus.h"
 
@@ -96,6 +99,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->Image1, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::CarregarArquivo));
     connect(ui->MenuItem5, &QAction::triggered, this, guarded(this, &TfrmPrincipal::SalvarArquivo));
     connect(ui->actionConnectNetwork, &QAction::triggered, this, guarded(this, &TfrmPrincipal::connectOverNetwork));
+    connect(ui->actionSites, &QAction::triggered, this, guarded(this, &TfrmPrincipal::openSites));
     // Connecting by network is possible exactly when "1. Conectar" is.
     connect(ui->menuBoard, &QMenu::aboutToShow, this,
             [this] { ui->actionConnectNetwork->setEnabled(ui->Button1->isEnabled()); });
@@ -113,12 +117,17 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(&m_session, &BoardSession::failed, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
     connect(&m_session, &BoardSession::opened, this, guarded(this, &TfrmPrincipal::onBoardOpened));
     connect(&m_session, &BoardSession::written, this, guarded(this, &TfrmPrincipal::onBoardWritten));
-    connect(&m_session, &BoardSession::stateChanged, this, [this] { updateBoardActions(); });
+    connect(&m_session, &BoardSession::stateChanged, this, [this] {
+        updateBoardActions();
+        updateTitle();
+    });
     // The dump is taken on the next tick, as the wait ends there.
     connect(&m_session, &BoardSession::dumpReady, this, [this](const QByteArray &line) { m_dumpRecebido = line; });
     connect(&m_session, &BoardSession::verified, this, [this](const QByteArray &line) { m_dumpRecebido = line; });
 
+    m_baseTitle = windowTitle();
     FormCreate();
+    m_takenFromBoard = buildConfigString(settingsAsRead());
 }
 
 TfrmPrincipal::~TfrmPrincipal() = default;
@@ -271,10 +280,14 @@ void TfrmPrincipal::Button1Click()
 // and leaves the window idle. The dump is looked for among the lines of this
 // opening only, so a dump still in the log from an earlier board or an
 // earlier attempt is never taken.
-void TfrmPrincipal::abrirPorta(const QString &porta)
+void TfrmPrincipal::abrirPorta(const QString &porta, const QString &repetidora)
 {
-    const auto atualizar = qScopeGuard([this] { updateBoardActions(); });
-    fecharPorta();
+    const auto atualizar = qScopeGuard([this] {
+        updateBoardActions();
+        updateTitle();
+    });
+    fecharPorta(QStringLiteral("nova conexão"));
+    m_site = repetidora;
     m_session.open(porta);
     if (m_session.state() != BoardSession::State::Closed)
         iniciarEspera();
@@ -282,8 +295,10 @@ void TfrmPrincipal::abrirPorta(const QString &porta)
 
 // Closing on purpose: nothing is told, and what was decided for the wait
 // that ends here is dropped.
-void TfrmPrincipal::fecharPorta()
+void TfrmPrincipal::fecharPorta(const QString &motivo)
 {
+    if (m_session.isLineOpen())
+        markLog(QStringLiteral("Porta fechada: %1 (%2)").arg(connectionName(), motivo));
     const qint64 naoSairam = m_session.close();
     m_dumpRecebido.reset();
     m_tempoEsgotado.reset();
@@ -328,6 +343,8 @@ void TfrmPrincipal::connectOverNetwork()
 // push the good ones out.
 void TfrmPrincipal::onBoardOpened()
 {
+    markLog((m_verifying ? QStringLiteral("Porta aberta de novo para conferir: %1") : QStringLiteral("Porta aberta: %1"))
+                .arg(connectionName()));
     if (!m_enderecoDeRede.isEmpty() && m_enderecoDeRede == m_session.device())
         RecentAddresses().add(std::exchange(m_enderecoDeRede, QString()));
 }
@@ -369,11 +386,72 @@ void TfrmPrincipal::Timer1Timer()
     ui->Button3->setEnabled(true);
     updateBoardActions();
     if (std::exchange(m_verifying, false)) {
+        if (!m_site.isEmpty())
+            recordSiteRead(dump.left(TamanhoStringConfig), true);
         reportVerification(dump);
         return;
     }
-    m_connectionDump = dump.left(TamanhoStringConfig);
-    tellValuesOutOfRange(AplicarStringConfig(dump));
+    takeConnectionDump(dump);
+}
+
+void TfrmPrincipal::takeConnectionDump(const QByteArray &dump)
+{
+    const QByteArray placa = dump.left(TamanhoStringConfig);
+    m_connectionDump = placa;
+    // Through the book, the read is the site's record and the copy before
+    // the first write at once.
+    QString mudou;
+    if (!m_site.isEmpty() && recordSiteRead(placa, true)) {
+        m_connectionDump.reset();
+        try {
+            const SiteStatus status = statusAfterRead(siteRecords(siteHistoryFolder(m_site)), placa);
+            if (status.state == SiteState::Changed)
+                mudou = QStringLiteral("A placa mudou desde a última gravação (%1):\n")
+                            .arg(recordTimeText(status.lastWrite->when))
+                    + differenceLines(status.written, placa, QStringLiteral("gravado"), QStringLiteral("placa"))
+                          .join(QLatin1Char('\n'));
+        } catch (const FileError &e) {
+            mudou = QStringLiteral("O histórico de %1 não pôde ser lido:\n").arg(m_site) + QString::fromUtf8(e.what());
+        }
+    }
+
+    // Read without touching the controls: a value the window cannot hold
+    // stays shown as the board has it until it is written.
+    const ConfigPlaca janela = settingsAsRead();
+    const QByteArray daJanela = buildConfigString(janela);
+    const bool proprias = m_loadedSinceDump || daJanela != m_takenFromBoard;
+    const ConfigPlaca decoded = AplicarStringConfig(dump);
+    m_takenFromBoard = buildConfigString(settingsAsRead());
+    m_loadedSinceDump = false;
+
+    tellValuesOutOfRange(decoded);
+    if (!mudou.isEmpty())
+        ShowMessage(mudou);
+    if (!proprias || daJanela == m_takenFromBoard)
+        return;
+    QStringList linhas;
+    for (const SettingDifference &d : compareConfigs(settingsAsRead(), janela))
+        linhas << d.label + QStringLiteral(": placa ") + d.valueA + QStringLiteral(", janela ") + d.valueB;
+    if (linhas.isEmpty())
+        linhas = differenceLines(m_takenFromBoard, daJanela, QStringLiteral("placa"), QStringLiteral("janela"));
+    const bool manter = Escolher(QStringLiteral("As configurações da janela foram substituídas pelas da placa.\n")
+                                     + linhas.join(QLatin1Char('\n')),
+                                 QStringLiteral("Manter as da placa"), QStringLiteral("Voltar às da janela"));
+    if (!manter)
+        escreverControles(janela);
+}
+
+bool TfrmPrincipal::recordSiteRead(const QByteArray &dump32, bool tell)
+{
+    try {
+        recordRead(siteHistoryFolder(m_site), dump32, QDateTime::currentDateTime());
+        return true;
+    } catch (const FileError &e) {
+        if (tell)
+            ShowMessage(QStringLiteral("A leitura não pôde ser registrada no histórico de %1:\n").arg(m_site)
+                        + QString::fromUtf8(e.what()));
+        return false;
+    }
 }
 
 bool TfrmPrincipal::esperando() const
@@ -414,6 +492,23 @@ void TfrmPrincipal::LazSerial1RxData(const QByteArray &recebido)
 // window is idle, so that no tick of a wait runs under the message.
 void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha, const QString &mensagem)
 {
+    switch (falha) {
+    case BoardSession::Failure::OpenFailed:
+        markLog(QStringLiteral("Porta não abriu: %1").arg(connectionName()));
+        break;
+    case BoardSession::Failure::UnknownServer:
+        markLog(QStringLiteral("Porta não abriu: %1 (servidor desconhecido)").arg(connectionName()));
+        break;
+    case BoardSession::Failure::TimedOut:
+        markLog(QStringLiteral("Porta fechada: %1 (tempo esgotado, sem a configuração da placa)").arg(connectionName()));
+        break;
+    case BoardSession::Failure::ConnectionLost:
+        markLog(QStringLiteral("Porta fechada: %1 (conexão perdida)").arg(connectionName()));
+        break;
+    case BoardSession::Failure::WriteFailed:
+        markLog(QStringLiteral("Porta fechada: %1 (os dados enviados não saíram)").arg(connectionName()));
+        break;
+    }
     if (falha == BoardSession::Failure::TimedOut && esperando()) {
         m_tempoEsgotado = mensagem;
         return;
@@ -428,12 +523,14 @@ void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha, const QString 
     }
     // Asked from the event loop, once the failure has been told all the way
     // down: "Sim" opens the port again.
-    QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate()] {
-        ErrorReport::run([&] { askToTrustServer(porta, certificado); });
+    QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate(),
+                                 repetidora = m_site] {
+        ErrorReport::run([&] { askToTrustServer(porta, certificado, repetidora); });
     });
 }
 
-void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate &certificado)
+void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate &certificado,
+                                     const QString &repetidora)
 {
     const std::optional<NetworkAddress> endereco = parseNetworkAddress(porta);
     if (!endereco || certificado.isNull())
@@ -452,12 +549,12 @@ void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate
     if (!confiar)
         return;
     ServerPins().trust(endereco->server(), impressao);
-    abrirPorta(porta);
+    abrirPorta(porta, repetidora);
 }
 
 void TfrmPrincipal::disconnectBoard()
 {
-    fecharPorta();
+    fecharPorta(QStringLiteral("Desconectar"));
     voltarAoRepouso();
 }
 
@@ -467,6 +564,7 @@ void TfrmPrincipal::verifyBoard()
 {
     if (!ui->actionVerifyBoard->isEnabled())
         return;
+    markLog(QStringLiteral("Porta fechada: %1 (Conferir a placa)").arg(connectionName()));
     m_verifying = true;
     m_session.verify();
     ui->Button3->setEnabled(false);
@@ -549,6 +647,8 @@ void TfrmPrincipal::Button3Click()
         ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
         return;
     }
+    markLog(QStringLiteral("Gravação enviada: ") + visibleText(*config));
+    m_sending = *config;
     m_gravando = true;
     ui->Button3->setEnabled(false);
     updateBoardActions();
@@ -560,7 +660,21 @@ void TfrmPrincipal::onBoardWritten()
         return;
     ui->Button3->setEnabled(m_session.state() == BoardSession::State::Connected);
     updateBoardActions();
+    // What was written is on a board now: connecting elsewhere loses nothing.
+    m_takenFromBoard = m_sending;
+    m_loadedSinceDump = false;
+    QString naoRegistrada;
+    if (!m_site.isEmpty()) {
+        try {
+            recordWrite(siteHistoryFolder(m_site), m_sending, QDateTime::currentDateTime());
+        } catch (const FileError &e) {
+            naoRegistrada = QStringLiteral("A gravação não pôde ser registrada no histórico de %1:\n").arg(m_site)
+                + QString::fromUtf8(e.what());
+        }
+    }
     ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
+    if (!naoRegistrada.isEmpty())
+        ShowMessage(naoRegistrada);
 }
 
 // The beacon's callsign is the station's identification: one that CW cannot
@@ -586,7 +700,10 @@ bool TfrmPrincipal::copyBoardBeforeWrite()
     if (!m_connectionDump)
         return true;
     try {
-        saveBoardCopy(m_boardCopyFolder, *m_connectionDump, QDateTime::currentDateTime());
+        if (!m_site.isEmpty())
+            recordRead(siteHistoryFolder(m_site), *m_connectionDump, QDateTime::currentDateTime());
+        else
+            saveBoardCopy(m_boardCopyFolder, *m_connectionDump, QDateTime::currentDateTime());
     } catch (const FileError &e) {
         const bool gravar = Perguntar(QStringLiteral("Não foi possível guardar uma cópia da configuração que a "
                                                      "placa tinha.\n")
@@ -601,8 +718,11 @@ bool TfrmPrincipal::copyBoardBeforeWrite()
 
 void TfrmPrincipal::Button2Click()
 {
-    if (m_session.isLineOpen())
-        m_session.write(comandoTocarBeep(ui->beep->currentIndex()));
+    if (!m_session.isLineOpen())
+        return;
+    const QByteArray comando = comandoTocarBeep(ui->beep->currentIndex());
+    if (m_session.write(comando))
+        markLog(QStringLiteral("Beep enviado: ") + visibleText(comando));
 }
 
 // ---- Files -------------------------------------------------------------
@@ -628,9 +748,64 @@ void TfrmPrincipal::carregarCom(QFileDialog *dialogo)
     dialogo->selectFile(caminho);
     if (!QFileInfo(caminho).isFile())
         return;
-    const ConfigPlaca decoded = AplicarStringConfig(lerArquivoConfig(caminho));
+    loadConfigFile(caminho);
+}
+
+void TfrmPrincipal::loadConfigFile(const QString &path)
+{
+    const ConfigPlaca decoded = AplicarStringConfig(lerArquivoConfig(path));
+    m_loadedSinceDump = true;
     ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
     tellValuesOutOfRange(decoded);
+}
+
+// ---- Sites -------------------------------------------------------------
+
+SitesDialog *TfrmPrincipal::sitesDialog()
+{
+    if (!m_sitesDialog) {
+        m_sitesDialog = new SitesDialog(this);
+        m_sitesDialog->setObjectName(QStringLiteral("SitesDialog"));
+    }
+    return m_sitesDialog;
+}
+
+void TfrmPrincipal::openSites()
+{
+    SitesDialog *dialogo = sitesDialog();
+    const bool aberta = m_session.state() != BoardSession::State::Closed;
+    QStringList enderecos = portNames(m_portListing());
+    enderecos << RecentAddresses().list();
+    dialogo->prepare(ui->Button1->isEnabled(), aberta ? m_session.device() : QString(), enderecos);
+    dialogo->reload();
+    centrarSobreJanelaPrincipal(dialogo);
+    dialogo->exec();
+    if (const std::optional<Site> site = dialogo->siteToConnect())
+        abrirPorta(site->address, site->name);
+    else if (!dialogo->recordToLoad().isEmpty())
+        loadConfigFile(dialogo->recordToLoad());
+}
+
+// ---- The connection, as the title and the log tell it ------------------
+
+QString TfrmPrincipal::connectionName() const
+{
+    if (m_site.isEmpty())
+        return m_session.device();
+    return QStringLiteral("%1 (%2)").arg(m_site, m_session.device());
+}
+
+void TfrmPrincipal::updateTitle()
+{
+    const BoardSession::State estado = m_session.state();
+    const bool aberta = estado != BoardSession::State::Closed && estado != BoardSession::State::Opening;
+    setWindowTitle(aberta ? m_baseTitle + QStringLiteral(" — ") + connectionName() : m_baseTitle);
+}
+
+void TfrmPrincipal::markLog(const QString &text)
+{
+    ui->Memo1->appendMark(QStringLiteral("[%1] %2")
+                              .arg(QDateTime::currentDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")), text));
 }
 
 // A file must load back as it was saved, so the rules for writing to the

@@ -15,6 +15,7 @@
 class CertificateDialog;
 class NetworkAddressDialog;
 class QFileDialog;
+class SitesDialog;
 class TForm1;
 class TfrmSobre;
 namespace Ui {
@@ -91,8 +92,20 @@ public:
     // Every way of connecting ends here, whatever names the device: closes
     // the port if open, opens this one and begins the wait for the dump that
     // the board sends at this opening. A port that cannot be opened is told
-    // (from the event loop) and leaves the window idle.
-    void abrirPorta(const QString &porta);
+    // (from the event loop) and leaves the window idle. A site of the book
+    // names the connection, and its reads and writes go to its history.
+    void abrirPorta(const QString &porta, const QString &repetidora = QString());
+
+    // "Repetidoras...": the site book, to connect to a site, keep the book,
+    // read every site and look at a site's history.
+    void openSites();
+    SitesDialog *sitesDialog();
+    // The site of the open connection, empty when it came from elsewhere.
+    QString siteName() const { return m_site; }
+
+    // Loads a configuration file into the settings, as "Carregar de Arquivo"
+    // does with the file chosen, and tells it.
+    void loadConfigFile(const QString &path);
 
     // The "Placa" menu and the copies of what the board held.
     void disconnectBoard();
@@ -116,10 +129,22 @@ private:
     void permitirConectar();
     // Idle: no wait, nothing read from the board, ready to connect.
     void voltarAoRepouso();
-    void fecharPorta();
+    // Closing on purpose; the reason goes into the log's mark.
+    void fecharPorta(const QString &motivo);
     void updateBoardActions();
     void onBoardOpened();
     void onBoardWritten();
+    // A line of the program's own in the log, with the local time.
+    void markLog(const QString &text);
+    // The port or the site, as the title and the log's marks name it.
+    QString connectionName() const;
+    void updateTitle();
+    // The dump of a connection: kept in the site's history, applied, and
+    // then what changed since the last write and what the window lost told.
+    void takeConnectionDump(const QByteArray &dump);
+    // Keeps the read in the site's history; false, with a message, when it
+    // cannot be.
+    bool recordSiteRead(const QByteArray &dump32, bool tell);
     void reportVerification(const QByteArray &dump);
     bool copyBoardBeforeWrite();
     bool callsignAccepted(const QByteArray &config);
@@ -128,7 +153,8 @@ private:
     // A server on the network that this computer does not know yet, and the
     // certificate it presented: asked once, and trusted for good on "Sim",
     // which connects again.
-    void askToTrustServer(const QString &porta, const QSslCertificate &certificado);
+    // Through the book, the site connects again under its name.
+    void askToTrustServer(const QString &porta, const QSslCertificate &certificado, const QString &repetidora);
     bool senhaValida();
     std::optional<QByteArray> stringConfigValida();
 
@@ -162,4 +188,15 @@ private:
     // What the board held when this connection took its dump, until a copy
     // of it has been taken care of before the first write.
     std::optional<QByteArray> m_connectionDump;
+    // The site of this connection (empty: a port or an address).
+    QString m_site;
+    QString m_baseTitle;
+    // The settings as the window last took them from a board, or wrote to
+    // one (or at start): edits since, or a file loaded since, are the
+    // window's own, and connecting over them asks before they are lost.
+    QByteArray m_takenFromBoard;
+    bool m_loadedSinceDump = false;
+    // The configuration on its way to the board, for the site's history.
+    QByteArray m_sending;
+    SitesDialog *m_sitesDialog = nullptr;
 };

@@ -215,9 +215,25 @@ void LogView::append(QByteArrayView received)
 {
     if (received.isEmpty())
         return;
+    grow([&] { m_store.append(received); });
+}
+
+void LogView::appendMark(const QString &text)
+{
+    grow([&] { m_store.appendMark(text); });
+}
+
+void LogView::setMarkColor(const QColor &color)
+{
+    m_markColor = color;
+    viewport()->update();
+}
+
+void LogView::grow(const std::function<void()> &add)
+{
     QScrollBar *bar = verticalScrollBar();
     const bool following = bar->value() >= bar->maximum();
-    m_store.append(received);
+    add();
     m_wrap.sync();
     m_appending = true;
     updateScrollRange();
@@ -360,7 +376,7 @@ void LogView::paintEvent(QPaintEvent *)
     m_sincePaint.start();
     QPainter painter(viewport());
     const QColor background = palette().color(QPalette::Base);
-    const QColor foreground = palette().color(QPalette::Text);
+    const QColor textInk = palette().color(QPalette::Text);
     const QColor selectionBackground = palette().color(QPalette::Highlight);
     const QColor selectionForeground = palette().color(QPalette::HighlightedText);
     painter.fillRect(viewport()->rect(), background);
@@ -377,6 +393,7 @@ void LogView::paintEvent(QPaintEvent *)
         const QString text = m_store.lineText(row.line, from, from + columns);
         const int top = kMargin + int(r - first) * m_lineHeight;
         const int baseline = top + m_ascent;
+        const QColor foreground = m_store.isMark(row.line) ? m_markColor : textInk;
 
         // Columns of this line inside the selection.
         qint64 selStart = LLONG_MAX, selEnd = LLONG_MIN;

@@ -5,8 +5,11 @@
 #include "link/logwrap.h"
 
 #include <QAbstractScrollArea>
+#include <QColor>
 #include <QElapsedTimer>
 #include <QTimer>
+
+#include <functional>
 
 class QMenu;
 
@@ -21,13 +24,21 @@ class QMenu;
 class LogView : public QAbstractScrollArea
 {
     Q_OBJECT
+    // The colour of the program's own lines.
+    Q_PROPERTY(QColor markColor READ markColor WRITE setMarkColor)
 
 public:
     explicit LogView(QWidget *parent = nullptr);
     ~LogView() override;
 
     void append(QByteArrayView received);
+    // A line of the program's own (see LogStore::appendMark), shown in
+    // markColor().
+    void appendMark(const QString &text);
     void clear();
+
+    QColor markColor() const { return m_markColor; }
+    void setMarkColor(const QColor &color);
 
     // The text as shown: lines joined by '\n', control bytes other than the
     // tab as Unicode control pictures.
@@ -35,8 +46,9 @@ public:
     // The text of the rows in view, with a line break only where a line
     // ends: what the accessible text interface reads.
     QString visibleText() const;
-    // Every byte received since the last clear(), as text in UTF-8 with
-    // CR LF line breaks, control bytes as received.
+    // Every byte received since the last clear(), and the program's own
+    // lines among them, as text in UTF-8 with CR LF line breaks, control
+    // bytes as received.
     QByteArray savedText() const;
 
     bool hasSelection() const { return m_anchor != m_cursor; }
@@ -76,6 +88,8 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    // Adds to the store, keeping the newest text in view when it was.
+    void grow(const std::function<void()> &add);
     void takeFontMetrics();
     void relayout();
     void updateScrollRange();
@@ -93,6 +107,7 @@ private:
     // is painted at most once a frame meanwhile, so reading keeps up.
     QElapsedTimer m_sincePaint;
     QTimer m_paintLater;
+    QColor m_markColor{255, 200, 0};
     QFont m_cellFont;
     qreal m_cellWidth = 8;
     int m_lineHeight = 15;

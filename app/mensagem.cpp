@@ -26,3 +26,16 @@ bool Perguntar(const QString &text)
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;
 }
+
+bool Escolher(const QString &text, const QString &first, const QString &second)
+{
+    QMessageBox box(QMessageBox::NoIcon, Programa::titulo(), text, QMessageBox::NoButton,
+                    QApplication::activeWindow());
+    box.setTextFormat(Qt::PlainText);
+    QPushButton *firstButton = box.addButton(first, QMessageBox::AcceptRole);
+    box.addButton(second, QMessageBox::RejectRole);
+    box.setDefaultButton(firstButton);
+    box.setEscapeButton(firstButton);
+    box.exec();
+    return box.clickedButton() == firstButton;
+}

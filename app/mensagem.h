@@ -10,3 +10,7 @@ void ShowMessage(const QString &text);
 
 // The same box with "Sim" and "Não"; "Não" is the default. True for "Sim".
 bool Perguntar(const QString &text);
+
+// The same box with two answers of the caller's own; the first is the
+// default, and closing the box gives it too. True for the first.
+bool Escolher(const QString &text, const QString &first, const QString &second);

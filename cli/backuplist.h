@@ -1,27 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/sitelist.h"
+
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
-// One board of a backup list: "NOME  PORTA", one per line.
-struct BackupBoard
-{
-    QString name;
-    QString port;
-    int line = 0; // in the list, from 1
-
-    friend bool operator==(const BackupBoard &, const BackupBoard &) = default;
-};
-
-// Parses a backup list: one board per line, a name, blanks (spaces or tabs)
-// and a port or network address; "#" starts a comment that runs to the end of
-// the line; empty lines are skipped. The name becomes part of a file name, so
-// it may hold letters, digits, ".", "_" and "-" only, must not begin with "."
-// or "-", and is used once. A network address must be well formed. Throws CliError (UsoInvalido) naming the line.
-QList<BackupBoard> parseBackupList(QByteArrayView text);
+// Parses a backup list, in the format that the site book shares (see
+// config/sitelist.h): one board per line, a name, blanks and a port or
+// network address, "#" comments. Throws CliError (UsoInvalido) naming the
+// line; an empty list is refused too.
+QList<Site> parseBackupList(QByteArrayView text);
 
 // "NOME-AAAAMMDD-HHMMSS.ro", from the local time given; the backup adds "-2",
 // "-3"... before ".ro" when the folder already has that name.
@@ -38,3 +30,7 @@ struct BackupRow
 
 // The rows in columns, with a heading line: NOME, PORTA, RESULTADO, INDICATIVO.
 QString backupTable(const QList<BackupRow> &rows);
+
+// Rows of cells in columns two blanks apart, the first row the heading; no
+// blanks end a line.
+QString columnsText(const QList<QStringList> &rows);

@@ -2,25 +2,22 @@
 #include "cli/backuprun.h"
 
 #include "cli/backuplist.h"
-#include "cli/boardverbs.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
+#include "cli/sites.h"
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
-#include "config/visibletext.h"
-#include "link/boardsession.h"
+#include "link/boardbatch.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 
-#include <memory>
-
 namespace {
 
 constexpr qint64 kMaxListBytes = 1 << 20;
 
-QList<BackupBoard> readList(const QString &path)
+QList<Site> readList(const QString &path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -31,6 +28,80 @@ QList<BackupBoard> readList(const QString &path)
         throw usoInvalido(QStringLiteral("A lista de placas \"%1\" é grande demais.").arg(path));
     return parseBackupList(text);
 }
+
+QStringList portsOf(const QList<Site> &sites)
+{
+    QStringList ports;
+    for (const Site &site : sites)
+        ports.append(site.address);
+    return ports;
+}
+
+// One backup, from the event loop.
+class BackupJob : public QObject
+{
+public:
+    BackupJob(CommandRun *run, QList<Site> boards, int limit, QString folder, bool history)
+        : QObject(run)
+        , m_run(run)
+        , m_boards(std::move(boards))
+        , m_folder(std::move(folder))
+        , m_history(history)
+        , m_batch(new BoardBatch(portsOf(m_boards), limit, this))
+    {
+        for (const Site &b : m_boards)
+            m_rows.append({b.name, b.address, QString(), QString()});
+        connect(m_batch, &BoardBatch::boardRead, this,
+                [this](qsizetype i, const QByteArray &line) { saved(i, line.left(TamanhoStringConfig)); });
+        connect(m_batch, &BoardBatch::boardFailed, this,
+                [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
+                    m_rows[i].result = failureInFewWords(failure);
+                    printMessage(m_boards.at(i).name + QStringLiteral(": ") + message);
+                });
+        connect(m_batch, &BoardBatch::finished, this, &BackupJob::finish);
+    }
+
+    void start() { m_batch->start(); }
+
+private:
+    void saved(qsizetype i, const QByteArray &dump)
+    {
+        BackupRow &row = m_rows[i];
+        const QString &name = m_boards.at(i).name;
+        row.result = QStringLiteral("ok");
+        row.indicativo = recordCallsign(dump);
+        try {
+            // A new file, never over or through what is in the folder.
+            if (!m_folder.isNull())
+                writeNewFile(m_folder, backupFileName(name, QDateTime::currentDateTime()), dump);
+            if (m_history) {
+                recordSiteRead(name, dump);
+                if (const QString drift = driftText(name); !drift.isEmpty())
+                    printMessage(drift);
+            }
+        } catch (const FileError &e) {
+            row.result = QStringLiteral("erro ao gravar");
+            printMessage(name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
+        }
+    }
+
+    void finish()
+    {
+        printResult(backupTable(m_rows));
+        const bool anyFailed =
+            std::any_of(m_rows.begin(), m_rows.end(), [](const BackupRow &r) { return r.result != u"ok"; });
+        m_run->finish(anyFailed ? FalhaNaPlaca : Concluido);
+    }
+
+    CommandRun *m_run;
+    QList<Site> m_boards;
+    QString m_folder; // null: no folder
+    bool m_history;
+    BoardBatch *m_batch;
+    QList<BackupRow> m_rows;
+};
+
+} // namespace
 
 int parallelLimit(const Invocation &inv)
 {
@@ -44,127 +115,25 @@ int parallelLimit(const Invocation &inv)
     return n;
 }
 
-QString shortReason(BoardSession::Failure failure)
+QList<Site> bookSites()
 {
-    switch (failure) {
-    case BoardSession::Failure::OpenFailed:
-        return QStringLiteral("porta não abre");
-    case BoardSession::Failure::UnknownServer:
-        return QStringLiteral("servidor desconhecido");
-    case BoardSession::Failure::TimedOut:
-        return QStringLiteral("sem resposta");
-    case BoardSession::Failure::ConnectionLost:
-    case BoardSession::Failure::WriteFailed:
-        return QStringLiteral("conexão perdida");
-    }
-    return QStringLiteral("falhou");
+    const QList<Site> sites = loadSiteBook().sites();
+    if (sites.isEmpty())
+        throw usoInvalido(QStringLiteral("A lista de repetidoras está vazia: %1")
+                              .arg(QDir::toNativeSeparators(siteBookPath())));
+    return sites;
 }
-
-// One backup, from the event loop: a board is started when another ends, so
-// the stack never grows with the list.
-class BackupJob : public QObject
-{
-public:
-    BackupJob(CommandRun *run, QList<BackupBoard> boards, int limit, QString folder)
-        : QObject(run)
-        , m_run(run)
-        , m_boards(std::move(boards))
-        , m_limit(limit)
-        , m_folder(std::move(folder))
-    {
-        for (const BackupBoard &b : m_boards)
-            m_rows.append({b.name, b.port, QString(), QString()});
-    }
-
-    void start() { startMore(); }
-
-private:
-    void startMore()
-    {
-        while (m_running < m_limit && m_next < m_boards.size()) {
-            const qsizetype i = m_next++;
-            ++m_running;
-            auto *session = new BoardSession(this);
-            connect(session, &BoardSession::dumpReady, this,
-                    [this, session, i](const QByteArray &dump) { saved(session, i, dump); });
-            connect(session, &BoardSession::failed, this,
-                    [this, session, i](BoardSession::Failure failure, const QString &message) {
-                        failed(session, i, failure, message);
-                    });
-            session->open(m_boards.at(i).port);
-        }
-        if (m_running == 0)
-            finish();
-    }
-
-    void saved(BoardSession *session, qsizetype i, const QByteArray &line)
-    {
-        const QByteArray dump = line.left(TamanhoStringConfig);
-        BackupRow &row = m_rows[i];
-        try {
-            // A new file, never over or through what is in the folder.
-            writeNewFile(m_folder, backupFileName(m_boards.at(i).name, QDateTime::currentDateTime()), dump);
-            row.result = QStringLiteral("ok");
-            try {
-                row.indicativo = visibleText(parseConfigString(dump).indicativo);
-            } catch (const ConversionError &) {
-                row.indicativo = QStringLiteral("?"); // saved all the same: it is what the board holds
-            }
-        } catch (const FileError &e) {
-            row.result = QStringLiteral("erro ao gravar");
-            printMessage(m_boards.at(i).name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
-        }
-        ended(session, i);
-    }
-
-    void failed(BoardSession *session, qsizetype i, BoardSession::Failure failure, const QString &message)
-    {
-        m_rows[i].result = shortReason(failure);
-        printMessage(m_boards.at(i).name + QStringLiteral(": ") + message);
-        ended(session, i);
-    }
-
-    void ended(BoardSession *session, qsizetype i)
-    {
-        m_anyFailed = m_anyFailed || m_rows.at(i).result != u"ok";
-        session->close();
-        session->disconnect(this);
-        // Not destroyed here: this runs inside the session's own signal.
-        session->deleteLater();
-        --m_running;
-        // The next boards start from the event loop, not from inside this
-        // board's signal.
-        QMetaObject::invokeMethod(this, [this] { startMore(); }, Qt::QueuedConnection);
-    }
-
-    void finish()
-    {
-        if (m_finished)
-            return;
-        m_finished = true;
-        printResult(backupTable(m_rows));
-        m_run->finish(m_anyFailed ? FalhaNaPlaca : Concluido);
-    }
-
-    CommandRun *m_run;
-    QList<BackupBoard> m_boards;
-    int m_limit;
-    QString m_folder;
-    QList<BackupRow> m_rows;
-    qsizetype m_next = 0;
-    int m_running = 0;
-    bool m_anyFailed = false;
-    bool m_finished = false;
-};
-
-} // namespace
 
 void runBackup(CommandRun *run, const Invocation &inv)
 {
-    const QList<BackupBoard> boards = readList(inv.arguments.at(0));
-    const int limit = parallelLimit(inv);
+    // Without a list, the book's sites, each into its history as well.
+    const bool fromBook = inv.arguments.isEmpty();
     const QString folder = inv.values.value(QStringLiteral("pasta"));
-    if (!QDir().mkpath(folder))
+    if (!fromBook && folder.isNull())
+        throw usoInvalido(QStringLiteral("Falta a opção \"--pasta\" para \"backup\" com uma lista."));
+    const QList<Site> boards = fromBook ? bookSites() : readList(inv.arguments.at(0));
+    const int limit = parallelLimit(inv);
+    if (!folder.isNull() && !QDir().mkpath(folder))
         throw usoInvalido(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
-    (new BackupJob(run, boards, limit, folder))->start();
+    (new BackupJob(run, boards, limit, folder, fromBook))->start();
 }

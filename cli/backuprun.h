@@ -2,14 +2,22 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "config/sitelist.h"
+#include "link/boardbatch.h"
 
 class CommandRun;
 
-// Boards open at once when --paralelo is not given: enough to read a club's
-// sites side by side, few enough to stay far below the open-file limit.
-inline constexpr int kDefaultParallelBoards = 50;
+// Boards open at once when --paralelo is not given.
+inline constexpr int kDefaultParallelBoards = BoardBatch::DefaultLimit;
 
-// The backup command: every board of the list read side by side, at most
-// --paralelo at a time, each dump saved as soon as it arrives. A list of any
-// length runs in bounded memory: a board's session is gone once it is done.
+// The backup command: every board of the list (or, without one, every site
+// of the book) read side by side, at most --paralelo at a time, each dump
+// saved as soon as it arrives. A list of any length runs in bounded memory:
+// a board's session is gone once it is done.
 void runBackup(CommandRun *run, const Invocation &inv);
+
+// --paralelo, or the default; UsoInvalido for anything but a number from 1.
+int parallelLimit(const Invocation &inv);
+
+// The book's sites; UsoInvalido when the book is bad or empty.
+QList<Site> bookSites();

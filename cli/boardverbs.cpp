@@ -5,6 +5,7 @@
 #include "cli/configsource.h"
 #include "cli/console.h"
 #include "cli/settingvalues.h"
+#include "cli/sites.h"
 #include "config/boardcopy.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
@@ -12,7 +13,7 @@
 #include "config/visibletext.h"
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
-#include "link/networkaddress.h"
+#include "link/portcheck.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -21,8 +22,7 @@
 
 void checkPortArgument(const QString &port)
 {
-    QString why;
-    if (portKind(port) == PortKind::Network && !parseNetworkAddress(port, &why))
+    if (const QString why = portNameProblem(port); !why.isEmpty())
         throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, why));
 }
 
@@ -88,10 +88,13 @@ void send(BoardSession *session, const QByteArray &bytes)
 void runLer(CommandRun *run, const Invocation &inv)
 {
     const QString output = inv.values.value(QStringLiteral("saida"));
+    const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
     // "-o -" hands a program the exact bytes; without -o a person reads them.
-    openBoard(run, inv.arguments.at(0), [run, output](BoardSession *session, const QByteArray &line) {
+    openBoard(run, target.port, [run, output, target](BoardSession *session, const QByteArray &line) {
         session->close();
         const QByteArray dump = line.left(TamanhoStringConfig);
+        if (!target.site.isEmpty())
+            noteSiteRead(target.site, dump);
         if (output == u"-")
             printResult(QByteArrayView(dump));
         else if (!output.isEmpty())
@@ -104,7 +107,8 @@ void runLer(CommandRun *run, const Invocation &inv)
 
 void runGravar(CommandRun *run, const Invocation &inv)
 {
-    const QString port = inv.arguments.at(0);
+    const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
+    const QString port = target.port;
     const QByteArray config = configForBoard(inv.arguments.at(1));
     // A script has no one to ask: a callsign that the beacon cannot send is
     // refused before the port is opened, unless accepted on the command line.
@@ -112,13 +116,22 @@ void runGravar(CommandRun *run, const Invocation &inv)
     const bool keepCopy = !inv.has(QStringLiteral("sem-copia"));
     const bool verify = !inv.has(QStringLiteral("sem-conferir"));
 
-    BoardSession *session = openBoard(run, port, [keepCopy, config](BoardSession *s, const QByteArray &dump) {
-        if (keepCopy)
-            keepBoardCopy(dump);
-        send(s, config);
-    });
-    QObject::connect(session, &BoardSession::written, run, [run, session, verify] {
+    BoardSession *session =
+        openBoard(run, port, [keepCopy, config, target](BoardSession *s, const QByteArray &dump) {
+            // A site's history holds what its board had: that is its copy.
+            if (!target.site.isEmpty()) {
+                if (const std::optional<SiteRecord> record =
+                        noteSiteRead(target.site, dump.left(TamanhoStringConfig), keepCopy))
+                    printMessage(QStringLiteral("Cópia da configuração anterior: %1").arg(record->path));
+            } else if (keepCopy) {
+                keepBoardCopy(dump);
+            }
+            send(s, config);
+        });
+    QObject::connect(session, &BoardSession::written, run, [run, session, verify, config, target] {
         run->step([&] {
+            if (!target.site.isEmpty())
+                noteSiteWrite(target.site, config);
             if (verify) {
                 session->verify();
                 return;
@@ -128,10 +141,19 @@ void runGravar(CommandRun *run, const Invocation &inv)
             run->finish(Concluido);
         });
     });
-    QObject::connect(session, &BoardSession::verified, run, [run, session, port, config](const QByteArray &line) {
+    QObject::connect(session, &BoardSession::verified, run,
+                     [run, session, port, config, target](const QByteArray &line) {
         run->step([&] {
             session->close();
             const QByteArray stored = line.left(TamanhoStringConfig);
+            if (!target.site.isEmpty()) {
+                try {
+                    recordSiteRead(target.site, stored);
+                } catch (const FileError &e) {
+                    printMessage(target.site + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
+                                 + QString::fromUtf8(e.what()));
+                }
+            }
             if (stored == config) {
                 printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
                 run->finish(Concluido);
@@ -154,7 +176,10 @@ void runTocar(CommandRun *run, const Invocation &inv)
     const int beep = ok ? n.toInt(&ok) : -1;
     if (!ok || beep < 0 || beep > 20)
         throw usoInvalido(QStringLiteral("O beep deve ser um número de 0 a 20: \"%1\".").arg(n));
-    BoardSession *session = openBoard(run, inv.arguments.at(0), [beep](BoardSession *s, const QByteArray &) {
+    const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
+    BoardSession *session = openBoard(run, target.port, [beep, target](BoardSession *s, const QByteArray &dump) {
+        if (!target.site.isEmpty())
+            noteSiteRead(target.site, dump.left(TamanhoStringConfig));
         send(s, comandoTocarBeep(beep));
     });
     QObject::connect(session, &BoardSession::written, run, [run, session] {

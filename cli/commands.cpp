@@ -7,6 +7,7 @@
 #include "cli/configsource.h"
 #include "cli/console.h"
 #include "cli/settingvalues.h"
+#include "cli/siteverbs.h"
 #include "cli/trustverbs.h"
 #include "config/configfields.h"
 #include "config/configstring.h"
@@ -101,6 +102,10 @@ void startCommand(CommandRun *run, const Invocation &inv)
         run->finish(runAlterar(inv));
     else if (c == u"backup")
         runBackup(run, inv);
+    else if (c == u"repetidoras")
+        runRepetidoras(run, inv);
+    else if (c == u"verificar")
+        runVerificar(run, inv);
     else if (c == u"certificado")
         run->finish(runCertificado());
     else if (c == u"confiar")

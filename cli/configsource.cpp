@@ -6,6 +6,7 @@
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "cli/exitcode.h"
+#include "cli/sites.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
@@ -72,12 +73,14 @@ void readConfigSources(CommandRun *run, const QStringList &sources,
     auto reading = std::make_shared<Reading>();
     reading->configs.resize(sources.size());
     // Every argument is checked before any board is opened.
+    QList<std::optional<BoardTarget>> boards;
     for (const QString &source : sources) {
-        if (portKind(source) != PortKind::None)
-            checkPortArgument(source);
+        boards.append(resolveSourceArgument(source));
+        if (boards.last())
+            checkPortArgument(boards.last()->port);
     }
     for (qsizetype i = 0; i < sources.size(); ++i) {
-        if (portKind(sources.at(i)) == PortKind::None)
+        if (!boards.at(i))
             reading->configs[i] = readConfigFile(sources.at(i));
         else
             ++reading->waiting;
@@ -87,12 +90,15 @@ void readConfigSources(CommandRun *run, const QStringList &sources,
         return;
     }
     for (qsizetype i = 0; i < sources.size(); ++i) {
-        const QString port = sources.at(i);
-        if (portKind(port) == PortKind::None)
+        if (!boards.at(i))
             continue;
-        openBoard(run, port, [reading, i, port, then](BoardSession *session, const QByteArray &dump) {
+        const BoardTarget target = *boards.at(i);
+        openBoard(run, target.port, [reading, i, target, then](BoardSession *session, const QByteArray &line) {
             session->close();
-            reading->configs[i] = decodeBoardDump(dump.left(TamanhoStringConfig), port);
+            const QByteArray dump = line.left(TamanhoStringConfig);
+            if (!target.site.isEmpty())
+                noteSiteRead(target.site, dump);
+            reading->configs[i] = decodeBoardDump(dump, target.port);
             if (--reading->waiting == 0)
                 then(reading->configs);
         });

@@ -17,7 +17,9 @@ QString programHelp()
         "  mostrar ARQUIVO|PORTA         mostra as treze configurações\n"
         "  comparar A B                  mostra as configurações que diferem\n"
         "  alterar ARQUIVO campo=valor...  altera configurações num arquivo .ro\n"
-        "  backup LISTA --pasta DIR      lê várias placas ao mesmo tempo e guarda cópias\n"
+        "  backup [LISTA] [--pasta DIR]  lê várias placas ao mesmo tempo e guarda cópias\n"
+        "  repetidoras [--json]          mostra a lista de repetidoras e o estado de cada uma\n"
+        "  verificar [NOME...] [--json]  lê as repetidoras e compara com a última gravação\n"
         "  certificado                   mostra o certificado deste computador (TLS)\n"
         "  confiar ENDEREÇO --impressao SHA256\n"
         "                                confia no certificado de um servidor TLS\n"
@@ -26,13 +28,14 @@ QString programHelp()
         "PORTA é um dispositivo serial (/dev/ttyUSB0, COM3) ou um endereço de rede\n"
         "(socket://HOST:PORTA ou rfc2217://HOST:PORTA, o esquema em maiúsculas ou\n"
         "minúsculas; dentro de TLS, com certificados dos dois lados,\n"
-        "socket+tls://HOST:PORTA ou rfc2217+tls://HOST:PORTA). ARQUIVO é um arquivo\n"
-        ".ro comum: um dispositivo, um FIFO ou uma pasta é recusado. \"--\" encerra as\n"
-        "opções.\n"
+        "socket+tls://HOST:PORTA ou rfc2217+tls://HOST:PORTA). NOME é uma\n"
+        "repetidora da lista do programa (repetidoras.txt), e vale onde vale uma\n"
+        "PORTA. ARQUIVO é um arquivo .ro comum: um dispositivo, um FIFO ou uma\n"
+        "pasta é recusado. \"--\" encerra as opções.\n"
         "\n"
         "Códigos de saída:\n"
         "  0  concluído\n"
-        "  1  há diferenças (comparar, ou a conferência de gravar)\n"
+        "  1  há diferenças (comparar, verificar, ou a conferência de gravar)\n"
         "  2  uso ou entrada inválida; nada foi gravado\n"
         "  3  a porta ou a placa falhou (não abre, sem resposta, conexão perdida,\n"
         "     o que foi enviado não saiu em 5 segundos, ou um servidor TLS ainda\n"
@@ -55,11 +58,13 @@ QString commandHelp(const QString &command)
             "fabricante, número de série).\n");
     if (command == u"ler")
         return QStringLiteral(
-            "Uso: zunro-cli ler PORTA [-o ARQUIVO]\n"
+            "Uso: zunro-cli ler PORTA|NOME [-o ARQUIVO]\n"
             "\n"
             "Abre a porta e espera a configuração que a placa envia: a terceira linha\n"
             "depois da abertura, com pelo menos 32 caracteres, em até dez segundos.\n"
-            "Termina assim que ela chega e fecha a porta.\n"
+            "Termina assim que ela chega e fecha a porta. Com o NOME de uma repetidora,\n"
+            "a leitura vai para o histórico dela, e se a placa não tem mais o que foi\n"
+            "gravado por último, as diferenças são mostradas na saída de erro.\n"
             "\n"
             "  -o, --saida ARQUIVO   grava os 32 bytes no ARQUIVO (.ro); com \"-o -\",\n"
             "                        escreve-os na saída padrão exatamente como vieram;\n"
@@ -67,14 +72,15 @@ QString commandHelp(const QString &command)
             "                        como \\x1B\n");
     if (command == u"gravar")
         return QStringLiteral(
-            "Uso: zunro-cli gravar PORTA ARQUIVO [--sem-conferir] [--sem-copia]\n"
+            "Uso: zunro-cli gravar PORTA|NOME ARQUIVO [--sem-conferir] [--sem-copia]\n"
             "                     [--aceitar-indicativo]\n"
             "\n"
             "Grava na placa a configuração do ARQUIVO (.ro). Recusa um arquivo que não\n"
             "tenha 32 bytes, cuja senha não tenha 4 números, com valores fora dos\n"
             "limites da janela ou com um indicativo que o beacon CW não transmite (ele\n"
             "só tem A a Z, 0 a 9, espaço e / . , ? = -). Antes de gravar, lê a\n"
-            "configuração da placa e guarda uma cópia na pasta de cópias do programa.\n"
+            "configuração da placa e guarda uma cópia na pasta de cópias do programa\n"
+            "(com o NOME de uma repetidora, no histórico dela, com a gravação).\n"
             "Depois, abre a porta de novo e confere, byte a byte, o que a placa\n"
             "guardou; se for diferente, mostra as diferenças e sai com código 1.\n"
             "\n"
@@ -84,26 +90,29 @@ QString commandHelp(const QString &command)
             "                   grava mesmo um indicativo que o beacon CW não transmite\n");
     if (command == u"tocar")
         return QStringLiteral(
-            "Uso: zunro-cli tocar PORTA N\n"
+            "Uso: zunro-cli tocar PORTA|NOME N\n"
             "\n"
             "Toca na placa o beep de cortesia N: 0 (sem beep) a 20. Espera a placa\n"
             "se apresentar ao abrir a porta e então envia o comando.\n");
     if (command == u"mostrar")
         return QStringLiteral(
-            "Uso: zunro-cli mostrar ARQUIVO|PORTA [--json]\n"
+            "Uso: zunro-cli mostrar ARQUIVO|PORTA|NOME [--json]\n"
             "\n"
             "Mostra as treze configurações de um arquivo .ro ou da placa, uma por\n"
             "linha: o nome e o valor, as listas pelos seus textos. Um arquivo com\n"
-            "menos de 32 bytes é mostrado com um aviso.\n"
+            "menos de 32 bytes é mostrado com um aviso. O NOME de uma repetidora da\n"
+            "lista é sempre a repetidora; para um arquivo com o mesmo nome, escreva\n"
+            "./NOME.\n"
             "\n"
             "  --json   um objeto JSON com os nomes dos campos (veja \"alterar --help\")\n");
     if (command == u"comparar")
         return QStringLiteral(
             "Uso: zunro-cli comparar A B\n"
             "\n"
-            "A e B são arquivos .ro ou portas. Mostra as configurações que diferem,\n"
-            "uma por linha: o nome, o valor em A e o valor em B. Sai com código 1\n"
-            "quando há diferenças e 0 quando são iguais.\n");
+            "A e B são arquivos .ro, portas ou nomes de repetidoras da lista (para um\n"
+            "arquivo com o nome de uma repetidora, escreva ./NOME). Mostra as\n"
+            "configurações que diferem, uma por linha: o nome, o valor em A e o valor\n"
+            "em B. Sai com código 1 quando há diferenças e 0 quando são iguais.\n");
     if (command == u"alterar")
         return QStringLiteral(
                    "Uso: zunro-cli alterar ARQUIVO campo=valor... [--novo] [--aceitar-indicativo]\n"
@@ -131,7 +140,7 @@ QString commandHelp(const QString &command)
                    "Exemplo: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n");
     if (command == u"backup")
         return QStringLiteral(
-            "Uso: zunro-cli backup LISTA --pasta DIR [--paralelo N]\n"
+            "Uso: zunro-cli backup [LISTA] [--pasta DIR] [--paralelo N]\n"
             "\n"
             "Lê todas as placas da LISTA ao mesmo tempo e guarda a configuração de\n"
             "cada uma num arquivo novo, DIR/NOME-AAAAMMDD-HHMMSS.ro (com -2, -3... se\n"
@@ -139,13 +148,47 @@ QString commandHelp(const QString &command)
             "tabela com nome, porta, resultado e indicativo. Sai com código 3 se\n"
             "alguma placa falhar; as outras são guardadas mesmo assim.\n"
             "\n"
+            "Sem LISTA, lê as repetidoras da lista do programa (repetidoras.txt) e\n"
+            "registra cada leitura no histórico da repetidora, e também em DIR se\n"
+            "--pasta for dada.\n"
+            "\n"
             "A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço.\n"
             "\"#\" começa um comentário. Exemplo:\n"
             "  # repetidoras da serra\n"
             "  serra-145   /dev/ttyUSB0\n"
             "  pico-439    socket://192.168.0.20:4001\n"
             "\n"
-            "  --pasta DIR    pasta onde guardar as cópias (criada se não existir)\n"
+            "  --pasta DIR    pasta onde guardar as cópias (criada se não existir);\n"
+            "                 obrigatória com uma LISTA\n"
+            "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
+    if (command == u"repetidoras")
+        return QStringLiteral(
+            "Uso: zunro-cli repetidoras [--json]\n"
+            "\n"
+            "Mostra a lista de repetidoras do programa (repetidoras.txt, na pasta de\n"
+            "configurações: ~/.config/zunro-programmer no Linux), com o indicativo,\n"
+            "a última leitura, a última gravação e o estado de cada uma, pelo\n"
+            "histórico guardado; não abre nenhuma porta. O estado é um de:\n"
+            "  igual à última gravação, mudou desde a última gravação,\n"
+            "  sem gravação registrada, sem leitura.\n"
+            "\n"
+            "A lista tem o formato da LISTA de \"backup\" e pode ser editada à mão;\n"
+            "a janela a mantém no menu Placa > Repetidoras....\n"
+            "\n"
+            "  --json   uma lista JSON, um objeto por repetidora\n");
+    if (command == u"verificar")
+        return QStringLiteral(
+            "Uso: zunro-cli verificar [NOME...] [--json] [--paralelo N]\n"
+            "\n"
+            "Lê as repetidoras da lista (todas, ou as dadas) ao mesmo tempo, registra\n"
+            "as leituras no histórico e compara cada placa com a última gravação\n"
+            "registrada. Mostra uma linha por repetidora e, sob as que mudaram, as\n"
+            "configurações que diferem.\n"
+            "\n"
+            "Sai com código 0 se todas estão iguais à última gravação; 1 se alguma\n"
+            "mudou ou não tem gravação registrada; 3 se alguma não pôde ser lida.\n"
+            "\n"
+            "  --json         uma lista JSON, um objeto por repetidora\n"
             "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
     if (command == u"certificado")
         return QStringLiteral(

@@ -3,8 +3,10 @@
 
 #include "config/configplaca.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // One setting in which two records differ, with the texts to show: the
 // field's member name, its label, and each record's value as valueText()
@@ -24,3 +26,17 @@ struct SettingDifference
 // "n0call" and "N0CALL", or a tolerance of "0500" and "500", are the same
 // setting on the board.
 QList<SettingDifference> compareConfigs(const ConfigPlaca &a, const ConfigPlaca &b);
+
+// What differs between two configuration strings: the settings, as
+// compareConfigs() gives them; or, when they differ only in bytes that
+// decode alike or one does not decode, one item with an empty field, the
+// label "Texto" and both strings' texts as visibleText() shows them. Empty
+// when the bytes are equal.
+QList<SettingDifference> compareConfigStrings(QByteArrayView a, QByteArrayView b);
+
+// Two configuration strings as a message shows what differs between them,
+// one line per setting: "Beep Cortesia: placa Beep 3, janela Beep 7", with
+// nameA and nameB before each string's value. Strings that differ only in
+// bytes that decode alike, or that do not decode, give one line with both
+// texts ("Texto: placa ..., janela ..."). Empty when the bytes are equal.
+QStringList differenceLines(QByteArrayView a, QByteArrayView b, const QString &nameA, const QString &nameB);

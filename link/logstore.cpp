@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/logstore.h"
 
+#include "config/textrules.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -115,9 +117,8 @@ void LogStore::closeLastLine()
     m_openState = Utf8State();
 }
 
-void LogStore::append(QByteArrayView piece)
+void LogStore::store(QByteArrayView piece)
 {
-    // The bytes, as they came.
     qint64 copied = 0;
     while (copied < piece.size()) {
         const qint64 inChunk = m_size & (kChunkSize - 1);
@@ -128,6 +129,12 @@ void LogStore::append(QByteArrayView piece)
         copied += n;
         m_size += n;
     }
+}
+
+void LogStore::append(QByteArrayView piece)
+{
+    // The bytes, as they came.
+    store(piece);
 
     // The lines and, for the last one, its characters.
     qint64 offset = m_size - piece.size();
@@ -155,6 +162,43 @@ void LogStore::append(QByteArrayView piece)
     }
 }
 
+void LogStore::appendMark(QStringView text)
+{
+    QString shown = text.toString();
+    for (QChar &c : shown) {
+        if (TextRules::isControl(c.unicode()))
+            c = TextRules::controlPicture(c.unicode());
+    }
+    QByteArray bytes = shown.toUtf8();
+    if (bytes.size() > kMaxMarkBytes) {
+        qsizetype cut = kMaxMarkBytes;
+        while (cut > 0 && (static_cast<unsigned char>(bytes.at(cut)) & 0xc0) == 0x80)
+            --cut; // whole characters only
+        bytes.truncate(cut);
+    }
+
+    // A received line still open ends here. The state of the board's line
+    // breaks is left alone: an LF that completes a CR received before the
+    // mark still belongs to that CR's break.
+    if (lineStart(lineCount() - 1) < m_size) {
+        store("\n");
+        closeLastLine();
+        beginLine(m_size);
+    }
+    const qint64 start = m_size;
+    store(bytes);
+    store("\n");
+    const bool wide = std::any_of(bytes.cbegin(), bytes.cend(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    m_lineStarts.back() = start | kOwnFlag | (wide ? kWideFlag : 0);
+    closeLastLine();
+    beginLine(m_size);
+}
+
+bool LogStore::isMark(qint64 line) const
+{
+    return line >= 0 && line < lineCount() && (m_lineStarts[size_t(line)] & kOwnFlag);
+}
+
 void LogStore::clear()
 {
     // A pending CR stays pending: an LF that follows belongs to the break
@@ -175,7 +219,7 @@ char LogStore::byteAt(qint64 offset) const
 
 qint64 LogStore::lineStart(qint64 line) const
 {
-    return m_lineStarts[size_t(line)] & ~kWideFlag;
+    return m_lineStarts[size_t(line)] & ~(kWideFlag | kOwnFlag);
 }
 
 bool LogStore::hasWideBytes(qint64 line) const
@@ -188,6 +232,14 @@ qint64 LogStore::lineEnd(qint64 line) const
     if (line == lineCount() - 1)
         return m_size;
     const qint64 start = lineStart(line);
+    // A mark ends at its own LF, which may be followed by the LF of a CR
+    // that the board sent before it.
+    if (isMark(line)) {
+        qint64 at = start;
+        while (byteAt(at) != '\n')
+            ++at;
+        return at;
+    }
     const qint64 next = lineStart(line + 1);
     if (byteAt(next - 1) == '\n' && next - 2 >= start && byteAt(next - 2) == '\r')
         return next - 2;

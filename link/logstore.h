@@ -24,7 +24,7 @@ struct LogPosition
 };
 
 // Every byte received since the last clear(), kept as received, with the
-// start of every line. A CR, an LF and a CR LF each end a line, also when
+// start of every line, and among them the program's own lines (marks). A CR, an LF and a CR LF each end a line, also when
 // the CR ends one piece and the LF begins the next; the line after the last
 // break is always there, empty until bytes arrive for it.
 //
@@ -43,6 +43,7 @@ class LogStore
 {
 public:
     static constexpr qint64 kMarkSpacing = 1024;
+    static constexpr qsizetype kMaxMarkBytes = 512;
 
     LogStore();
     ~LogStore();
@@ -51,6 +52,13 @@ public:
 
     void append(QByteArrayView piece);
     void clear();
+
+    // Puts a line of the program's own among the received ones: a received
+    // line still open ends there, and what is received next starts a new
+    // line. The text is one line: control characters, line breaks included,
+    // stand as their Unicode pictures, and it is cut to kMaxMarkBytes.
+    void appendMark(QStringView text);
+    bool isMark(qint64 line) const;
 
     qint64 byteCount() const { return m_size; }
     qint64 lineCount() const { return qint64(m_lineStarts.size()); }
@@ -69,7 +77,7 @@ public:
     QByteArray utf8Text(QByteArrayView lineBreak) const;
     LogPosition end() const { return {lineCount() - 1, lineLength(lineCount() - 1)}; }
 
-    // The received bytes [from, to), as they came.
+    // The stored bytes [from, to), as they came, marks among them.
     QByteArray bytes(qint64 from, qint64 to) const;
 
 private:
@@ -99,12 +107,15 @@ private:
     void appendDecoded(QString &out, qint64 from, qint64 to) const;
     void beginLine(qint64 start);
     void closeLastLine();
+    void store(QByteArrayView bytes);
 
     static constexpr int kChunkBits = 16;
     static constexpr qint64 kChunkSize = qint64(1) << kChunkBits;
     // Line starts carry this bit when the line holds a byte above ASCII:
     // only such lines have characters of more than one byte.
     static constexpr qint64 kWideFlag = qint64(1) << 62;
+    // Line starts of the program's own lines carry this bit.
+    static constexpr qint64 kOwnFlag = qint64(1) << 61;
 
     std::vector<std::unique_ptr<char[]>> m_chunks;
     qint64 m_size = 0;

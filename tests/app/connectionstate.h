@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/frmprincipal.h"
+#include "tests/app/receivedlines.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 
 ModalCatcher::ModalCatcher(Action action)
@@ -34,8 +35,12 @@ void ModalCatcher::poll()
                                                 : modal->objectName());
     if (auto *box = qobject_cast<QMessageBox *>(modal))
         m_texts << box->text();
-    // Answer from the event loop, not from inside the poll.
-    QTimer::singleShot(0, modal, [this, modal] {
+    // Answer from the event loop, not from inside the poll; not at all once
+    // the window or this catcher is gone (a window outlives the catcher
+    // that met it when it is shown again later).
+    QTimer::singleShot(0, this, [this, modal = QPointer<QWidget>(modal)] {
+        if (!modal)
+            return;
         if (m_action)
             m_action(modal);
         else

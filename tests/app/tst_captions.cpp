@@ -1,10 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the three designed windows, and of the dialogs and
-// message boxes that the program adds, fits its control with room to spare,
+// message boxes that the program adds (the site book's among them), fits its control with room to spare,
 // and no control overlaps another, whatever font size the desktop is set to.
 #include "app/certificatedialog.h"
 #include "app/mensagem.h"
 #include "app/networkaddressdialog.h"
+#include "app/siteeditdialog.h"
+#include "app/sitehistorydialog.h"
+#include "app/sitesdialog.h"
+#include "config/configstring.h"
+#include "config/sitebook.h"
+#include "config/sitehistory.h"
 #include "link/localidentity.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
@@ -13,12 +19,16 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontInfo>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTableWidget>
 #include <QSizeGrip>
 #include <QStandardPaths>
 #include <QStyle>
@@ -80,24 +90,26 @@ QString clipped(const QWidget *w, Sizing sizing)
     if (const auto *label = qobject_cast<const QLabel *>(w)) {
         if (label->text().isEmpty())
             return {};
+        // A label that names its buddy draws its Alt letter without the "&".
+        const QString text = label->buddy() ? drawn(label->text()) : label->text();
         const QRect room = label->contentsRect();
         const int flags = int(label->alignment()) | (label->wordWrap() ? int(Qt::TextWordWrap) : 0);
         // Wrapped text takes the label's width; its lines must fit its height.
         const int wrapAt = label->wordWrap() ? room.width() - spare : 4000;
         const int needWidth = widest(font, [&](const QFontMetrics &m) {
-            return m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).width();
+            return m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, text).width();
         });
         // One line needs the height of its ink; several need their full line spacing.
-        const bool lines = label->text().contains(QLatin1Char('\n')) || label->wordWrap();
+        const bool lines = text.contains(QLatin1Char('\n')) || label->wordWrap();
         const int needHeight = widest(font, [&](const QFontMetrics &m) {
-            return lines ? m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, label->text()).height()
-                         : m.tightBoundingRect(label->text()).height();
+            return lines ? m.boundingRect(QRect(0, 0, wrapAt, 4000), flags, text).height()
+                         : m.tightBoundingRect(text).height();
         });
         // A laid-out label is a pixel short at times: rounding, not a clipped line.
         if (needHeight - (sizing == Sizing::Layout ? 1 : 0) > room.height())
-            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, label->text().left(30))
+            return QStringLiteral("%1 \"%2\" needs %3 high in %4").arg(name, text.left(30))
                 .arg(needHeight).arg(room.height());
-        return tooWide(label->text(), needWidth, room.width());
+        return tooWide(text, needWidth, room.width());
     }
     if (const auto *box = qobject_cast<const QCheckBox *>(w)) {
         const QStyle *style = box->style();
@@ -198,6 +210,8 @@ private Q_SLOTS:
     void captionsFit();
     void dialogsFit_data() { fontSizes(); }
     void dialogsFit();
+    void siteDialogsFit_data() { fontSizes(); }
+    void siteDialogsFit();
     void spareRoomIsChecked();
 
 private:
@@ -300,6 +314,70 @@ void TestCaptions::dialogsFit()
     QCOMPARE(catcher.windows(),
              (QStringList{QStringLiteral("copiesDialog"), QStringLiteral("QMessageBox"), QStringLiteral("QMessageBox"),
                           QStringLiteral("QMessageBox")}));
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
+}
+
+// The site book's dialogs: the book with its states and a long address,
+// the editor in both of its forms, and a site's history with what changed.
+void TestCaptions::siteDialogsFit()
+{
+    setDesktopFont();
+    WindowFixture f;
+    f.frm().show();
+    QStringList found;
+
+    SiteBook book;
+    const auto anyAddress = [](const QString &) { return QString(); };
+    QCOMPARE(book.add(QStringLiteral("serra-145"), QStringLiteral("/dev/ttyUSB0"), anyAddress), QString());
+    QCOMPARE(book.add(QStringLiteral("clube-da-cidade"), QStringLiteral("rfc2217+tls://repetidora.exemplo:2217"), anyAddress),
+             QString());
+    writeSiteBook(siteBookPath(), book);
+    const QString folder = siteHistoryFolder(QStringLiteral("serra-145"));
+    const auto guard = qScopeGuard([&] {
+        QFile::remove(siteBookPath());
+        QDir(siteHistoryRoot()).removeRecursively();
+    });
+    ConfigPlaca config;
+    config.indicativo = "PY2ABC";
+    const QDateTime when = QDateTime::currentDateTime();
+    recordWrite(folder, buildConfigString(config), when.addDays(-2));
+    config.beep = 7;
+    config.beacon = false;
+    QVERIFY(recordRead(folder, buildConfigString(config), when.addDays(-1)));
+
+    SitesDialog sites(&f.frm());
+    sites.setObjectName(QStringLiteral("SitesDialog"));
+    sites.prepare(true, QString(), {});
+    // Smaller than its table at any size: the dialog grows to show it.
+    sites.resize(400, 300);
+    sites.reload();
+    sites.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&sites));
+    found << problems(&sites, Sizing::Layout);
+    // Every column whole, the state's included, without scrolling sideways,
+    // unless the dialog already takes the screen's whole width.
+    const auto wholeColumns = [&found](const QWidget *dialog, const QTableWidget *table) {
+        if (table->horizontalScrollBar()->maximum() > 0
+            && dialog->width() < dialog->screen()->availableGeometry().width())
+            found << dialog->objectName() + QStringLiteral(": the table scrolls sideways in a dialog of %1 pixels")
+                                                .arg(dialog->width());
+    };
+    wholeColumns(&sites, sites.tabela());
+
+    ModalCatcher catcher([&found, &wholeColumns](QWidget *modal) {
+        found << problems(modal, Sizing::Layout);
+        if (const auto *history = qobject_cast<SiteHistoryDialog *>(modal))
+            wholeColumns(history, history->registros());
+        ModalCatcher::answer(modal);
+    });
+    const auto nothing = [](const QString &, const QString &) { return QString(); };
+    SiteEditDialog *edit = sites.editDialog();
+    edit->edit(QStringLiteral("Adicionar repetidora"), QString(), QString(), {QStringLiteral("/dev/ttyUSB0")}, nothing);
+    edit->edit(QStringLiteral("Editar repetidora"), QStringLiteral("clube-da-cidade"),
+               QStringLiteral("rfc2217+tls://repetidora.exemplo:2217"), {}, nothing);
+    sites.historyDialog()->browse(QStringLiteral("serra-145"));
+    QCOMPARE(catcher.windows(), (QStringList{QStringLiteral("SiteEditDialog"), QStringLiteral("SiteEditDialog"),
+                                             QStringLiteral("SiteHistoryDialog")}));
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }
 

@@ -128,7 +128,7 @@ void TestConexao::connectTo(BoardSimulator &board, int greetingLines)
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(board.waitForGreetingsSent(1));
     auto *log = find<LogView>("Memo1");
-    QTRY_VERIFY(log->toPlainText().count(QLatin1Char('\n')) >= greetingLines);
+    QTRY_VERIFY(receivedLines(*log) >= greetingLines);
 }
 
 void TestConexao::tickTimes(int n)
@@ -593,7 +593,12 @@ void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
         ModalCatcher catcher;
         board.hangUp();
         QTRY_COMPARE(estado(), kIdle);
-        QCOMPARE(find<LogView>("Memo1")->toPlainText(), logBefore);
+        // What was received stays; the loss is marked after it.
+        const QString log = find<LogView>("Memo1")->toPlainText();
+        QVERIFY2(log.startsWith(logBefore), qPrintable(log));
+        QVERIFY2(log.mid(logBefore.size()).endsWith(QStringLiteral("] Porta fechada: %1 (conexão perdida)\n")
+                                                        .arg(board.portPath())),
+                 qPrintable(log));
         QTRY_COMPARE(catcher.count(), 1);
         QVERIFY2(catcher.texts().first().startsWith(QStringLiteral("A conexão com a placa foi perdida (porta ")
                                                     + board.portPath() + QStringLiteral(").\n")),

@@ -216,12 +216,13 @@ void TestFrmPrincipal::menu()
     QCOMPARE(sub.at(1)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(sub.at(2)->text(), QStringLiteral("&Abrir cópias da placa..."));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
-    QCOMPARE(placa.size(), 5);
+    QCOMPARE(placa.size(), 6);
     QCOMPARE(placa.at(0)->text(), QStringLiteral("&Conectar pela rede..."));
-    QCOMPARE(placa.at(1)->text(), QStringLiteral("&Desconectar"));
-    QCOMPARE(placa.at(2)->text(), QStringLiteral("Con&ferir a placa"));
-    QVERIFY(placa.at(3)->isSeparator());
-    QCOMPARE(placa.at(4)->text(), QStringLiteral("Cer&tificado deste computador..."));
+    QCOMPARE(placa.at(1)->text(), QStringLiteral("&Repetidoras..."));
+    QCOMPARE(placa.at(2)->text(), QStringLiteral("&Desconectar"));
+    QCOMPARE(placa.at(3)->text(), QStringLiteral("Con&ferir a placa"));
+    QVERIFY(placa.at(4)->isSeparator());
+    QCOMPARE(placa.at(5)->text(), QStringLiteral("Cer&tificado deste computador..."));
     for (QAction *action : sub.mid(2) + placa + top)
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 

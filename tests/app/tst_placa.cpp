@@ -10,6 +10,7 @@
 #include "app/spinbutton.h"
 #include "app/logview.h"
 #include "tests/app/modalcatcher.h"
+#include "tests/app/receivedlines.h"
 #include "tests/app/windowfixture.h"
 
 #include <QAction>
@@ -254,13 +255,15 @@ void TestPlaca::menuAtStart()
     QCOMPARE(top.size(), 3);
     QCOMPARE(top.at(1)->text(), QStringLiteral("&Placa"));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
-    QCOMPARE(placa.size(), 5);
+    QCOMPARE(placa.size(), 6);
     QCOMPARE(placa.at(0), action("actionConnectNetwork"));
-    QCOMPARE(placa.at(1), action("actionDisconnect"));
-    QCOMPARE(placa.at(1)->text(), QStringLiteral("&Desconectar"));
-    QCOMPARE(placa.at(2), action("actionVerifyBoard"));
-    QCOMPARE(placa.at(2)->text(), QStringLiteral("Con&ferir a placa"));
-    QCOMPARE(placa.at(4), action("actionThisComputerCertificate"));
+    QCOMPARE(placa.at(1), action("actionSites"));
+    QCOMPARE(placa.at(1)->text(), QStringLiteral("&Repetidoras..."));
+    QCOMPARE(placa.at(2), action("actionDisconnect"));
+    QCOMPARE(placa.at(2)->text(), QStringLiteral("&Desconectar"));
+    QCOMPARE(placa.at(3), action("actionVerifyBoard"));
+    QCOMPARE(placa.at(3)->text(), QStringLiteral("Con&ferir a placa"));
+    QCOMPARE(placa.at(5), action("actionThisComputerCertificate"));
     const QList<QAction *> arquivos = top.at(0)->menu()->actions();
     QCOMPARE(arquivos.last(), action("actionOpenBoardCopies"));
     QCOMPARE(arquivos.last()->text(), QStringLiteral("&Abrir cópias da placa..."));
@@ -360,7 +363,11 @@ void TestPlaca::disconnect()
     QVERIFY(board.waitForToolClosed());
     QCOMPARE(catcher.count(), 0);
     QCOMPARE(f->frm().lerControles(), settings);
-    QCOMPARE(find<LogView>("Memo1")->toPlainText(), log);
+    // The log keeps what it had, and marks the closing.
+    const QString after = find<LogView>("Memo1")->toPlainText();
+    QVERIFY2(after.startsWith(log), qPrintable(after));
+    QVERIFY2(after.mid(log.size()).endsWith(QStringLiteral("] Porta fechada: %1 (Desconectar)\n").arg(board.portPath())),
+             qPrintable(after));
 
     // Read the board again: its dump of the new opening is taken.
     if (!connected)
@@ -370,7 +377,14 @@ void TestPlaca::disconnect()
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), options.dump);
-    QCOMPARE(catcher.count(), 0);
+    // The edit made before connecting again gave way to the board's value.
+    QCOMPARE(catcher.count(), 1);
+    const QString replaced = QStringLiteral("As configurações da janela foram substituídas pelas da placa.\n"
+                                            "Indicativo: placa \"PY5BBB\", janela \"EDITADO\"");
+    if (connected)
+        QCOMPARE(catcher.texts().first(), replaced);
+    else // the window held the defaults besides
+        QVERIFY2(catcher.texts().first().startsWith(replaced + QLatin1Char('\n')), qPrintable(catcher.texts().first()));
 }
 
 void TestPlaca::verify_data()
@@ -496,8 +510,9 @@ void TestPlaca::callsignBytesBackToTheBoard()
     BoardSimulator board(options);
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
-    // The log shows these bytes its own way: its lines are counted instead.
-    const auto lines = [this] { return find<LogView>("Memo1")->toPlainText().count(QLatin1Char('\n')); };
+    // The log shows these bytes its own way: the lines received are counted
+    // instead.
+    const auto lines = [this] { return receivedLines(*find<LogView>("Memo1")); };
     f->frm().Button1Click();
     QTRY_COMPARE(lines(), 3);
     tickTimes(1);

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void asksOnceAndNeverAgain();
     void answeringNoTrustsNothing();
     void changedCertificateIsRefusedWithoutAQuestion();
+    void siteOfTheBookKeepsItsNameThroughTheQuestion();
     void certificateDialogShowsAndCopiesThePem();
 
 private:
@@ -220,6 +221,27 @@ void TestPlacaTls::changedCertificateIsRefusedWithoutAQuestion()
     QTRY_COMPARE(estado(), kIdle);
     QCOMPARE(ServerPins().pinFor(site.serverName()), std::optional(earlier));
     QVERIFY(site.board.received().isEmpty());
+}
+
+// A site of the book behind TLS: the refusal is marked in the log, and "Sim"
+// connects again as the same site, its name in the title.
+void TestPlacaTls::siteOfTheBookKeepsItsNameThroughTheQuestion()
+{
+    Site site(Mode::Rfc2217, m_identity.certificate);
+    const QString address = site.server.address();
+    ModalCatcher catcher(answeringWith(QMessageBox::Yes));
+    f->frm().abrirPorta(address, QStringLiteral("clube"));
+    QTRY_COMPARE(catcher.count(), 1);
+    QVERIFY(catcher.texts().value(0).endsWith(kQuestion));
+    QVERIFY(QTest::qWaitFor([&] { return f->frm().boardSession().state() == BoardSession::State::Connected; }, 20000));
+    f->frm().Timer1Timer();
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(f->frm().siteName(), QStringLiteral("clube"));
+    QVERIFY2(f->frm().windowTitle().endsWith(QStringLiteral(" — clube (%1)").arg(address)),
+             qPrintable(f->frm().windowTitle()));
+    const QString log = f->find<LogView>("Memo1")->toPlainText();
+    QVERIFY2(log.contains(QStringLiteral("] Porta não abriu: clube (%1) (servidor desconhecido)\n").arg(address)),
+             qPrintable(log));
 }
 
 void TestPlacaTls::certificateDialogShowsAndCopiesThePem()

@@ -250,15 +250,18 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
 
     // The log holds exactly what its store makes of the bytes in one piece,
     // however the port cut them...
+    // The opening is the program's own line, ahead of what the board sent.
     const QString shown = memo->toPlainText();
+    QVERIFY(memo->store().isMark(0));
     LogView reference;
+    reference.appendMark(memo->store().lineText(0));
     reference.append(board.greeting() + stream.bytes);
     const QString expected = reference.toPlainText();
     QVERIFY2(shown == expected, qPrintable(firstDifference(shown, expected)));
     // ...and, independently of that logic, every plain ASCII line that was
     // sent is a line of its own, in order.
     QList<QByteArray> asciiShown;
-    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n'))) {
+    for (const QStringView line : QStringView(shown).split(QLatin1Char('\n')).mid(1)) {
         if (!line.isEmpty() && isPrintableAscii(line))
             asciiShown.append(line.toLatin1());
     }
@@ -288,7 +291,12 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     qInfo("soak: CPU time in the 500 ms after the hang-up: %.1f ms", cpuUsed);
     // Far above what an idle window uses; a line still firing burns it all.
     QVERIFY2(cpuUsed < 200.0, qPrintable(QStringLiteral("%1 ms of CPU in 500 ms after the hang-up").arg(cpuUsed)));
-    QCOMPARE(memo->toPlainText().size(), shown.size());
+    // Nothing came in after it: the log holds one line more, the loss's mark.
+    const QString after = memo->toPlainText();
+    QVERIFY(after.startsWith(shown));
+    QVERIFY(memo->store().isMark(memo->store().lineCount() - 2));
+    QVERIFY2(after.mid(shown.size()).endsWith(QStringLiteral(" (conexão perdida)\n")), qPrintable(after.right(200)));
+    QVERIFY(after.mid(shown.size()).count(QLatin1Char('\n')) <= 2);
     QCOMPARE(catcher.count(), 1);
 }
 

@@ -99,7 +99,8 @@ void TestCliLogic::refusesBadUsage_data()
     QTest::newRow("extra argument") << QStringList{"tocar", "p", "3", "4"} << "Argumento a mais";
     QTest::newRow("option without value") << QStringList{"ler", "p", "-o"} << "Falta o valor";
     QTest::newRow("flag with value") << QStringList{"mostrar", "f", "--json=1"} << "não aceita valor";
-    QTest::newRow("backup without folder") << QStringList{"backup", "l.txt"} << "--pasta";
+    QTest::newRow("backup of two lists") << QStringList{"backup", "a.txt", "b.txt", "--pasta", "d"} << "Argumento a mais";
+    QTest::newRow("repetidoras with a name") << QStringList{"repetidoras", "serra"} << "Argumento a mais";
     QTest::newRow("ajuda for unknown") << QStringList{"ajuda", "xyz"} << "Comando desconhecido";
 }
 
@@ -317,8 +318,8 @@ void TestCliLogic::parsesBackupList()
                             "  pico_439\tsocket://127.0.0.1:4001   # na torre\r\n"
                             "   # só comentário\n"
                             "Vale.2 COM3";
-    const QList<BackupBoard> boards = parseBackupList(list);
-    const QList<BackupBoard> expected = {
+    const QList<Site> boards = parseBackupList(list);
+    const QList<Site> expected = {
         {"serra-145", "/dev/ttyUSB0", 2},
         {"pico_439", "socket://127.0.0.1:4001", 4},
         {"Vale.2", "COM3", 6},
@@ -338,6 +339,8 @@ void TestCliLogic::refusesBadBackupLists_data()
     QTest::newRow("name begins with dot") << QByteArray(".oculto /dev/x\n") << "só pode ter";
     QTest::newRow("name begins with dash") << QByteArray("-x /dev/x\n") << "só pode ter";
     QTest::newRow("same name twice") << QByteArray("a /dev/x\na /dev/y\n") << "linha 2: o nome \"a\" já foi usado";
+    QTest::newRow("malformed network address")
+        << QByteArray("a /dev/x\n\nb socket://[::1\n") << "linha 3: porta socket://[::1:";
 }
 
 void TestCliLogic::refusesBadBackupLists()

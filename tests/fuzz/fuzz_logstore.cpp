@@ -2,7 +2,9 @@
 // The store behind the log's view, and the rows it wraps into, fed the
 // board's bytes in whatever pieces the serial layer delivers. The input is a
 // width byte, then a list of pieces, each a length byte followed by that many
-// bytes (the last one takes what is left); a length byte of 255 is "Limpar".
+// bytes (the last one takes what is left); a length byte of 255 is "Limpar",
+// and one of 254 makes the next piece's bytes, as letters, a line of the
+// program's own.
 #include "tests/fuzz/fuzzcheck.h"
 #include "link/logstore.h"
 #include "link/logwrap.h"
@@ -19,6 +21,7 @@
 namespace {
 
 constexpr unsigned char kClear = 255;
+constexpr unsigned char kMark = 254;
 
 // The lines as the log defines them, worked out byte by byte apart from the
 // store: CR, LF and CR LF each end a line; an LF right after a CR belongs to
@@ -26,8 +29,25 @@ constexpr unsigned char kClear = 255;
 struct Model
 {
     QList<QByteArray> lines{QByteArray()};
+    QList<bool> marks{false};
     bool lastWasCr = false;
     qint64 bytes = 0;
+
+    // The mark ends a line still open; an LF that follows still belongs to
+    // a CR before it.
+    void mark(const QByteArray &text)
+    {
+        if (!lines.last().isEmpty()) {
+            lines.append(QByteArray());
+            marks.append(false);
+            ++bytes;
+        }
+        lines.last() = text;
+        marks.last() = true;
+        lines.append(QByteArray());
+        marks.append(false);
+        bytes += text.size() + 1;
+    }
 
     void append(QByteArrayView piece)
     {
@@ -40,6 +60,7 @@ struct Model
             lastWasCr = false;
             if (c == '\r' || c == '\n') {
                 lines.append(QByteArray());
+                marks.append(false);
                 lastWasCr = c == '\r';
             } else {
                 lines.last().append(c);
@@ -49,6 +70,7 @@ struct Model
     void clear()
     {
         lines = {QByteArray()};
+        marks = {false};
         bytes = 0;
     }
 };
@@ -91,6 +113,7 @@ void check(const LogStore &store, const Model &model, int columns)
     QByteArray joined;
     for (qint64 line = 0; line < store.lineCount(); ++line) {
         checkLine(store, line, model.lines.at(line));
+        FUZZ_CHECK(store.isMark(line) == model.marks.at(line), "a line is taken for a mark or a mark is lost");
         if (line > 0)
             joined += "\r\n";
         joined += store.lineText(line).toUtf8();
@@ -133,6 +156,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     Model model;
     QByteArray sinceClear;
     bool cleared = false;
+    bool marked = false;
     while (!input.isEmpty()) {
         const auto length = static_cast<unsigned char>(input.front());
         input = input.sliced(1);
@@ -142,6 +166,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             model.clear();
             sinceClear.clear();
             cleared = true;
+            continue;
+        }
+        if (length == kMark && !input.isEmpty()) {
+            const auto markLength = static_cast<unsigned char>(input.front());
+            input = input.sliced(1);
+            QByteArray text = input.first(std::min<qsizetype>(markLength, input.size())).toByteArray();
+            input = input.sliced(text.size());
+            for (char &c : text)
+                c = char('a' + static_cast<unsigned char>(c) % 26);
+            store.appendMark(QString::fromLatin1(text));
+            following.sync();
+            model.mark(text);
+            marked = true;
             continue;
         }
         const QByteArrayView piece = input.first(std::min<qsizetype>(length, input.size()));
@@ -159,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(following.rowCount() == fresh.rowCount(), "rows kept up piece by piece differ from rows counted anew");
 
     // Where the cuts fall changes nothing.
-    if (!cleared) {
+    if (!cleared && !marked) {
         LogStore whole;
         whole.append(sinceClear);
         FUZZ_CHECK(whole.utf8Text("\n") == store.utf8Text("\n"), "the text depends on where the pieces were cut");

@@ -67,6 +67,11 @@ def pieces(*parts: bytes) -> bytes:
     return bytes(out)
 
 
+def mark(text: bytes) -> bytes:
+    """A line of the program's own in the log's store."""
+    return bytes([254, len(text)]) + text
+
+
 def in_chunks(stream: bytes, size: int) -> bytes:
     return pieces(*(stream[i:i + size] for i in range(0, len(stream), size)))
 
@@ -109,7 +114,9 @@ STORE = {
     "controls-width-10": bytes([9]) + pieces(b"\x00\x01\x1b[0m\tx\x7f\r\n", b"\x00" * 40),
     "clear-between-cr-and-lf": bytes([19]) + pieces(b"abc\r") + CLEAR + pieces(b"\ndef\r\n") + CLEAR + pieces(b"\xc3") + CLEAR + pieces(b"\xa7z"),
     "long-wide-line-width-64": bytes([63]) + in_chunks(LONG_WIDE, 250) + pieces(b"\r\nfim"),
-    "long-ascii-line-width-1": bytes([0]) + in_chunks(b"0123456789" * 300, 254),
+    "long-ascii-line-width-1": bytes([0]) + in_chunks(b"0123456789" * 300, 253),
+    "marks-between-cr-and-lf-width-12": bytes([11]) + pieces(b"NORVEK\r") + mark(b"aberta") + pieces(b"\nv1\r\n", b"par")
+    + mark(b"gravado") + pieces(b"te\r\n") + mark(b"") + mark(b"fechada"),
     "empty-log": bytes([17]),
 }
 

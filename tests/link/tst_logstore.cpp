@@ -16,11 +16,14 @@ QStringList linesOf(const LogStore &store)
     return lines;
 }
 
+// "<clear>" is "Limpar"; "<mark>text" a line of the program's own.
 void feed(LogStore &store, const QByteArrayList &pieces)
 {
     for (const QByteArray &piece : pieces) {
         if (piece == "<clear>")
             store.clear();
+        else if (piece.startsWith("<mark>"))
+            store.appendMark(QString::fromUtf8(piece.mid(6)));
         else
             store.append(piece);
     }
@@ -47,6 +50,8 @@ private Q_SLOTS:
     void wrapFindsEveryRow();
     void wrapKeepsUpWithAGrowingLine();
     void trailingBlanksHangPastTheWidth();
+    void marks_data();
+    void marks();
 };
 
 void TestLogStore::lines_data()
@@ -272,6 +277,66 @@ void TestLogStore::trailingBlanksHangPastTheWidth()
     QCOMPARE(wrap.rowsOf(2), 2); // "  x  y": blanks inside do wrap
     QCOMPARE(wrap.rowsOf(3), 1);
     QCOMPARE(store.lineText(0), QStringLiteral("abc       ")); // kept, only not wrapped
+}
+
+void TestLogStore::marks_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QList<qint64>>("marks");
+    QTest::addColumn<QByteArray>("saved");
+
+    QTest::newRow("into an empty log") << QByteArrayList{"<mark>aberta"} << QStringList{u"aberta"_s, QString()}
+                                       << QList<qint64>{0} << QByteArray("aberta\r\n");
+    QTest::newRow("ends an open line") << QByteArrayList{"ab", "<mark>M", "cd\r\n"}
+                                       << QStringList{u"ab"_s, u"M"_s, u"cd"_s, QString()} << QList<qint64>{1}
+                                       << QByteArray("ab\r\nM\r\ncd\r\n");
+    QTest::newRow("after a whole line") << QByteArrayList{"ab\n", "<mark>M", "cd"}
+                                        << QStringList{u"ab"_s, u"M"_s, u"cd"_s} << QList<qint64>{1}
+                                        << QByteArray("ab\r\nM\r\ncd");
+    // The LF belongs to the CR before the mark: no empty line.
+    QTest::newRow("between CR and LF") << QByteArrayList{"ab\r", "<mark>M", "\ncd"}
+                                       << QStringList{u"ab"_s, u"M"_s, u"cd"_s} << QList<qint64>{1}
+                                       << QByteArray("ab\r\nM\r\ncd");
+    QTest::newRow("between CR and LF, then a break")
+        << QByteArrayList{"ab\r", "<mark>M", "\n\ncd"} << QStringList{u"ab"_s, u"M"_s, QString(), u"cd"_s}
+        << QList<qint64>{1} << QByteArray("ab\r\nM\r\n\r\ncd");
+    QTest::newRow("two in a row") << QByteArrayList{"<mark>um", "<mark>dois"}
+                                  << QStringList{u"um"_s, u"dois"_s, QString()} << QList<qint64>{0, 1}
+                                  << QByteArray("um\r\ndois\r\n");
+    QTest::newRow("breaks and controls in the text stay in its line")
+        << QByteArrayList{"<mark>a\r\nb\x1b\x7f", "x"} << QStringList{u"a\u240d\u240ab\u241b\u2421"_s, u"x"_s}
+        << QList<qint64>{0} << QString(u"a\u240d\u240ab\u241b\u2421\r\nx"_s).toUtf8();
+    QTest::newRow("accents") << QByteArrayList{"<mark>Conexão", "ç"} << QStringList{u"Conexão"_s, u"ç"_s}
+                             << QList<qint64>{0} << QByteArray("Conex\xc3\xa3o\r\n\xc3\xa7");
+    QTest::newRow("cleared with the rest") << QByteArrayList{"a", "<mark>M", "<clear>", "b"} << QStringList{u"b"_s}
+                                           << QList<qint64>{} << QByteArray("b");
+    const QByteArray longMark = QByteArray(LogStore::kMaxMarkBytes - 1, 'x') + "çç";
+    QTest::newRow("long text cut at a whole character")
+        << QByteArrayList{"<mark>" + longMark} << QStringList{QString(LogStore::kMaxMarkBytes - 1, u'x'), QString()}
+        << QList<qint64>{0} << QByteArray(LogStore::kMaxMarkBytes - 1, 'x') + "\r\n";
+}
+
+void TestLogStore::marks()
+{
+    QFETCH(QByteArrayList, pieces);
+    LogStore store;
+    feed(store, pieces);
+    QTEST(linesOf(store), "lines");
+    QList<qint64> marks;
+    for (qint64 line = 0; line < store.lineCount() + 1; ++line) {
+        if (store.isMark(line))
+            marks.append(line);
+    }
+    QTEST(marks, "marks");
+    QTEST(store.utf8Text("\r\n"), "saved");
+    // The rows follow the lines, marks and all.
+    LogWrap wrap(store);
+    wrap.setColumns(3);
+    qint64 rows = 0;
+    for (qint64 line = 0; line < store.lineCount(); ++line)
+        rows += std::max<qint64>(1, (store.lineLength(line) + 2) / 3);
+    QCOMPARE(wrap.rowCount(), rows);
 }
 
 QTEST_GUILESS_MAIN(TestLogStore)

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program's real windows against a simulated board, for trying the tool
 // by hand without one: "1. Conectar" finds the simulator as the only serial
-// port, and what the tool writes to the board is printed on stderr.
+// port, and what the tool writes to the board is printed on stderr. With
+// --keep-writes, a configuration written becomes the board's dump.
 //
 // Lines typed on stdin change the board:
 //   unplug   the board goes away and another, with other settings, takes
@@ -33,6 +34,7 @@ int main(int argc, char *argv[])
     BoardSimulator::Options options;
     if (booting)
         options.placement = BoardSimulator::DumpPlacement::None;
+    options.keepsWrites = app.arguments().contains(QStringLiteral("--keep-writes"));
     auto board = std::make_unique<BoardSimulator>(options);
     if (!board->isValid()) {
         std::fprintf(stderr, "zunro-programmer-sim: %s\n", qPrintable(board->errorString()));

@@ -4,12 +4,18 @@
 // the port chooser, the message for a port that is gone, the dialog that asks
 // for a network address, the main window connected to a simulated board, the
 // question before writing a callsign that CW cannot send, this computer's
-// certificate, and the About window. Run it on a real display (xvfb-run);
+// certificate, the question after connecting over settings of the window's
+// own, the site book with each state and a site's history, and the About
+// window. Run it on a real display (xvfb-run);
 // scripts/guide-pictures.sh and scripts/font-pictures.sh do.
 #include "tests/support/boardsimulator.h"
 #include "app/inicio.h"
 #include "app/janelas.h"
 #include "app/recentaddresses.h"
+#include "app/sitehistorydialog.h"
+#include "config/configstring.h"
+#include "config/sitebook.h"
+#include "config/sitehistory.h"
 
 #include <QAction>
 #include <QApplication>
@@ -56,9 +62,9 @@ void save(QWidget *widget, const QString &name, const QWidget *over = nullptr)
 
 // Runs a handler that shows a modal window, pictures that window once it has
 // been painted, then closes it.
-void withModal(const QString &name, const std::function<void()> &handler, bool openList = false)
+void withModal(const QString &name, const std::function<void()> &handler, bool openList = false, int delayMs = 700)
 {
-    QTimer::singleShot(700, qApp, [name, openList] {
+    QTimer::singleShot(delayMs, qApp, [name, openList] {
         QWidget *modal = QApplication::activeModalWidget();
         if (!modal) {
             std::fprintf(stderr, "zunro-window-pictures: no window for %s\n", qPrintable(name));
@@ -170,6 +176,48 @@ int main(int argc, char *argv[])
 
     // Made under the test mode's folders, never in the user's configuration.
     withModal(QStringLiteral("certificado.png"), [&] { frm.showThisComputerCertificate(); });
+
+    // The callsign edited, then the board read again: the question after
+    // connecting, over the window's own settings.
+    frm.disconnectBoard();
+    indicativo->setText(QStringLiteral("PY2NOVO"));
+    withModal(QStringLiteral("pergunta-conectar.png"), [&] { frm.Button1Click(); }, false, 3000);
+    QTest::qWait(4000);
+    frm.disconnectBoard();
+
+    // The site book, with each state a site can be in, from histories made
+    // here: nothing is read for the picture.
+    SiteBook book;
+    const auto anyAddress = [](const QString &) { return QString(); };
+    const QDateTime now = QDateTime::currentDateTime();
+    ConfigPlaca config;
+    const auto record = [&](const char *site, const char *callsign, int beep, bool write, int daysAgo) {
+        config.indicativo = callsign;
+        config.beep = beep;
+        const QString folder = siteHistoryFolder(QString::fromLatin1(site));
+        if (write)
+            recordWrite(folder, buildConfigString(config), now.addDays(-daysAgo));
+        else
+            recordRead(folder, buildConfigString(config), now.addDays(-daysAgo));
+    };
+    QDir(siteHistoryRoot()).removeRecursively();
+    book.add(QStringLiteral("serra-145"), QStringLiteral("/dev/ttyUSB0"), anyAddress);
+    book.add(QStringLiteral("serra-439"), QStringLiteral("/dev/ttyUSB1"), anyAddress);
+    book.add(QStringLiteral("pico-145"), QStringLiteral("rfc2217://10.0.0.5:2217"), anyAddress);
+    book.add(QStringLiteral("clube"), QStringLiteral("socket://192.168.0.20:4001"), anyAddress);
+    writeSiteBook(siteBookPath(), book);
+    record("serra-145", "PY2ABC", 1, false, 30);
+    record("serra-145", "PY2ABC", 4, true, 20);
+    record("serra-145", "PY2ABC", 4, false, 1);
+    record("serra-439", "PY2ABC", 2, true, 9);
+    record("serra-439", "PY2ABC", 7, false, 2);
+    record("pico-145", "PY2PIC", 3, false, 3);
+    withModal(QStringLiteral("repetidoras.png"), [&] { frm.findChild<QAction *>(QStringLiteral("actionSites"))->trigger(); });
+
+    SiteHistoryDialog history(&frm);
+    withModal(QStringLiteral("historico.png"), [&] { history.browse(QStringLiteral("serra-439")); });
+    QFile::remove(siteBookPath());
+    QDir(siteHistoryRoot()).removeRecursively();
 
     withModal(QStringLiteral("sobre.png"), [&] { frm.MenuItem1Click(); });
 

@@ -1,0 +1,68 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/siteeditdialog.h"
+
+#include "ui_siteeditdialog.h"
+
+#include "app/centrar.h"
+#include "app/mensagem.h"
+
+#include <QLineEdit>
+
+#include <algorithm>
+
+SiteEditDialog::SiteEditDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::SiteEditDialog>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    const QString exemplo = QStringLiteral("/dev/ttyUSB0 ou rfc2217://repetidora.exemplo:2217");
+    ui->endereco->lineEdit()->setPlaceholderText(exemplo);
+    // The example is read whole in any desktop font: the list's arrow and
+    // frames take about 40 pixels besides.
+    ui->endereco->setMinimumWidth(
+        std::max(ui->endereco->minimumWidth(), ui->endereco->fontMetrics().horizontalAdvance(exemplo) + 48));
+    connect(ui->salvar, &QPushButton::clicked, this, &SiteEditDialog::accept);
+    connect(ui->cancelar, &QPushButton::clicked, this, &SiteEditDialog::reject);
+}
+
+SiteEditDialog::~SiteEditDialog() = default;
+
+QLineEdit *SiteEditDialog::nome() const
+{
+    return ui->nome;
+}
+
+QComboBox *SiteEditDialog::endereco() const
+{
+    return ui->endereco;
+}
+
+bool SiteEditDialog::edit(const QString &title, const QString &name, const QString &address,
+                          const QStringList &choices, Apply apply)
+{
+    m_apply = std::move(apply);
+    setWindowTitle(title);
+    ui->nome->setText(name);
+    ui->endereco->clear();
+    ui->endereco->addItems(choices);
+    ui->endereco->setCurrentIndex(-1);
+    ui->endereco->setEditText(address);
+    ui->nome->setFocus();
+    ui->nome->selectAll();
+    adjustSize();
+    centrarSobreJanelaPrincipal(this);
+    return exec() == QDialog::Accepted;
+}
+
+void SiteEditDialog::accept()
+{
+    const QString why = m_apply ? m_apply(ui->nome->text().trimmed(), ui->endereco->currentText().trimmed())
+                                : QString();
+    if (!why.isEmpty()) {
+        ShowMessage(why.at(0).toUpper() + why.mid(1));
+        return;
+    }
+    QDialog::accept();
+}

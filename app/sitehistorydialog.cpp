@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/sitehistorydialog.h"
+
+#include "ui_sitehistorydialog.h"
+
+#include "app/centrar.h"
+#include "app/tablefit.h"
+#include "config/configdiff.h"
+#include "config/fileerror.h"
+
+#include <QDir>
+#include <QHeaderView>
+#include <QPlainTextEdit>
+
+QString recordWhenText(const SiteRecord &record)
+{
+    return record.when.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
+
+QString recordKindText(RecordKind kind)
+{
+    return kind == RecordKind::Write ? QStringLiteral("gravação") : QStringLiteral("leitura");
+}
+
+SiteHistoryDialog::SiteHistoryDialog(QWidget *parent)
+    : QDialog(parent)
+    , ui(std::make_unique<Ui::SiteHistoryDialog>())
+{
+    ui->setupUi(this);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                   | Qt::WindowCloseButtonHint);
+    ui->registros->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    ui->registros->horizontalHeader()->setStretchLastSection(true);
+    connect(ui->registros, &QTableWidget::itemSelectionChanged, this, &SiteHistoryDialog::showDifferences);
+    connect(ui->registros, &QTableWidget::cellDoubleClicked, this, &SiteHistoryDialog::loadChosen);
+    connect(ui->carregar, &QPushButton::clicked, this, &SiteHistoryDialog::loadChosen);
+    connect(ui->fechar, &QPushButton::clicked, this, &SiteHistoryDialog::reject);
+}
+
+SiteHistoryDialog::~SiteHistoryDialog() = default;
+
+QTableWidget *SiteHistoryDialog::registros() const
+{
+    return ui->registros;
+}
+
+QPlainTextEdit *SiteHistoryDialog::diferencas() const
+{
+    return ui->diferencas;
+}
+
+QString SiteHistoryDialog::browse(const QString &site)
+{
+    load(site);
+    adjustSize();
+    growToShowTable(this, ui->registros);
+    centrarSobreJanelaPrincipal(this);
+    exec();
+    return m_chosen;
+}
+
+void SiteHistoryDialog::load(const QString &site)
+{
+    m_chosen.clear();
+    const QString folder = siteHistoryFolder(site);
+    setWindowTitle(QStringLiteral("Histórico de %1").arg(site));
+    ui->pasta->setText(QStringLiteral("Pasta: %1").arg(QDir::toNativeSeparators(folder)));
+    m_records = siteRecords(folder);
+    std::reverse(m_records.begin(), m_records.end());
+    ui->registros->clearSelection();
+    ui->registros->setRowCount(int(m_records.size()));
+    for (int row = 0; row < m_records.size(); ++row) {
+        const SiteRecord &record = m_records.at(row);
+        QString callsign;
+        try {
+            callsign = recordCallsign(recordBytes(record));
+        } catch (const FileError &) {
+            callsign = QStringLiteral("?");
+        }
+        const QStringList cells{recordWhenText(record), recordKindText(record.kind), callsign};
+        for (int column = 0; column < cells.size(); ++column)
+            ui->registros->setItem(row, column, new QTableWidgetItem(cells.at(column)));
+    }
+    ui->carregar->setEnabled(!m_records.isEmpty());
+    if (m_records.isEmpty())
+        ui->diferencas->setPlainText(QStringLiteral("Nenhum registro desta repetidora ainda."));
+    else
+        ui->registros->selectRow(0);
+}
+
+void SiteHistoryDialog::showDifferences()
+{
+    const int row = ui->registros->currentRow();
+    if (row < 0 || row >= m_records.size())
+        return;
+    if (row + 1 >= m_records.size()) {
+        ui->diferencas->setPlainText(QStringLiteral("Primeiro registro desta repetidora."));
+        return;
+    }
+    const SiteRecord &before = m_records.at(row + 1);
+    const QString heading = QStringLiteral("%1, %2").arg(recordWhenText(before), recordKindText(before.kind));
+    try {
+        const QStringList lines = differenceLines(recordBytes(before), recordBytes(m_records.at(row)),
+                                                  QStringLiteral("antes"), QStringLiteral("agora"));
+        if (lines.isEmpty())
+            ui->diferencas->setPlainText(QStringLiteral("Igual ao registro anterior (%1).").arg(heading));
+        else
+            ui->diferencas->setPlainText(QStringLiteral("Em relação ao registro anterior (%1):\n").arg(heading)
+                                         + lines.join(QLatin1Char('\n')));
+    } catch (const FileError &e) {
+        ui->diferencas->setPlainText(QString::fromUtf8(e.what()));
+    }
+}
+
+void SiteHistoryDialog::loadChosen()
+{
+    const int row = ui->registros->currentRow();
+    if (row < 0 || row >= m_records.size())
+        return;
+    m_chosen = m_records.at(row).path;
+    accept();
+}

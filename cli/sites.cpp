@@ -1,0 +1,114 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/sites.h"
+
+#include "cli/arguments.h"
+#include "cli/console.h"
+#include "cli/exitcode.h"
+#include "config/configdiff.h"
+#include "config/fileerror.h"
+#include "config/sitehistory.h"
+#include "link/networkaddress.h"
+#include "link/portcheck.h"
+
+#include <QDateTime>
+#include <QDir>
+
+namespace {
+
+bool mayBeSiteName(const QString &word)
+{
+    return !word.contains(u'/') && !word.contains(u'\\') && siteNameProblem(word).isEmpty();
+}
+
+std::optional<Site> findSite(const QString &word)
+{
+    if (portKind(word) != PortKind::None || !mayBeSiteName(word))
+        return std::nullopt;
+    return loadSiteBook().find(word);
+}
+
+} // namespace
+
+SiteBook loadSiteBook()
+{
+    const QString path = siteBookPath();
+    try {
+        return readSiteBook(path, portNameProblem);
+    } catch (const FileError &e) {
+        throw usoInvalido(QString::fromUtf8(e.what()));
+    } catch (const SiteListError &e) {
+        throw usoInvalido(QStringLiteral("Lista de repetidoras \"%1\", linha %2: %3")
+                              .arg(QDir::toNativeSeparators(path))
+                              .arg(e.line())
+                              .arg(e.reason()));
+    }
+}
+
+BoardTarget resolvePortArgument(const QString &argument)
+{
+    if (const std::optional<Site> site = findSite(argument))
+        return {site->address, site->name};
+    return {argument, QString()};
+}
+
+std::optional<BoardTarget> resolveSourceArgument(const QString &argument)
+{
+    if (portKind(argument) != PortKind::None)
+        return BoardTarget{argument, QString()};
+    if (const std::optional<Site> site = findSite(argument))
+        return BoardTarget{site->address, site->name};
+    return std::nullopt;
+}
+
+std::optional<SiteRecord> recordSiteRead(const QString &site, const QByteArray &dump)
+{
+    return recordRead(siteHistoryFolder(site), dump, QDateTime::currentDateTime());
+}
+
+std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &dump, bool required)
+{
+    std::optional<SiteRecord> added;
+    try {
+        added = recordSiteRead(site, dump);
+    } catch (const FileError &e) {
+        const QString message = site + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
+            + QString::fromUtf8(e.what());
+        if (required)
+            throw usoInvalido(message
+                              + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem "
+                                               "registrar o que ela tinha)."));
+        printMessage(message);
+        return std::nullopt;
+    }
+    if (const QString drift = driftText(site); !drift.isEmpty())
+        printMessage(drift);
+    return added;
+}
+
+void noteSiteWrite(const QString &site, const QByteArray &sent)
+{
+    try {
+        recordWrite(siteHistoryFolder(site), sent, QDateTime::currentDateTime());
+    } catch (const FileError &e) {
+        printMessage(site + QStringLiteral(": a gravação não pôde ser registrada no histórico: ")
+                     + QString::fromUtf8(e.what()));
+    }
+}
+
+QString driftText(const QString &site)
+{
+    SiteStatus status;
+    try {
+        status = siteStatus(siteRecords(siteHistoryFolder(site)));
+    } catch (const FileError &e) {
+        return site + QStringLiteral(": o histórico não pôde ser lido: ") + QString::fromUtf8(e.what());
+    }
+    if (status.state != SiteState::Changed)
+        return {};
+    QString text = site + QStringLiteral(": a placa mudou desde a última gravação (%1):")
+                              .arg(recordTimeText(status.lastWrite->when));
+    for (const QString &line : differenceLines(status.written, status.board, QStringLiteral("gravado"),
+                                               QStringLiteral("placa")))
+        text += QStringLiteral("\n    ") + line;
+    return text;
+}

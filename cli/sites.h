@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "config/sitebook.h"
+#include "config/sitehistory.h"
+
+#include <QByteArray>
+#include <QString>
+
+// The site book on the command line. A word given where a port goes is
+// the port when it looks like one (a path under /dev/, a network address,
+// COMn); otherwise, when the book has a site of that name, that site's
+// address; otherwise the word as given. Where a file may go as well (mostrar,
+// comparar), a word with a "/" is always a file, a site's name is the site,
+// and any other word a file: "./NOME" names a file that shares a site's
+// name.
+
+// The book, or UsoInvalido naming its file and the bad line.
+SiteBook loadSiteBook();
+
+// A board named on the command line: its port, and its site when it came
+// from the book.
+struct BoardTarget
+{
+    QString port;
+    QString site; // empty: not one of the book's
+};
+
+// Where a port goes.
+BoardTarget resolvePortArgument(const QString &argument);
+
+// Where a port or a file goes: the board, or nullopt for a file.
+std::optional<BoardTarget> resolveSourceArgument(const QString &argument);
+
+// Keeps a read in the site's history: the new record, or nullopt when the
+// board held the newest record already. Throws FileError.
+std::optional<SiteRecord> recordSiteRead(const QString &site, const QByteArray &dump);
+
+// What a read of a site's board leaves in its history: a new record when the
+// board changed, and the time of the read. Then, when it no longer holds the
+// last write, says so on standard error with that write's date and the
+// settings that differ. A history that cannot be written is told, not fatal,
+// unless `required`: then it is UsoInvalido, before anything is written to
+// the board. Returns the new record, if any.
+std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &dump, bool required = false);
+
+// Keeps what was written to a site's board; told on standard error when it
+// cannot be.
+void noteSiteWrite(const QString &site, const QByteArray &sent);
+
+// "serra-145: a placa mudou desde a última gravação (16/12/2026 14:30):"
+// and the differing settings, one an indented line; empty when the site's
+// board holds its last write, or none is recorded.
+QString driftText(const QString &site);

@@ -1,0 +1,179 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/sitebook.h"
+
+#include "config/appidentity.h"
+#include "config/atomicwrite.h"
+#include "config/fileerror.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+// Far more than any club's sites; a file chosen by mistake is not read whole.
+constexpr qint64 kMaxBookBytes = 1 << 20;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
+
+// Where the first two words of a line stand, before any comment.
+struct Words
+{
+    qsizetype nameFrom = -1, nameTo = -1, addressFrom = -1, addressTo = -1;
+};
+
+Words wordsOf(const QByteArray &line)
+{
+    qsizetype end = line.indexOf('#');
+    if (end < 0)
+        end = line.size();
+    Words w;
+    qsizetype at = 0;
+    for (qsizetype *from : {&w.nameFrom, &w.addressFrom}) {
+        while (at < end && isBlank(line.at(at)))
+            ++at;
+        if (at == end)
+            break;
+        *from = at;
+        while (at < end && !isBlank(line.at(at)))
+            ++at;
+        (from == &w.nameFrom ? w.nameTo : w.addressTo) = at;
+    }
+    return w;
+}
+
+} // namespace
+
+SiteBook SiteBook::parse(QByteArrayView text, const AddressCheck &check)
+{
+    SiteBook book;
+    book.m_sites = parseSiteList(text, check);
+    book.m_lines = text.toByteArray().split('\n');
+    return book;
+}
+
+std::optional<Site> SiteBook::find(const QString &name) const
+{
+    for (const Site &site : m_sites) {
+        if (site.name == name)
+            return site;
+    }
+    return std::nullopt;
+}
+
+QByteArray SiteBook::text() const
+{
+    return m_lines.join('\n');
+}
+
+QString SiteBook::problem(const QString &name, const QString &address, const QString &except,
+                          const AddressCheck &check) const
+{
+    if (QString why = siteNameProblem(name); !why.isEmpty())
+        return why;
+    if (name != except && find(name))
+        return QStringLiteral("o nome \"%1\" já foi usado.").arg(name);
+    return siteAddressProblem(address, check);
+}
+
+void SiteBook::reparse()
+{
+    // Every line was taken before, or made by the checks above.
+    m_sites = parseSiteList(text(), {});
+}
+
+QString SiteBook::add(const QString &name, const QString &address, const AddressCheck &check)
+{
+    if (QString why = problem(name, address, QString(), check); !why.isEmpty())
+        return why;
+    // Lined up with the last site, as hand-written books usually are; a
+    // file that uses CR LF gets CR LF.
+    qsizetype column = 0;
+    QByteArray lineEnd;
+    if (!m_sites.isEmpty()) {
+        const QByteArray &last = m_lines.at(m_sites.last().line - 1);
+        column = wordsOf(last).addressFrom;
+        if (last.endsWith('\r'))
+            lineEnd = "\r";
+    }
+    QByteArray line = name.toUtf8() + ' ';
+    while (line.size() < column)
+        line += ' ';
+    line += address.toUtf8() + lineEnd;
+    // After the last site, so that comments closing the file stay last.
+    // The file ends with a line break (or is empty): the last "line" is
+    // the empty text after it, and the site goes before it.
+    if (!m_sites.isEmpty() && m_sites.last().line < m_lines.size() - 1)
+        m_lines.insert(m_sites.last().line, line);
+    else if (m_lines.size() == 1 && m_lines.first().isEmpty())
+        m_lines = {line, QByteArray()};
+    else if (m_lines.last().isEmpty())
+        m_lines.insert(m_lines.size() - 1, line);
+    else
+        m_lines << line << QByteArray();
+    reparse();
+    return {};
+}
+
+QString SiteBook::change(const QString &name, const QString &newName, const QString &newAddress,
+                         const AddressCheck &check)
+{
+    const std::optional<Site> site = find(name);
+    if (!site)
+        return QStringLiteral("a repetidora \"%1\" não está na lista.").arg(name);
+    if (QString why = problem(newName, newAddress, name, check); !why.isEmpty())
+        return why;
+    QByteArray &line = m_lines[site->line - 1];
+    const Words w = wordsOf(line);
+    line.replace(w.addressFrom, w.addressTo - w.addressFrom, newAddress.toUtf8());
+    line.replace(w.nameFrom, w.nameTo - w.nameFrom, newName.toUtf8());
+    reparse();
+    return {};
+}
+
+bool SiteBook::remove(const QString &name)
+{
+    const std::optional<Site> site = find(name);
+    if (!site)
+        return false;
+    m_lines.removeAt(site->line - 1);
+    reparse();
+    return true;
+}
+
+QString siteBookPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
+        + AppIdentity::id() + QStringLiteral("/repetidoras.txt");
+}
+
+SiteBook readSiteBook(const QString &path, const AddressCheck &check)
+{
+    QFile file(path);
+    if (!file.exists())
+        return SiteBook();
+    if (!file.open(QIODevice::ReadOnly))
+        throw FileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
+                            .arg(QDir::toNativeSeparators(path), file.errorString())
+                            .toStdString());
+    const QByteArray text = file.read(kMaxBookBytes + 1);
+    if (text.size() > kMaxBookBytes)
+        throw FileError(QStringLiteral("O arquivo \"%1\" é grande demais para uma lista de repetidoras.")
+                            .arg(QDir::toNativeSeparators(path))
+                            .toStdString());
+    return SiteBook::parse(text, check);
+}
+
+void writeSiteBook(const QString &path, const SiteBook &book)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": a pasta não pôde ser criada")
+                            .arg(QDir::toNativeSeparators(path))
+                            .toStdString());
+    writeFileAtomically(path, book.text());
+}

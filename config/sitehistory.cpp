@@ -1,0 +1,206 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/sitehistory.h"
+
+#include "config/atomicwrite.h"
+#include "config/configfile.h"
+#include "config/configstring.h"
+#include "config/fileerror.h"
+#include "config/visibletext.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+const QString kLastReadFile = QStringLiteral("ultima-leitura.txt");
+constexpr qsizetype kCallsignBytes = 10;
+// Records in one second of the names, three digits in the name.
+constexpr int kMaxSequence = 999;
+
+void makeFolder(const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        throw FileError(QStringLiteral("Não foi possível gravar na pasta \"%1\": a pasta não pôde ser criada")
+                            .arg(QDir::toNativeSeparators(folder))
+                            .toStdString());
+}
+
+QDateTime toSecond(const QDateTime &when)
+{
+    return QDateTime(when.date(), QTime(when.time().hour(), when.time().minute(), when.time().second()));
+}
+
+SiteRecord keep(const QString &folder, QByteArrayView bytes, const QDateTime &when, RecordKind kind)
+{
+    makeFolder(folder);
+    const auto [slot, sequence] = nextRecordSlot(siteRecords(folder), when);
+    SiteRecord record{QDir(folder).filePath(recordFileName(slot, sequence, kind)), slot, sequence, kind};
+    writeFileAtomically(record.path, bytes.first(std::min<qsizetype>(bytes.size(), TamanhoStringConfig)));
+    return record;
+}
+
+} // namespace
+
+QString siteHistoryRoot()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/repetidoras");
+}
+
+QString siteHistoryFolder(const QString &site)
+{
+    return siteHistoryRoot() + QLatin1Char('/') + site;
+}
+
+void moveSiteHistory(const QString &fromFolder, const QString &toFolder)
+{
+    const QDir from(fromFolder);
+    if (fromFolder == toFolder || !from.exists())
+        return;
+    const QDir to(toFolder);
+    if (to.exists() && !to.isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+        throw FileError(QStringLiteral("Já existe um histórico na pasta \"%1\".")
+                            .arg(QDir::toNativeSeparators(toFolder))
+                            .toStdString());
+    QDir().rmdir(toFolder);
+    if (!QDir().rename(fromFolder, toFolder))
+        throw FileError(QStringLiteral("Não foi possível mover o histórico de \"%1\" para \"%2\".")
+                            .arg(QDir::toNativeSeparators(fromFolder), QDir::toNativeSeparators(toFolder))
+                            .toStdString());
+}
+
+QString recordFileName(const QDateTime &when, int sequence, RecordKind kind)
+{
+    QString name = when.toString(QStringLiteral("yyyy-MM-dd-HHmmss"));
+    // ".002" sorts after "-" and before ".010": names list in their order.
+    if (sequence > 1)
+        name += QStringLiteral(".%1").arg(sequence, 3, 10, QLatin1Char('0'));
+    return name + (kind == RecordKind::Write ? QStringLiteral("-gravacao.ro") : QStringLiteral("-leitura.ro"));
+}
+
+std::optional<SiteRecord> recordFromFileName(const QString &folder, const QString &fileName)
+{
+    static const QRegularExpression pattern(QStringLiteral(
+        "^(\\d{4})-(\\d\\d)-(\\d\\d)-(\\d\\d)(\\d\\d)(\\d\\d)(?:\\.(00[2-9]|0[1-9]\\d|[1-9]\\d\\d))?-(leitura|gravacao)\\.ro$"));
+    const QRegularExpressionMatch m = pattern.match(fileName);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    const int sequence = m.captured(7).isEmpty() ? 1 : m.captured(7).toInt();
+    const RecordKind kind = m.captured(8) == u"gravacao" ? RecordKind::Write : RecordKind::Read;
+    return SiteRecord{QDir(folder).filePath(fileName), QDateTime(date, time), sequence, kind};
+}
+
+QList<SiteRecord> siteRecords(const QString &folder)
+{
+    QList<SiteRecord> records;
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.ro")}, QDir::Files);
+    for (const QString &name : names) {
+        if (std::optional<SiteRecord> record = recordFromFileName(folder, name))
+            records.append(*record);
+    }
+    std::sort(records.begin(), records.end(), [](const SiteRecord &a, const SiteRecord &b) {
+        return a.when != b.when ? a.when < b.when : a.sequence < b.sequence;
+    });
+    return records;
+}
+
+QByteArray recordBytes(const SiteRecord &record)
+{
+    return lerArquivoConfig(record.path);
+}
+
+std::pair<QDateTime, int> nextRecordSlot(const QList<SiteRecord> &records, const QDateTime &when)
+{
+    const QDateTime second = toSecond(when);
+    if (records.isEmpty() || records.last().when < second)
+        return {second, 1};
+    if (records.last().sequence >= kMaxSequence)
+        return {records.last().when.addSecs(1), 1};
+    return {records.last().when, records.last().sequence + 1};
+}
+
+std::optional<SiteRecord> recordRead(const QString &folder, QByteArrayView dump, const QDateTime &when)
+{
+    const QByteArray bytes = dump.first(std::min<qsizetype>(dump.size(), TamanhoStringConfig)).toByteArray();
+    const QList<SiteRecord> records = siteRecords(folder);
+    std::optional<SiteRecord> added;
+    if (records.isEmpty() || recordBytes(records.last()) != bytes)
+        added = keep(folder, bytes, when, RecordKind::Read);
+    makeFolder(folder);
+    writeFileAtomically(QDir(folder).filePath(kLastReadFile),
+                        toSecond(when).toString(Qt::ISODate).toUtf8() + '\n');
+    return added;
+}
+
+SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTime &when)
+{
+    return keep(folder, sent, when, RecordKind::Write);
+}
+
+std::optional<QDateTime> lastReadTime(const QString &folder)
+{
+    QFile file(QDir(folder).filePath(kLastReadFile));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QDateTime when = QDateTime::fromString(QString::fromUtf8(file.read(64)).trimmed(), Qt::ISODate);
+    if (!when.isValid())
+        return std::nullopt;
+    return when;
+}
+
+QString siteStateText(SiteState state)
+{
+    switch (state) {
+    case SiteState::Equal:
+        return QStringLiteral("igual à última gravação");
+    case SiteState::Changed:
+        return QStringLiteral("mudou desde a última gravação");
+    case SiteState::NoWrite:
+        return QStringLiteral("sem gravação registrada");
+    case SiteState::NoRead:
+        break;
+    }
+    return QStringLiteral("sem leitura");
+}
+
+SiteStatus siteStatus(const QList<SiteRecord> &records)
+{
+    if (records.isEmpty())
+        return SiteStatus();
+    SiteStatus status = statusAfterRead(records, recordBytes(records.last()));
+    status.newest = records.last();
+    return status;
+}
+
+SiteStatus statusAfterRead(const QList<SiteRecord> &records, QByteArrayView dump)
+{
+    SiteStatus status;
+    status.board = dump.first(std::min<qsizetype>(dump.size(), TamanhoStringConfig)).toByteArray();
+    const auto write = std::find_if(records.rbegin(), records.rend(),
+                                    [](const SiteRecord &r) { return r.kind == RecordKind::Write; });
+    if (write == records.rend()) {
+        status.state = SiteState::NoWrite;
+        return status;
+    }
+    status.lastWrite = *write;
+    status.written = recordBytes(*write);
+    status.state = status.board == status.written ? SiteState::Equal : SiteState::Changed;
+    return status;
+}
+
+QString recordCallsign(QByteArrayView bytes)
+{
+    return visibleText(bytes.first(std::min(bytes.size(), kCallsignBytes)).toByteArray().trimmed());
+}
+
+QString recordTimeText(const QDateTime &when)
+{
+    return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}

@@ -1,0 +1,102 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+// Each site's history: a folder of ordinary configuration files, one for
+// every write to the board and one for every read that found the board
+// holding something else than the newest record. Users read, compare and
+// restore them by hand as any .ro file; the file name says when, and
+// whether the program wrote or read it:
+//   2026-12-16-143005-leitura.ro     read from the board
+//   2026-12-16-143010-gravacao.ro    written to the board
+//   2026-12-16-143010.002-leitura.ro a later record of the same second
+// Beside them, ultima-leitura.txt holds the time of the latest read, which
+// adds no record when nothing changed.
+
+enum class RecordKind { Read, Write };
+
+struct SiteRecord
+{
+    QString path;
+    QDateTime when;   // local time, to the second
+    int sequence = 1; // among the records of the same second
+    RecordKind kind = RecordKind::Read;
+
+    friend bool operator==(const SiteRecord &, const SiteRecord &) = default;
+};
+
+// Where the histories are kept: "repetidoras" in the program's data folder.
+QString siteHistoryRoot();
+QString siteHistoryFolder(const QString &site);
+
+// Moves a renamed site's history to the folder of its new name. A missing
+// folder is nothing to move; a folder that already holds files there is
+// refused, so that two histories never mix. Throws FileError.
+void moveSiteHistory(const QString &fromFolder, const QString &toFolder);
+
+QString recordFileName(const QDateTime &when, int sequence, RecordKind kind);
+// The record a file name stands for, or nullopt for any other file.
+std::optional<SiteRecord> recordFromFileName(const QString &folder, const QString &fileName);
+
+// The folder's records, oldest first. A missing folder has none.
+QList<SiteRecord> siteRecords(const QString &folder);
+
+// The record's configuration string. Throws FileError.
+QByteArray recordBytes(const SiteRecord &record);
+
+// Keeps what a read of the board gave (its first 32 bytes), as a new record
+// when they differ from the newest record, and notes the time of the read
+// either way. The new record, or nullopt. Throws FileError.
+std::optional<SiteRecord> recordRead(const QString &folder, QByteArrayView dump, const QDateTime &when);
+
+// Keeps the bytes sent to the board. Throws FileError.
+SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTime &when);
+
+// The time of the latest read, when one was noted.
+std::optional<QDateTime> lastReadTime(const QString &folder);
+
+// A record always comes after the newest one, also when the clock has gone
+// back since (a summer-time change, a corrected clock): the time and
+// sequence the next record takes.
+std::pair<QDateTime, int> nextRecordSlot(const QList<SiteRecord> &records, const QDateTime &when);
+
+// The state of a site, from its history.
+enum class SiteState {
+    Equal,   // the board held the last write when last read
+    Changed, // it held something else
+    NoWrite, // read, never written by the program
+    NoRead,  // no record at all
+};
+
+QString siteStateText(SiteState state);
+
+struct SiteStatus
+{
+    SiteState state = SiteState::NoRead;
+    std::optional<SiteRecord> lastWrite;
+    std::optional<SiteRecord> newest;
+    QByteArray written; // the last write's bytes
+    QByteArray board;   // the newest record's bytes: what the board last held
+};
+
+// After a write, the board holds what was written until a read says
+// otherwise. Throws FileError when a record cannot be read.
+SiteStatus siteStatus(const QList<SiteRecord> &records);
+
+// The state once the board has been read and found holding `dump`, whether
+// or not the read could be recorded. Throws FileError.
+SiteStatus statusAfterRead(const QList<SiteRecord> &records, QByteArrayView dump);
+
+// The callsign at the start of a configuration string, as a table shows it:
+// trimmed, as visibleText() shows bytes.
+QString recordCallsign(QByteArrayView bytes);
+
+// "16/12/2026 14:30", as the program shows a record's time.
+QString recordTimeText(const QDateTime &when);

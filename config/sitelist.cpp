@@ -1,0 +1,67 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "config/sitelist.h"
+
+#include "config/textrules.h"
+
+#include <QRegularExpression>
+#include <QSet>
+#include <QStringList>
+
+#include <algorithm>
+
+QString siteNameProblem(const QString &name)
+{
+    static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
+    if (allowed.match(name).hasMatch())
+        return {};
+    return QStringLiteral("o nome \"%1\" só pode ter letras, algarismos, \".\", \"_\" e \"-\", "
+                          "e não pode começar por \".\" nem \"-\".")
+        .arg(name);
+}
+
+QString siteAddressProblem(const QString &address, const AddressCheck &check)
+{
+    if (address.isEmpty())
+        return QStringLiteral("falta a porta.");
+    const bool oneWord = std::none_of(address.begin(), address.end(), [](QChar c) {
+        return TextRules::isBlankOrControl(c) || c == QChar(0x7f) || c == u'#';
+    });
+    if (!oneWord)
+        return QStringLiteral("a porta \"%1\" não pode ter espaços, \"#\" nem caracteres de controle.")
+            .arg(address);
+    if (const QString why = check ? check(address) : QString(); !why.isEmpty())
+        return QStringLiteral("porta %1: %2").arg(address, why);
+    return {};
+}
+
+QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check)
+{
+    QList<Site> sites;
+    QSet<QString> names;
+    const QStringList lines = QString::fromUtf8(text).split(u'\n');
+    static const QRegularExpression blanks(QStringLiteral("[ \\t\\r]+"));
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const int lineNumber = int(i + 1);
+        QString line = lines.at(i);
+        if (const qsizetype hash = line.indexOf(u'#'); hash >= 0)
+            line.truncate(hash);
+        const QStringList words = line.split(blanks, Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        if (words.size() == 1)
+            throw SiteListError(lineNumber,
+                                QStringLiteral("falta a porta depois do nome \"%1\".").arg(words.first()));
+        if (words.size() > 2)
+            throw SiteListError(lineNumber, QStringLiteral("esperados um nome e uma porta, há texto a mais: \"%1\".")
+                                                .arg(words.mid(2).join(u' ')));
+        if (const QString why = siteNameProblem(words.first()); !why.isEmpty())
+            throw SiteListError(lineNumber, why);
+        if (names.contains(words.first()))
+            throw SiteListError(lineNumber, QStringLiteral("o nome \"%1\" já foi usado.").arg(words.first()));
+        if (const QString why = check ? check(words.at(1)) : QString(); !why.isEmpty())
+            throw SiteListError(lineNumber, QStringLiteral("porta %1: %2").arg(words.at(1), why));
+        names.insert(words.first());
+        sites.append({words.at(0), words.at(1), lineNumber});
+    }
+    return sites;
+}

@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+
+// A list of boards by name: "NOME  ENDEREÇO", one a line, as zunro-cli's
+// backup lists and the site book share it. A name becomes part of file and
+// folder names, so it may hold letters, digits, ".", "_" and "-" only, must
+// not begin with "." or "-", and is used once. "#" starts a comment that
+// runs to the end of the line; empty lines are skipped.
+struct Site
+{
+    QString name;
+    QString address; // a port name or a network address
+    int line = 0;    // in the list, from 1
+
+    friend bool operator==(const Site &, const Site &) = default;
+};
+
+// A line of a list that cannot be taken. what() is UTF-8: the reason, in
+// Portuguese, without the line; line() is 0 when the list as a whole is
+// refused.
+class SiteListError : public std::runtime_error
+{
+public:
+    SiteListError(int line, const QString &reason)
+        : std::runtime_error(reason.toStdString())
+        , m_line(line)
+    {
+    }
+    int line() const { return m_line; }
+    QString reason() const { return QString::fromStdString(what()); }
+
+private:
+    int m_line;
+};
+
+// Why an address cannot be used, in Portuguese, or an empty text. The
+// lists know nothing of networks: the board link gives its own check.
+using AddressCheck = std::function<QString(const QString &address)>;
+
+// Why the name cannot be a site's name, or an empty text.
+QString siteNameProblem(const QString &name);
+
+// Why the address cannot stand in a list, or an empty text: it must be one
+// word without "#" or control characters, and pass the check.
+QString siteAddressProblem(const QString &address, const AddressCheck &check);
+
+// The sites of a list, in order; an empty list gives none. Throws
+// SiteListError for the first line that cannot be taken.
+QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check);

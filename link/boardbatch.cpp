@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/boardbatch.h"
+
+#include <algorithm>
+
+BoardBatch::BoardBatch(QStringList ports, int limit, QObject *parent)
+    : QObject(parent)
+    , m_ports(std::move(ports))
+    , m_limit(std::max(limit, 1))
+{
+}
+
+void BoardBatch::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    startMore();
+}
+
+void BoardBatch::cancel()
+{
+    m_done = true;
+    for (BoardSession *session : findChildren<BoardSession *>(Qt::FindDirectChildrenOnly)) {
+        session->disconnect(this);
+        session->close();
+        session->deleteLater();
+    }
+    m_running = 0;
+}
+
+void BoardBatch::startMore()
+{
+    if (m_done)
+        return;
+    while (m_running < m_limit && m_next < m_ports.size()) {
+        const qsizetype i = m_next++;
+        ++m_running;
+        auto *session = new BoardSession(this);
+        connect(session, &BoardSession::dumpReady, this, [this, session, i](const QByteArray &dump) {
+            ended(session);
+            Q_EMIT boardRead(i, dump);
+        });
+        connect(session, &BoardSession::failed, this,
+                [this, session, i](BoardSession::Failure failure, const QString &message) {
+                    ended(session);
+                    Q_EMIT boardFailed(i, failure, message);
+                });
+        Q_EMIT boardStarted(i);
+        session->open(m_ports.at(i));
+    }
+    if (m_running == 0 && !m_done) {
+        m_done = true;
+        Q_EMIT finished();
+    }
+}
+
+void BoardBatch::ended(BoardSession *session)
+{
+    session->close();
+    session->disconnect(this);
+    // Not destroyed here: this runs inside the session's own signal.
+    session->deleteLater();
+    --m_running;
+    // The next boards start from the event loop, not from inside this
+    // board's signal.
+    QMetaObject::invokeMethod(this, [this] { startMore(); }, Qt::QueuedConnection);
+}
+
+QString failureInFewWords(BoardSession::Failure failure)
+{
+    switch (failure) {
+    case BoardSession::Failure::OpenFailed:
+        return QStringLiteral("porta não abre");
+    case BoardSession::Failure::UnknownServer:
+        return QStringLiteral("servidor desconhecido");
+    case BoardSession::Failure::TimedOut:
+        return QStringLiteral("sem resposta");
+    case BoardSession::Failure::ConnectionLost:
+    case BoardSession::Failure::WriteFailed:
+        return QStringLiteral("conexão perdida");
+    }
+    return QStringLiteral("falhou");
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "link/boardsession.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+// Many boards read side by side, each through a board session of its own:
+// at most `limit` open at once, the next started from the event loop as
+// one ends, so that neither the stack nor the memory grows with the list.
+// Each board ends in boardRead() or boardFailed(), then finished() comes
+// once. Nothing is written to any board.
+class BoardBatch : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Enough to read a club's sites side by side, few enough to stay far
+    // below the open-file limit.
+    static constexpr int DefaultLimit = 50;
+
+    BoardBatch(QStringList ports, int limit, QObject *parent = nullptr);
+
+    void start();
+    // Closes every board still open; no further signal comes.
+    void cancel();
+    bool isRunning() const { return m_started && !m_done; }
+
+Q_SIGNALS:
+    void boardStarted(qsizetype index);
+    // The dump line, whole; the board's port is closed by then.
+    void boardRead(qsizetype index, const QByteArray &dump);
+    void boardFailed(qsizetype index, BoardSession::Failure failure, const QString &message);
+    void finished();
+
+private:
+    void startMore();
+    void ended(BoardSession *session);
+
+    QStringList m_ports;
+    int m_limit;
+    qsizetype m_next = 0;
+    int m_running = 0;
+    bool m_started = false;
+    bool m_done = false;
+};
+
+// A failure in a few words, for a table's cell: "porta não abre", "sem
+// resposta", "conexão perdida".
+QString failureInFewWords(BoardSession::Failure failure);

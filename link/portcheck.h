@@ -1,0 +1,9 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+// Why a port name cannot be opened as given, in Portuguese, or an empty
+// text: a network address must be well formed; any other name is left to
+// the opening. Lists of sites check their addresses with it.
+QString portNameProblem(const QString &port);

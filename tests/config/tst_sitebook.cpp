@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The site book's file: what a user wrote by hand survives the program's
+// changes byte for byte, and bad lines are refused with their number.
+#undef QT_NO_CAST_FROM_ASCII
+#include "config/fileerror.h"
+#include "config/sitebook.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// Stands in for the board link's check: an address with a scheme needs a
+// port after its last colon.
+QString fakeCheck(const QString &address)
+{
+    if (address.contains("://") && !address.section(u':', -1).toUInt())
+        return QStringLiteral("falta a porta TCP");
+    return {};
+}
+
+// A book as people write them: a heading, blank lines, a comment after a
+// site, CR LF on one line, tabs, and no line break at the end.
+const QByteArray kHandWritten = "# repetidoras do clube\n"
+                                "\n"
+                                "serra-145   /dev/ttyUSB0      # no alto\n"
+                                "  pico_439\tsocket://127.0.0.1:4001\r\n"
+                                "# desligada no inverno:\n"
+                                "Vale.2      COM3";
+
+} // namespace
+
+class TestSiteBook : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsSitesInOrder();
+    void keepsTheFileAsWritten();
+    void changes_data();
+    void changes();
+    void refusesBadLines_data();
+    void refusesBadLines();
+    void refusesBadChanges_data();
+    void refusesBadChanges();
+    void fileOnDisk();
+};
+
+void TestSiteBook::readsSitesInOrder()
+{
+    const SiteBook book = SiteBook::parse(kHandWritten, fakeCheck);
+    const QList<Site> expected{{"serra-145", "/dev/ttyUSB0", 3}, {"pico_439", "socket://127.0.0.1:4001", 4},
+                               {"Vale.2", "COM3", 6}};
+    QCOMPARE(book.sites(), expected);
+    QCOMPARE(book.find("pico_439")->address, QString("socket://127.0.0.1:4001"));
+    QVERIFY(!book.find("pico"));
+    QVERIFY(SiteBook::parse("", fakeCheck).sites().isEmpty());
+    QVERIFY(SiteBook::parse("# só comentários\n\n", fakeCheck).sites().isEmpty());
+}
+
+void TestSiteBook::keepsTheFileAsWritten()
+{
+    QCOMPARE(SiteBook::parse(kHandWritten, fakeCheck).text(), kHandWritten);
+    const QByteArray withBreak = kHandWritten + "\n";
+    QCOMPARE(SiteBook::parse(withBreak, fakeCheck).text(), withBreak);
+}
+
+void TestSiteBook::changes_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("new address keeps spacing and comment")
+        << "change" << QStringList{"serra-145", "serra-145", "/dev/ttyACM0"} << kHandWritten
+        << QByteArray("# repetidoras do clube\n\nserra-145   /dev/ttyACM0      # no alto\n"
+                      "  pico_439\tsocket://127.0.0.1:4001\r\n# desligada no inverno:\nVale.2      COM3");
+    QTest::newRow("new name and address on a CR LF line")
+        << "change" << QStringList{"pico_439", "pico-440", "rfc2217://10.0.0.9:2217"} << kHandWritten
+        << QByteArray("# repetidoras do clube\n\nserra-145   /dev/ttyUSB0      # no alto\n"
+                      "  pico-440\trfc2217://10.0.0.9:2217\r\n# desligada no inverno:\nVale.2      COM3");
+    QTest::newRow("remove takes its line only")
+        << "remove" << QStringList{"serra-145"} << kHandWritten
+        << QByteArray("# repetidoras do clube\n\n  pico_439\tsocket://127.0.0.1:4001\r\n"
+                      "# desligada no inverno:\nVale.2      COM3");
+    QTest::newRow("add after a last line without break, lined up")
+        << "add" << QStringList{"sede", "/dev/ttyUSB1"} << kHandWritten
+        << kHandWritten + "\nsede        /dev/ttyUSB1\n";
+    QTest::newRow("add after the last site, closing comments stay last")
+        << "add" << QStringList{"sede", "COM2"} << QByteArray("# placas\na  COM1\n\n# fim\n")
+        << QByteArray("# placas\na  COM1\nsede COM2\n\n# fim\n");
+    QTest::newRow("add a long name after CR LF lines")
+        << "add" << QStringList{"torre-da-igreja", "COM9"} << QByteArray("a  COM1\r\n")
+        << QByteArray("a  COM1\r\ntorre-da-igreja COM9\r\n");
+    QTest::newRow("add to an empty book") << "add" << QStringList{"sede", "COM1"} << QByteArray()
+                                          << QByteArray("sede COM1\n");
+    QTest::newRow("add after comments only")
+        << "add" << QStringList{"sede", "COM1"} << QByteArray("# minhas placas\n")
+        << QByteArray("# minhas placas\nsede COM1\n");
+}
+
+void TestSiteBook::changes()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, words);
+    QFETCH(QByteArray, before);
+    SiteBook book = SiteBook::parse(before, fakeCheck);
+    if (operation == "add")
+        QCOMPARE(book.add(words.at(0), words.at(1), fakeCheck), QString());
+    else if (operation == "change")
+        QCOMPARE(book.change(words.at(0), words.at(1), words.at(2), fakeCheck), QString());
+    else
+        QVERIFY(book.remove(words.at(0)));
+    QTEST(book.text(), "after");
+    // The book's sites follow the text, and the text reads back the same.
+    QCOMPARE(book.sites(), SiteBook::parse(book.text(), fakeCheck).sites());
+    if (operation != "remove")
+        QCOMPARE(book.find(words.at(operation == "add" ? 0 : 1))->address, words.last());
+    else
+        QVERIFY(!book.find(words.at(0)));
+}
+
+void TestSiteBook::refusesBadLines_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("name without port") << QByteArray("a /dev/x\nserra  # só o nome\n") << 2 << "falta a porta";
+    QTest::newRow("three words") << QByteArray("serra /dev/x extra\n") << 1 << "texto a mais: \"extra\"";
+    QTest::newRow("slash in name") << QByteArray("../etc /dev/x\n") << 1 << "só pode ter";
+    QTest::newRow("name begins with dot") << QByteArray(".oculto /dev/x\n") << 1 << "só pode ter";
+    QTest::newRow("name begins with dash") << QByteArray("#\n-x /dev/x\n") << 2 << "só pode ter";
+    QTest::newRow("accent in name") << QByteArray("são-paulo /dev/x\n") << 1 << "só pode ter";
+    QTest::newRow("same name twice") << QByteArray("a /dev/x\n\na /dev/y\n") << 3 << "o nome \"a\" já foi usado";
+    QTest::newRow("address the check refuses")
+        << QByteArray("a COM1\nb socket://host:\n") << 2 << "porta socket://host:: falta a porta TCP";
+}
+
+void TestSiteBook::refusesBadLines()
+{
+    QFETCH(QByteArray, text);
+    try {
+        SiteBook::parse(text, fakeCheck);
+        QFAIL("accepted");
+    } catch (const SiteListError &e) {
+        QTEST(e.line(), "line");
+        QFETCH(QString, reasonPart);
+        QVERIFY2(e.reason().contains(reasonPart), qPrintable(e.reason()));
+    }
+}
+
+void TestSiteBook::refusesBadChanges_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("reasonPart");
+    QTest::newRow("add a name in use") << "add" << QStringList{"Vale.2", "COM4"} << "já foi usado";
+    QTest::newRow("add a bad name") << "add" << QStringList{"serra/145", "COM4"} << "só pode ter";
+    QTest::newRow("add an empty name") << "add" << QStringList{"", "COM4"} << "só pode ter";
+    QTest::newRow("add without address") << "add" << QStringList{"sede", ""} << "falta a porta";
+    QTest::newRow("address with a blank") << "add" << QStringList{"sede", "/dev/my port"} << "não pode ter espaços";
+    QTest::newRow("address with #") << "add" << QStringList{"sede", "COM#1"} << "não pode ter espaços";
+    QTest::newRow("address with an escape") << "add" << QStringList{"sede", "COM\x1b[2J"} << "controle";
+    QTest::newRow("address the check refuses") << "add" << QStringList{"sede", "rfc2217://x:"} << "falta a porta TCP";
+    QTest::newRow("rename onto another site")
+        << "change" << QStringList{"serra-145", "Vale.2", "COM3"} << "já foi usado";
+    QTest::newRow("change a site not there") << "change" << QStringList{"nada", "nada", "COM3"} << "não está na lista";
+    QTest::newRow("change to a bad address")
+        << "change" << QStringList{"serra-145", "serra-145", "a b"} << "não pode ter espaços";
+}
+
+void TestSiteBook::refusesBadChanges()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, words);
+    SiteBook book = SiteBook::parse(kHandWritten, fakeCheck);
+    const QString why = operation == "add" ? book.add(words.at(0), words.at(1), fakeCheck)
+                                           : book.change(words.at(0), words.at(1), words.at(2), fakeCheck);
+    QFETCH(QString, reasonPart);
+    QVERIFY2(why.contains(reasonPart), qPrintable(why));
+    QCOMPARE(book.text(), kHandWritten);
+    QVERIFY(!book.remove("nada"));
+}
+
+void TestSiteBook::fileOnDisk()
+{
+    QTemporaryDir home;
+    QVERIFY(home.isValid());
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+    const QString path = siteBookPath();
+    qunsetenv("XDG_CONFIG_HOME");
+    QCOMPARE(path, home.filePath("zunro-programmer/repetidoras.txt"));
+
+    // No file yet: an empty book; writing makes the folder.
+    SiteBook book = readSiteBook(path, fakeCheck);
+    QVERIFY(book.sites().isEmpty());
+    QCOMPARE(book.add("sede", "/dev/ttyUSB0", fakeCheck), QString());
+    writeSiteBook(path, book);
+    QCOMPARE(readSiteBook(path, fakeCheck).sites(), book.sites());
+
+    // A bad line written by hand is refused with its number.
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    file.write("sede COM2\n");
+    file.close();
+    try {
+        readSiteBook(path, fakeCheck);
+        QFAIL("accepted");
+    } catch (const SiteListError &e) {
+        QCOMPARE(e.line(), 2);
+    }
+
+    // Something that is not a book at all is not read whole.
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QVERIFY(file.resize((1 << 20) + 1));
+    file.close();
+    QVERIFY_THROWS_EXCEPTION(FileError, readSiteBook(path, fakeCheck));
+}
+
+QTEST_GUILESS_MAIN(TestSiteBook)
+#include "tst_sitebook.moc"

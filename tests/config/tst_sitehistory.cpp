@@ -1,0 +1,276 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Each site's history: dated records named for what they are, reads kept
+// only when the board changed, the state a site is in, and what differs.
+#undef QT_NO_CAST_FROM_ASCII
+#include "config/configdiff.h"
+#include "config/configstring.h"
+#include "config/fileerror.h"
+#include "config/sitehistory.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+Q_DECLARE_METATYPE(RecordKind)
+Q_DECLARE_METATYPE(SiteState)
+
+namespace {
+
+QDateTime at(int hour, int minute, int second = 0)
+{
+    return QDateTime(QDate(2026, 12, 16), QTime(hour, minute, second));
+}
+
+QByteArray config(int beep, const char *callsign = "PY2ABC")
+{
+    ConfigPlaca c;
+    c.indicativo = callsign;
+    c.beep = beep;
+    return buildConfigString(c);
+}
+
+QStringList namesIn(const QString &folder)
+{
+    QStringList names;
+    for (const SiteRecord &r : siteRecords(folder))
+        names << QFileInfo(r.path).fileName();
+    return names;
+}
+
+} // namespace
+
+class TestSiteHistory : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void folders();
+    void fileNames_data();
+    void fileNames();
+    void readsAreKeptOnlyWhenTheBoardChanged();
+    void recordsStayInOrderWhenTheClockGoesBack();
+    void state_data();
+    void state();
+    void differences_data();
+    void differences();
+    void callsigns_data();
+    void callsigns();
+    void historyFollowsARename();
+};
+
+void TestSiteHistory::folders()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QCOMPARE(siteHistoryFolder("serra-145"), data + "/repetidoras/serra-145");
+}
+
+void TestSiteHistory::fileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isRecord");
+    QTest::addColumn<QDateTime>("when");
+    QTest::addColumn<int>("sequence");
+    QTest::addColumn<RecordKind>("kind");
+    QTest::newRow("read") << "2026-12-16-143005-leitura.ro" << true << at(14, 30, 5) << 1 << RecordKind::Read;
+    QTest::newRow("write, third of its second")
+        << "2026-12-16-143005.003-gravacao.ro" << true << at(14, 30, 5) << 3 << RecordKind::Write;
+    QTest::newRow("a copy's name") << "PY2ABC-2026-12-16-143005.ro" << false << QDateTime() << 0 << RecordKind::Read;
+    QTest::newRow("no such date") << "2026-02-30-143005-leitura.ro" << false << QDateTime() << 0 << RecordKind::Read;
+    QTest::newRow("no such time") << "2026-12-16-250000-leitura.ro" << false << QDateTime() << 0 << RecordKind::Read;
+    QTest::newRow("sequence 1 written") << "2026-12-16-143005.001-leitura.ro" << false << QDateTime() << 0
+                                        << RecordKind::Read;
+    QTest::newRow("sequence of two digits") << "2026-12-16-143005.02-leitura.ro" << false << QDateTime() << 0
+                                            << RecordKind::Read;
+    QTest::newRow("sequence 999") << "2026-12-16-143005.999-leitura.ro" << true << at(14, 30, 5) << 999
+                                  << RecordKind::Read;
+    QTest::newRow("other kind") << "2026-12-16-143005-copia.ro" << false << QDateTime() << 0 << RecordKind::Read;
+    QTest::newRow("temporary file") << "2026-12-16-143005-leitura.ro.Xy12" << false << QDateTime() << 0
+                                    << RecordKind::Read;
+}
+
+void TestSiteHistory::fileNames()
+{
+    QFETCH(QString, name);
+    const std::optional<SiteRecord> record = recordFromFileName("/h/serra", name);
+    QTEST(record.has_value(), "isRecord");
+    if (!record)
+        return;
+    QCOMPARE(record->path, "/h/serra/" + name);
+    QTEST(record->when, "when");
+    QTEST(record->sequence, "sequence");
+    QTEST(record->kind, "kind");
+    QCOMPARE(recordFileName(record->when, record->sequence, record->kind), name);
+}
+
+void TestSiteHistory::readsAreKeptOnlyWhenTheBoardChanged()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("serra-145");
+    QVERIFY(!lastReadTime(folder));
+
+    // The first read is always kept, with its 32 bytes only.
+    QVERIFY(recordRead(folder, config(1) + "\r\nresto", at(9, 0)));
+    QCOMPARE(*lastReadTime(folder), at(9, 0));
+    // Reading the same again keeps nothing new, but notes the read.
+    QVERIFY(!recordRead(folder, config(1), at(10, 0, 30)));
+    QCOMPARE(*lastReadTime(folder), at(10, 0, 30));
+    // A write is kept whatever it holds, and a read that then finds what
+    // was written adds nothing.
+    QCOMPARE(recordWrite(folder, config(7), at(10, 5)).kind, RecordKind::Write);
+    QVERIFY(!recordRead(folder, config(7), at(10, 6)));
+    // The board changed behind the program's back; then back again.
+    QVERIFY(recordRead(folder, config(3), at(11, 0)));
+    QVERIFY(recordRead(folder, config(7), at(12, 0)));
+
+    QCOMPARE(namesIn(folder), (QStringList{"2026-12-16-090000-leitura.ro", "2026-12-16-100500-gravacao.ro",
+                                            "2026-12-16-110000-leitura.ro", "2026-12-16-120000-leitura.ro"}));
+    const QList<SiteRecord> records = siteRecords(folder);
+    QCOMPARE(recordBytes(records.at(0)), config(1));
+    QCOMPARE(recordBytes(records.at(2)), config(3));
+    // Files that are not records are left alone and not listed.
+    QFile other(QDir(folder).filePath("notas.ro"));
+    QVERIFY(other.open(QIODevice::WriteOnly));
+    other.close();
+    QCOMPARE(siteRecords(folder).size(), 4);
+}
+
+void TestSiteHistory::recordsStayInOrderWhenTheClockGoesBack()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    recordWrite(dir.path(), config(7), at(14, 30, 5));
+    recordRead(dir.path(), config(2), at(14, 30, 5)); // the same second
+    recordRead(dir.path(), config(3), at(13, 30));    // an hour back
+    recordWrite(dir.path(), config(4), at(14, 31));
+    QCOMPARE(namesIn(dir.path()), (QStringList{"2026-12-16-143005-gravacao.ro", "2026-12-16-143005.002-leitura.ro",
+                                                "2026-12-16-143005.003-leitura.ro", "2026-12-16-143100-gravacao.ro"}));
+    QCOMPARE(recordBytes(siteRecords(dir.path()).at(2)), config(3));
+
+    // A full second of the names moves on to the next.
+    const QList<SiteRecord> full{{"x", at(14, 30, 5), 999, RecordKind::Read}};
+    QCOMPARE(nextRecordSlot(full, at(14, 0)), std::make_pair(at(14, 30, 6), 1));
+}
+
+void TestSiteHistory::state_data()
+{
+    // Events in order: "r" + beep is a read, "w" + beep a write.
+    QTest::addColumn<QStringList>("events");
+    QTest::addColumn<SiteState>("state");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("writtenBeep"); // 0: no write
+    QTest::addColumn<int>("boardBeep");   // 0: nothing known
+    QTest::newRow("nothing") << QStringList{} << SiteState::NoRead << "sem leitura" << 0 << 0;
+    QTest::newRow("read only") << QStringList{"r1", "r2"} << SiteState::NoWrite << "sem gravação registrada" << 0
+                               << 2;
+    QTest::newRow("written") << QStringList{"r1", "w5"} << SiteState::Equal << "igual à última gravação" << 5 << 5;
+    QTest::newRow("written, read the same") << QStringList{"r1", "w5", "r5"} << SiteState::Equal
+                                            << "igual à última gravação" << 5 << 5;
+    QTest::newRow("changed since") << QStringList{"w5", "r6"} << SiteState::Changed
+                                   << "mudou desde a última gravação" << 5 << 6;
+    QTest::newRow("changed and back") << QStringList{"w5", "r6", "r5"} << SiteState::Equal
+                                      << "igual à última gravação" << 5 << 5;
+    QTest::newRow("the last write counts") << QStringList{"w5", "r6", "w6", "w2", "r6"} << SiteState::Changed
+                                           << "mudou desde a última gravação" << 2 << 6;
+}
+
+void TestSiteHistory::state()
+{
+    QFETCH(QStringList, events);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int minute = 0;
+    for (const QString &e : events) {
+        const QByteArray bytes = config(e.mid(1).toInt());
+        if (e.startsWith(u'w'))
+            recordWrite(dir.path(), bytes, at(8, ++minute));
+        else
+            recordRead(dir.path(), bytes, at(8, ++minute));
+    }
+    const SiteStatus status = siteStatus(siteRecords(dir.path()));
+    QTEST(status.state, "state");
+    QTEST(siteStateText(status.state), "text");
+    QFETCH(int, writtenBeep);
+    QFETCH(int, boardBeep);
+    QCOMPARE(status.lastWrite.has_value(), writtenBeep != 0);
+    QCOMPARE(status.written, writtenBeep ? config(writtenBeep) : QByteArray());
+    QCOMPARE(status.board, boardBeep ? config(boardBeep) : QByteArray());
+    if (status.lastWrite)
+        QCOMPARE(recordBytes(*status.lastWrite), status.written);
+}
+
+void TestSiteHistory::differences_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::addColumn<QStringList>("lines");
+    ConfigPlaca changed;
+    changed.beep = 7;
+    changed.beacon = false;
+    QTest::newRow("equal") << config(1, "N0CALL") << config(1, "N0CALL") << QStringList{};
+    QTest::newRow("two settings, in string order")
+        << buildConfigString(ConfigPlaca{}) << buildConfigString(changed)
+        << QStringList{"Beep Cortesia: gravado Beep 1, placa Beep 7", "Ativar Beacon: gravado sim, placa não"};
+    // A flag of "2" reads as off, as "0" does: the bytes still differ.
+    QByteArray flagTwo = buildConfigString(ConfigPlaca{});
+    flagTwo[30] = '2';
+    QTest::newRow("bytes that decode alike") << buildConfigString(ConfigPlaca{}) << flagTwo
+                                             << QStringList{"Texto: gravado " + QString::fromLatin1(buildConfigString(ConfigPlaca{}))
+                                                            + ", placa " + QString::fromLatin1(flagTwo)};
+    QTest::newRow("board's bytes do not decode")
+        << config(1, "N0CALL") << QByteArray("N0CALL    1x010305000308351000\x01")
+        << QStringList{"Texto: gravado " + QString::fromLatin1(config(1, "N0CALL"))
+                       + ", placa N0CALL    1x010305000308351000\\x01"};
+}
+
+void TestSiteHistory::differences()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    QTEST(differenceLines(a, b, "gravado", "placa"), "lines");
+}
+
+void TestSiteHistory::callsigns_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("callsign");
+    QTest::newRow("padded") << config(1, "PY2ABC") << "PY2ABC";
+    QTest::newRow("ten bytes, no more") << QByteArray("ABCDEFGHIJ101") << "ABCDEFGHIJ";
+    QTest::newRow("an escape shows as such") << QByteArray("PY\x1b[2J    10") << "PY\\x1B[2J";
+    QTest::newRow("bytes that are no UTF-8") << QByteArray("PY\xff\xfe      10") << "PY\\xFF\\xFE";
+    QTest::newRow("empty record") << QByteArray() << "";
+}
+
+void TestSiteHistory::callsigns()
+{
+    QFETCH(QByteArray, bytes);
+    QTEST(recordCallsign(bytes), "callsign");
+}
+
+void TestSiteHistory::historyFollowsARename()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString serra = dir.filePath("serra");
+    const QString pico = dir.filePath("pico");
+    moveSiteHistory(serra, pico); // nothing yet: nothing to do
+    QVERIFY(!QFileInfo::exists(pico));
+
+    recordWrite(serra, config(7), at(9, 0));
+    QVERIFY(QDir().mkpath(pico)); // an empty folder is no history
+    moveSiteHistory(serra, pico);
+    QVERIFY(!QFileInfo::exists(serra));
+    QCOMPARE(recordBytes(siteRecords(pico).value(0)), config(7));
+
+    // Two histories never mix: the first stays where it was.
+    recordWrite(serra, config(2), at(9, 5));
+    QVERIFY_THROWS_EXCEPTION(FileError, moveSiteHistory(serra, pico));
+    QCOMPARE(siteRecords(serra).size(), 1);
+    QCOMPARE(siteRecords(pico).size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestSiteHistory)
+#include "tst_sitehistory.moc"
