@@ -11,6 +11,7 @@
 #include "tests/support/boardsimulator.h"
 #include "app/inicio.h"
 #include "app/janelas.h"
+#include "app/logview.h"
 #include "app/recentaddresses.h"
 #include "app/sitehistorydialog.h"
 #include "config/configstring.h"
@@ -157,6 +158,9 @@ int main(int argc, char *argv[])
     QFile::remove(RecentAddresses::defaultFile());
     withModal(QStringLiteral("rede.png"), [&] { frm.connectOverNetwork(); });
 
+    // The connected window's log shows this one connection, as after
+    // "Limpar".
+    frm.findChild<LogView *>(QStringLiteral("Memo1"))->clear();
     listing = board.portPath();
     frm.Button1Click();
     auto *gravar = frm.findChild<QPushButton *>(QStringLiteral("Button3"));
