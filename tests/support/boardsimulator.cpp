@@ -103,6 +103,10 @@ struct BoardSimulator::Board
     void wakeUp();
     void drainWake();
     void lookForOpen();
+    // The watch has told of a closing whose hang-up the master has not shown
+    // yet: the system tells of a closing before it has finished it, and until
+    // then the master looks as if the tool still held the port.
+    bool closingUnderWay = false;
     void readOpensAndCloses();
     void readFromTool();
     void runGreeting();
@@ -295,7 +299,13 @@ int BoardSimulator::Board::pollTimeoutMs() const
 void BoardSimulator::Board::lookForOpen()
 {
     pollfd master_{master, POLLIN, 0};
-    if (::poll(&master_, 1, 0) < 0 || (master_.revents & POLLHUP))
+    if (::poll(&master_, 1, 0) < 0)
+        return;
+    if (master_.revents & POLLHUP) {
+        closingUnderWay = false;
+        return;
+    }
+    if (closingUnderWay)
         return;
     line = Line::Open;
     connected = true;
@@ -328,9 +338,13 @@ void BoardSimulator::Board::readOpensAndCloses()
                     readFromTool();
                 if (line == Line::Open)
                     toolWentAway();
-            }
-            else if ((event->mask & IN_OPEN) && line == Line::Unplugged)
+                closingUnderWay = true;
+            } else if ((event->mask & IN_OPEN) && line == Line::Unplugged) {
+                // The tool has the port open again: whatever the master
+                // shows of the last closing is over.
+                closingUnderWay = false;
                 lookForOpen();
+            }
         }
     }
 }
