@@ -5,6 +5,7 @@
 // memory.
 #undef QT_NO_CAST_FROM_ASCII
 #include "link/boardsession.h"
+#include "tests/support/filebytes.h"
 #include "tests/cli/clirun.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/hostileserver.h"
@@ -30,13 +31,6 @@ constexpr qint64 kSlackMs = 10000;
 // it grew to hundreds within the time limit. Generous: the process itself,
 // Qt and, in a checked build, the sanitizers' own share.
 constexpr qint64 kMemoryBoundKb = 160 * 1024;
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 #include "config/configplaca.h"
 #include "config/configstring.h"
+#include "tests/support/filebytes.h"
 #include "tests/cli/clirun.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ser2netserver.h"
@@ -22,20 +23,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 QByteArray configWithBeep(int beep, const char *callsign = "PY2ABC")
 {

@@ -4,6 +4,7 @@
 // it, and a backup of TLS sites run as cron runs it (no display, no session,
 // only HOME and PATH).
 #include "link/fingerprint.h"
+#include "tests/support/filebytes.h"
 #include "tests/cli/clirun.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ser2netserver.h"
@@ -52,12 +53,6 @@ QString loginNameOf(const QSslCertificate &certificate)
 QString keyPath(const QString &home)
 {
     return home + QStringLiteral("/config/zunro-programmer/chave.pem");
-}
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
 } // namespace

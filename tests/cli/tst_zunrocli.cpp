@@ -5,6 +5,7 @@
 #undef QT_NO_CAST_FROM_ASCII
 #include "config/configplaca.h"
 #include "config/configstring.h"
+#include "tests/support/filebytes.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ser2netserver.h"
 #include "tests/cli/clirun.h"
@@ -28,19 +29,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(bytes), bytes.size());
-}
 
 struct stat nodeOf(const QString &path)
 {
