@@ -309,7 +309,7 @@ void SitesDialog::readAll()
     connect(m_batch, &BoardBatch::boardStarted, this,
             [this](qsizetype i) { setCell(m_batchRows.at(i), Estado, QStringLiteral("lendo...")); });
     connect(m_batch, &BoardBatch::boardRead, this, [this](qsizetype i, const QByteArray &dump) {
-        ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump.left(TamanhoStringConfig)); });
+        ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump); });
     });
     connect(m_batch, &BoardBatch::boardFailed, this,
             [this](qsizetype i, BoardSession::Failure failure, const QString &message) {

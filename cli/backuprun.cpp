@@ -52,7 +52,7 @@ public:
         for (const Site &b : m_boards)
             m_rows.append({b.name, b.address, QString(), QString()});
         connect(m_batch, &BoardBatch::boardRead, this,
-                [this](qsizetype i, const QByteArray &line) { saved(i, line.left(TamanhoStringConfig)); });
+                [this](qsizetype i, const QByteArray &config) { saved(i, config); });
         connect(m_batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
                     m_rows[i].result = failureInFewWords(failure);

@@ -63,7 +63,7 @@ public:
         }
         auto *batch = new BoardBatch(ports, limit, this);
         connect(batch, &BoardBatch::boardRead, this,
-                [this](qsizetype i, const QByteArray &line) { read(i, line.left(TamanhoStringConfig)); });
+                [this](qsizetype i, const QByteArray &config) { read(i, config); });
         connect(batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
                     m_checks[i].failure = failureInFewWords(failure);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/boardbatch.h"
 
+#include "config/configstring.h"
+
 #include <algorithm>
 
 BoardBatch::BoardBatch(QStringList ports, int limit, QObject *parent)
@@ -39,7 +41,7 @@ void BoardBatch::startMore()
         auto *session = new BoardSession(this);
         connect(session, &BoardSession::dumpReady, this, [this, session, i](const QByteArray &dump) {
             ended(session);
-            Q_EMIT boardRead(i, dump);
+            Q_EMIT boardRead(i, dump.left(TamanhoStringConfig));
         });
         connect(session, &BoardSession::failed, this,
                 [this, session, i](BoardSession::Failure failure, const QString &message) {

@@ -31,8 +31,10 @@ public:
 
 Q_SIGNALS:
     void boardStarted(qsizetype index);
-    // The dump line, whole; the board's port is closed by then.
-    void boardRead(qsizetype index, const QByteArray &dump);
+    // The configuration string that the board's dump line begins with (the
+    // rest of the line is the board's, not the configuration's); the
+    // board's port is closed by then.
+    void boardRead(qsizetype index, const QByteArray &config);
     void boardFailed(qsizetype index, BoardSession::Failure failure, const QString &message);
     void finished();
 
