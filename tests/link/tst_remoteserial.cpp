@@ -105,6 +105,8 @@ private Q_SLOTS:
     void serverStoppedIsALostBoard();
     void opensAgainAfterClose_data();
     void opensAgainAfterClose();
+    void writeThenCloseAtOnceReachesTheBoard_data();
+    void writeThenCloseAtOnceReachesTheBoard();
     void reachesTheServerByNameAndByIPv6_data();
     void reachesTheServerByNameAndByIPv6();
     void refusedConnection_data();
@@ -292,6 +294,36 @@ void TestRemoteSerial::opensAgainAfterClose()
     QCOMPARE(tool.open(bench.server->address()), QString());
     QVERIFY(bench.board->waitForOpenCount(2));
     QTRY_COMPARE(tool.rx, bench.board->greeting());
+}
+
+void TestRemoteSerial::writeThenCloseAtOnceReachesTheBoard_data()
+{
+    connectsAndTakesTheDump_data();
+}
+
+// A client that closes as soon as its bytes have left: ser2net, seeing the
+// bytes and the closing together, writes them to the device and flushes
+// it at once. On a UART they are on the wire by then, and the simulated
+// board's line must keep them as one does (each round once lost about one
+// time in twenty-five).
+void TestRemoteSerial::writeThenCloseAtOnceReachesTheBoard()
+{
+    QFETCH(Mode, mode);
+    Bench bench = startBench(mode);
+    const QByteArray command = buildConfigString(ConfigPlaca{});
+    constexpr int kRounds = 20;
+    for (int round = 1; round <= kRounds; ++round) {
+        Tool tool;
+        QCOMPARE(tool.open(bench.server->address()), QString());
+        QTRY_COMPARE(tool.rx, bench.board->greeting());
+        QCOMPARE(tool.serial.write(command), qint64(command.size()));
+        QTRY_COMPARE(tool.serial.bytesToWrite(), qint64(0));
+        tool.serial.close();
+        QVERIFY(bench.board->waitForToolClosed());
+        QVERIFY2(bench.board->received() == command.repeated(round),
+                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(
+                     QString::fromLatin1(printableBytes(bench.board->received())))));
+    }
 }
 
 void TestRemoteSerial::reachesTheServerByNameAndByIPv6_data()

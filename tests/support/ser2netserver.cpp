@@ -133,6 +133,10 @@ bool Ser2netServer::startOn(const QList<quint16> &ports)
         return false;
     }
     m_output.clear();
+    // The line to the simulated board closes as a UART's does (uartflush.cpp).
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(ZUNRO_UART_FLUSH_LIBRARY));
+    m_process.setProcessEnvironment(environment);
     m_process.start(program, {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("-c"), configPath});
     if (!m_process.waitForStarted(kStartTimeoutMs)) {
         m_error = QStringLiteral("ser2net did not start: ") + m_process.errorString();
