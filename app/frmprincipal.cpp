@@ -4,6 +4,7 @@
 #include "ui_frmprincipal.h"
 
 #include "link/boardcommands.h"
+#include "link/boardwrite.h"
 #include "config/atomicwrite.h"
 #include "config/boardcopy.h"
 #include "config/configfile.h"
@@ -116,7 +117,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(&m_session, &BoardSession::received, this, guarded(this, &TfrmPrincipal::LazSerial1RxData));
     connect(&m_session, &BoardSession::failed, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
     connect(&m_session, &BoardSession::opened, this, guarded(this, &TfrmPrincipal::onBoardOpened));
-    connect(&m_session, &BoardSession::written, this, guarded(this, &TfrmPrincipal::onBoardWritten));
+    connect(&m_write, &BoardWrite::finished, this, guarded(this, &TfrmPrincipal::onBoardWritten));
+    connect(&m_session, &BoardSession::retrying, this, [this] {
+        markLog(QStringLiteral("Porta fechada: %1 (a placa não se apresentou; abrindo de novo)").arg(connectionName()));
+    });
     connect(&m_session, &BoardSession::stateChanged, this, [this] {
         updateBoardActions();
         updateTitle();
@@ -301,7 +305,7 @@ void TfrmPrincipal::fecharPorta(const QString &motivo)
         markLog(QStringLiteral("Porta fechada: %1 (%2)").arg(connectionName(), motivo));
     const qint64 naoSairam = m_session.close();
     m_dumpRecebido.reset();
-    m_tempoEsgotado.reset();
+    m_fimDaEspera.reset();
     m_verifying = false;
     m_gravando = false;
     if (naoSairam > 0)
@@ -366,11 +370,11 @@ void TfrmPrincipal::Timer1Timer()
     if (esperando()) {
         if (m_session.isLineOpen())
             ++contadorEspera;
-        if (m_tempoEsgotado) {
-            const QString mensagem = *std::exchange(m_tempoEsgotado, std::nullopt);
-            m_verifying = false;
+        if (m_fimDaEspera) {
+            const WaitEnd fim = *std::exchange(m_fimDaEspera, std::nullopt);
+            const bool conferindo = std::exchange(m_verifying, false);
             voltarAoRepouso();
-            ShowMessage(mensagem);
+            tellWaitEnd(fim, conferindo);
         }
     }
 
@@ -392,6 +396,18 @@ void TfrmPrincipal::Timer1Timer()
         return;
     }
     takeConnectionDump(dump);
+}
+
+// A dump that does not decode is never applied: the conversion's message is
+// the one that applying it would have raised.
+void TfrmPrincipal::tellWaitEnd(const WaitEnd &fim, bool conferindo)
+{
+    if (fim.falha != BoardSession::Failure::DumpRefused)
+        ShowMessage(fim.mensagem);
+    else if (conferindo)
+        ShowMessage(QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n") + fim.mensagem);
+    else
+        ErrorReport::show(fim.mensagem);
 }
 
 void TfrmPrincipal::takeConnectionDump(const QByteArray &dump)
@@ -508,9 +524,15 @@ void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha, const QString 
     case BoardSession::Failure::WriteFailed:
         markLog(QStringLiteral("Porta fechada: %1 (os dados enviados não saíram)").arg(connectionName()));
         break;
+    case BoardSession::Failure::DumpRefused:
+        markLog(QStringLiteral("Porta fechada: %1 (a configuração enviada pela placa não pôde ser lida)")
+                    .arg(connectionName()));
+        break;
     }
-    if (falha == BoardSession::Failure::TimedOut && esperando()) {
-        m_tempoEsgotado = mensagem;
+    // The wait ends on a tick, with the message of how it ended.
+    const bool fimDaEspera = falha == BoardSession::Failure::TimedOut || falha == BoardSession::Failure::DumpRefused;
+    if (fimDaEspera && esperando()) {
+        m_fimDaEspera = WaitEnd{falha, mensagem};
         return;
     }
     m_dumpRecebido.reset();
@@ -579,16 +601,8 @@ void TfrmPrincipal::reportVerification(const QByteArray &dump)
         ShowMessage(QStringLiteral("A placa tem a mesma configuração da janela."));
         return;
     }
-    ConfigPlaca lidaDaPlaca;
-    try {
-        lidaDaPlaca = parseConfigString(placa);
-    } catch (const ConversionError &e) {
-        ShowMessage(QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n")
-                    + QString::fromUtf8(e.what()));
-        return;
-    }
     QStringList linhas{QStringLiteral("A placa difere da janela em:")};
-    for (const SettingDifference &d : compareConfigs(lidaDaPlaca, lerControles()))
+    for (const SettingDifference &d : compareConfigs(parseConfigString(placa), lerControles()))
         linhas << d.label + QStringLiteral(": placa ") + d.valueA + QStringLiteral(", janela ") + d.valueB;
     // Strings that differ only in bytes that decode alike (a flag of '2', a
     // blank for a zero) still differ: the raw strings say where.
@@ -616,80 +630,73 @@ void TfrmPrincipal::showThisComputerCertificate()
 
 // ---- Board commands ----------------------------------------------------
 
-// The board takes exactly four password bytes.
-bool TfrmPrincipal::senhaValida()
+// The board takes exactly four password bytes and a string of 32; a file
+// must load back as it was saved, so the same holds for files. False, with
+// the message, when the settings cannot go.
+bool TfrmPrincipal::refusesToWrite(const WriteCheck &check, const QByteArray &config)
 {
-    if (ui->senha->bytes().size() == 4)
+    switch (check.refusal) {
+    case WriteCheck::Refusal::None:
+        return false;
+    case WriteCheck::Refusal::PasswordLength:
+        ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
         return true;
-    ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
-    return false;
-}
-
-std::optional<QByteArray> TfrmPrincipal::stringConfigValida()
-{
-    const QByteArray config = MontarStringConfig();
-    if (config.size() == TamanhoStringConfig)
-        return config;
-    ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + visibleText(config));
-    return std::nullopt;
+    case WriteCheck::Refusal::StringLength:
+        ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + visibleText(config));
+        return true;
+    }
+    return true;
 }
 
 // The success is told once every byte has left for the board (onBoardWritten);
 // until then "6. Gravar..." waits, so that one press sends one string.
 void TfrmPrincipal::Button3Click()
 {
-    if (!senhaValida() || !m_session.isLineOpen())
+    const QByteArray config = MontarStringConfig();
+    const WriteCheck check = checkWrite(ui->senha->bytes(), config, m_session.dump());
+    if (refusesToWrite(check, config) || !m_session.isLineOpen())
         return;
-    const std::optional<QByteArray> config = stringConfigValida();
-    if (!config || !callsignAccepted(*config) || !copyBoardBeforeWrite())
+    if (!callsignAccepted(config, check.unsendable) || !copyBoardBeforeWrite())
         return;
-    if (!m_session.write(*config)) {
-        ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
-        return;
-    }
-    markLog(QStringLiteral("Gravação enviada: ") + visibleText(*config));
-    m_sending = *config;
     m_gravando = true;
+    m_write.start(config, m_site, false);
+    if (!m_gravando)
+        return;
+    markLog(QStringLiteral("Gravação enviada: ") + visibleText(config));
     ui->Button3->setEnabled(false);
     updateBoardActions();
 }
 
-void TfrmPrincipal::onBoardWritten()
+void TfrmPrincipal::onBoardWritten(BoardWrite::Outcome resultado)
 {
+    // A line that failed under the write has been told as such already.
     if (!std::exchange(m_gravando, false))
         return;
+    if (resultado == BoardWrite::Outcome::NotSent) {
+        // A session that failed tells it itself (LazSerial1Status).
+        if (m_session.state() != BoardSession::State::Closed)
+            ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+        return;
+    }
     ui->Button3->setEnabled(m_session.state() == BoardSession::State::Connected);
     updateBoardActions();
     // What was written is on a board now: connecting elsewhere loses nothing.
-    m_takenFromBoard = m_sending;
+    m_takenFromBoard = m_write.sent();
     m_loadedSinceDump = false;
-    QString naoRegistrada;
-    if (!m_site.isEmpty()) {
-        try {
-            recordWrite(siteHistoryFolder(m_site), m_sending, QDateTime::currentDateTime());
-        } catch (const FileError &e) {
-            naoRegistrada = QStringLiteral("A gravação não pôde ser registrada no histórico de %1:\n").arg(m_site)
-                + QString::fromUtf8(e.what());
-        }
-    }
     ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
-    if (!naoRegistrada.isEmpty())
-        ShowMessage(naoRegistrada);
+    for (const QString &problema : m_write.historyProblems())
+        ShowMessage(QStringLiteral("A gravação não pôde ser registrada no histórico de %1:\n").arg(m_site) + problema);
 }
 
 // The beacon's callsign is the station's identification: one that CW cannot
-// send goes to the board only when the user says so. The board's own
-// callsign, written back as it came, changes nothing on the air and is not
-// asked about: a copy of the board goes back as it was.
-bool TfrmPrincipal::callsignAccepted(const QByteArray &config)
+// send goes to the board only when the user says so.
+bool TfrmPrincipal::callsignAccepted(const QByteArray &config, const QStringList &unsendable)
 {
-    const QByteArrayView callsign = callsignField(config);
-    const QStringList unsendable = cwUnsendable(callsign);
-    if (unsendable.isEmpty() || callsign == callsignField(m_session.dump()))
+    if (unsendable.isEmpty())
         return true;
     return Perguntar(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2. "
                                     "Gravar assim mesmo?")
-                         .arg(readableCallsign(callsign), unsendable.join(QStringLiteral(", "))));
+                         .arg(readableCallsign(callsignField(config)), unsendable.join(QStringLiteral(", "))));
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -700,10 +707,7 @@ bool TfrmPrincipal::copyBoardBeforeWrite()
     if (!m_connectionDump)
         return true;
     try {
-        if (!m_site.isEmpty())
-            recordRead(siteHistoryFolder(m_site), *m_connectionDump, QDateTime::currentDateTime());
-        else
-            saveBoardCopy(m_boardCopyFolder, *m_connectionDump, QDateTime::currentDateTime());
+        keepBoardBeforeWrite(*m_connectionDump, m_site);
     } catch (const FileError &e) {
         const bool gravar = Perguntar(QStringLiteral("Não foi possível guardar uma cópia da configuração que a "
                                                      "placa tinha.\n")
@@ -812,17 +816,15 @@ void TfrmPrincipal::markLog(const QString &text)
 // board hold for files too; they are checked before a name is asked for.
 void TfrmPrincipal::SalvarArquivo()
 {
-    if (!senhaValida())
-        return;
-    const std::optional<QByteArray> config = stringConfigValida();
-    if (!config)
+    const QByteArray config = MontarStringConfig();
+    if (refusesToWrite(checkWrite(ui->senha->bytes(), config), config))
         return;
     QFileDialog *dialogo = saveDialog();
     if (dialogo->exec() != QDialog::Accepted)
         return;
     const QString caminho = dialogo->selectedFiles().value(0);
     dialogo->selectFile(caminho);
-    gravarArquivoConfig(caminho, *config);
+    gravarArquivoConfig(caminho, config);
     ShowMessage(QStringLiteral("Configuraçoes Salvas em Arquivo!\n") + caminho);
 }
 

@@ -3,6 +3,7 @@
 
 #include "config/configplaca.h"
 #include "link/boardsession.h"
+#include "link/boardwrite.h"
 #include "link/portlisting.h"
 
 #include <QByteArray>
@@ -133,7 +134,7 @@ private:
     void fecharPorta(const QString &motivo);
     void updateBoardActions();
     void onBoardOpened();
-    void onBoardWritten();
+    void onBoardWritten(BoardWrite::Outcome resultado);
     // A line of the program's own in the log, with the local time.
     void markLog(const QString &text);
     // The port or the site, as the title and the log's marks name it.
@@ -147,7 +148,7 @@ private:
     bool recordSiteRead(const QByteArray &dump32, bool tell);
     void reportVerification(const QByteArray &dump);
     bool copyBoardBeforeWrite();
-    bool callsignAccepted(const QByteArray &config);
+    bool callsignAccepted(const QByteArray &config, const QStringList &unsendable);
     void tellValuesOutOfRange(const ConfigPlaca &decoded);
     NetworkAddressDialog *networkAddressDialog();
     // A server on the network that this computer does not know yet, and the
@@ -155,13 +156,20 @@ private:
     // which connects again.
     // Through the book, the site connects again under its name.
     void askToTrustServer(const QString &porta, const QSslCertificate &certificado, const QString &repetidora);
-    bool senhaValida();
-    std::optional<QByteArray> stringConfigValida();
+    bool refusesToWrite(const WriteCheck &check, const QByteArray &config);
+    // How a wait for the dump ended without it, told on the tick that ends it.
+    struct WaitEnd
+    {
+        BoardSession::Failure falha;
+        QString mensagem;
+    };
+    void tellWaitEnd(const WaitEnd &fim, bool conferindo);
 
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     TForm1 *m_form1 = nullptr;
     TfrmSobre *m_frmSobre = nullptr;
     BoardSession m_session;
+    BoardWrite m_write{&m_session};
     QTimer Timer1;
     int contadorEspera = 0;
     QFileDialog *OpenDialog1 = nullptr;
@@ -176,7 +184,7 @@ private:
     // What the session has decided, kept for the next tick: the wait ends
     // on a tick, with the dump or with the time-out message.
     std::optional<QByteArray> m_dumpRecebido;
-    std::optional<QString> m_tempoEsgotado;
+    std::optional<WaitEnd> m_fimDaEspera;
     // The running wait reads the board again to check it, not to take it.
     bool m_verifying = false;
     // A configuration is on its way to the board; its success is told once
@@ -196,7 +204,5 @@ private:
     // window's own, and connecting over them asks before they are lost.
     QByteArray m_takenFromBoard;
     bool m_loadedSinceDump = false;
-    // The configuration on its way to the board, for the site's history.
-    QByteArray m_sending;
     SitesDialog *m_sitesDialog = nullptr;
 };

@@ -2,6 +2,7 @@
 #include "cli/backuprun.h"
 
 #include "cli/backuplist.h"
+#include "cli/boardverbs.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "cli/sites.h"
@@ -56,7 +57,7 @@ public:
         connect(m_batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
                     m_rows[i].result = failureInFewWords(failure);
-                    printMessage(m_boards.at(i).name + QStringLiteral(": ") + message);
+                    printMessage(m_boards.at(i).name + QStringLiteral(": ") + boardFailureText(failure, message, m_boards.at(i).address));
                 });
         connect(m_batch, &BoardBatch::finished, this, &BackupJob::finish);
     }

@@ -13,12 +13,22 @@
 #include "config/visibletext.h"
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
+#include "link/boardwrite.h"
 #include "link/portcheck.h"
 
 #include <QDateTime>
 #include <QFileInfo>
 
 #include <algorithm>
+
+// A line that is no configuration is refused with the conversion's own
+// message, and nothing of it is kept or written over.
+QString boardFailureText(BoardSession::Failure failure, const QString &message, const QString &port)
+{
+    if (failure != BoardSession::Failure::DumpRefused)
+        return message;
+    return QStringLiteral("A placa enviou uma configuração que não pôde ser lida: %1\nPorta: %2").arg(message, port);
+}
 
 void checkPortArgument(const QString &port)
 {
@@ -34,8 +44,12 @@ BoardSession *openBoard(CommandRun *run, const QString &port,
     QObject::connect(session, &BoardSession::dumpReady, run, [run, session, then](const QByteArray &dump) {
         run->step([&] { then(session, dump); });
     });
+    // Once a write has begun, its workflow tells how it ended.
     QObject::connect(session, &BoardSession::failed, run,
-                     [run](BoardSession::Failure, const QString &message) { run->fail(FalhaNaPlaca, message); });
+                     [run, session, port](BoardSession::Failure failure, const QString &message) {
+                         if (!session->findChild<BoardWrite *>())
+                             run->fail(FalhaNaPlaca, boardFailureText(failure, message, port));
+                     });
     session->open(port);
     return session;
 }
@@ -61,17 +75,29 @@ QByteArray configForBoard(const QString &path)
     return built;
 }
 
-void keepBoardCopy(const QByteArray &dump)
+// What the board held, kept before it is overwritten: as the site's read in
+// its history, or among the board copies. A script has no one to ask: without
+// the copy nothing is written, unless --sem-copia says so.
+void keepBoardCopy(const QByteArray &dump, const QString &site)
 {
+    std::optional<QString> path;
     try {
-        const std::optional<QString> path =
-            saveBoardCopy(boardCopyFolder(), dump.left(TamanhoStringConfig), QDateTime::currentDateTime());
-        if (path)
-            printMessage(QStringLiteral("Cópia da configuração anterior: %1").arg(*path));
+        path = keepBoardBeforeWrite(dump, site);
     } catch (const FileError &e) {
-        throw CliError(UsoInvalido, QString::fromUtf8(e.what())
-                                        + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para "
-                                                         "gravar sem guardar a cópia)."));
+        if (site.isEmpty())
+            throw usoInvalido(QString::fromUtf8(e.what())
+                              + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem "
+                                               "guardar a cópia)."));
+        throw usoInvalido(site + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
+                          + QString::fromUtf8(e.what())
+                          + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem registrar "
+                                           "o que ela tinha)."));
+    }
+    if (path)
+        printMessage(QStringLiteral("Cópia da configuração anterior: %1").arg(*path));
+    if (!site.isEmpty()) {
+        if (const QString drift = driftText(site); !drift.isEmpty())
+            printMessage(drift);
     }
 }
 
@@ -81,6 +107,42 @@ void send(BoardSession *session, const QByteArray &bytes)
     if (!session->write(bytes))
         throw CliError(FalhaNaPlaca, QStringLiteral("Não foi possível enviar para a placa.\nPorta: %1")
                                          .arg(session->device()));
+}
+
+// How a write of gravar ended, as the exit status tells it.
+void finishWrite(CommandRun *run, const BoardWrite &write, const QString &port)
+{
+    for (const QString &problem : write.historyProblems())
+        printMessage(QStringLiteral("O histórico não pôde ser registrado: ") + problem);
+    switch (write.outcome()) {
+    case BoardWrite::Outcome::Sent:
+        printMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
+        run->finish(Concluido);
+        return;
+    case BoardWrite::Outcome::Kept:
+        printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
+        run->finish(Concluido);
+        return;
+    case BoardWrite::Outcome::NotKept: {
+        printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
+        QString differences =
+            differencesText(parseConfigString(write.sent()), parseConfigString(write.boardHolds()));
+        if (differences.isEmpty()) // the same settings, written differently
+            differences = QStringLiteral("enviado: %1\nna placa: %2\n")
+                              .arg(visibleText(write.sent()), visibleText(write.boardHolds()));
+        printResult(differences);
+        run->finish(Diferente);
+        return;
+    }
+    case BoardWrite::Outcome::Unchecked:
+        run->fail(NaoConferida, QStringLiteral("A configuração foi enviada à placa, mas não foi possível "
+                                               "conferi-la: a placa não pôde ser lida de novo.\n")
+                      + write.failure());
+        return;
+    case BoardWrite::Outcome::NotSent:
+        run->fail(FalhaNaPlaca, write.failure());
+        return;
+    }
 }
 
 } // namespace
@@ -112,60 +174,24 @@ void runGravar(CommandRun *run, const Invocation &inv)
     const QByteArray config = configForBoard(inv.arguments.at(1));
     // A script has no one to ask: a callsign that the beacon cannot send is
     // refused before the port is opened, unless accepted on the command line.
-    checkCallsign(callsignField(config), inv.has(QStringLiteral("aceitar-indicativo")));
+    checkCallsign(checkWrite(parseConfigString(config).senha, config).unsendable, callsignField(config),
+                  inv.has(QStringLiteral("aceitar-indicativo")));
     const bool keepCopy = !inv.has(QStringLiteral("sem-copia"));
-    const bool verify = !inv.has(QStringLiteral("sem-conferir"));
+    const bool readBack = !inv.has(QStringLiteral("sem-conferir"));
 
-    BoardSession *session =
-        openBoard(run, port, [keepCopy, config, target](BoardSession *s, const QByteArray &dump) {
-            // A site's history holds what its board had: that is its copy.
-            if (!target.site.isEmpty()) {
-                if (const std::optional<SiteRecord> record =
-                        noteSiteRead(target.site, dump.left(TamanhoStringConfig), keepCopy))
-                    printMessage(QStringLiteral("Cópia da configuração anterior: %1").arg(record->path));
-            } else if (keepCopy) {
-                keepBoardCopy(dump);
-            }
-            send(s, config);
+    openBoard(run, port, [run, keepCopy, readBack, config, target, port](BoardSession *s, const QByteArray &dump) {
+        if (keepCopy)
+            keepBoardCopy(dump, target.site);
+        else if (!target.site.isEmpty())
+            noteSiteRead(target.site, dump);
+        auto *write = new BoardWrite(s, s);
+        QObject::connect(write, &BoardWrite::finished, run, [run, s, write, port] {
+            run->step([&] {
+                s->close();
+                finishWrite(run, *write, port);
+            });
         });
-    QObject::connect(session, &BoardSession::written, run, [run, session, verify, config, target] {
-        run->step([&] {
-            if (!target.site.isEmpty())
-                noteSiteWrite(target.site, config);
-            if (verify) {
-                session->verify();
-                return;
-            }
-            session->close();
-            printMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
-            run->finish(Concluido);
-        });
-    });
-    QObject::connect(session, &BoardSession::verified, run,
-                     [run, session, port, config, target](const QByteArray &line) {
-        run->step([&] {
-            session->close();
-            const QByteArray stored = line.left(TamanhoStringConfig);
-            if (!target.site.isEmpty()) {
-                try {
-                    recordSiteRead(target.site, stored);
-                } catch (const FileError &e) {
-                    printMessage(target.site + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
-                                 + QString::fromUtf8(e.what()));
-                }
-            }
-            if (stored == config) {
-                printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
-                run->finish(Concluido);
-                return;
-            }
-            printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
-            QString differences = differencesText(parseConfigString(config), decodeBoardDump(stored, port));
-            if (differences.isEmpty()) // the same settings, written differently
-                differences = QStringLiteral("enviado: %1\nna placa: %2\n").arg(visibleText(config), visibleText(stored));
-            printResult(differences);
-            run->finish(Diferente);
-        });
+        write->start(config, target.site, readBack);
     });
 }
 

@@ -8,13 +8,17 @@
 
 #include <functional>
 
-class BoardSession;
+#include "link/boardsession.h"
+
 class CommandRun;
 
 // The commands that talk to a board, each driving one board session from
 // the event loop. A board that fails ends the command with FalhaNaPlaca and
 // the session's message; a malformed address is UsoInvalido, before anything
 // is opened.
+
+// A board session's failure, as the command line tells it.
+QString boardFailureText(BoardSession::Failure failure, const QString &message, const QString &port);
 
 // Throws UsoInvalido for a network address that is not well formed.
 void checkPortArgument(const QString &port);

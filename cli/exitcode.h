@@ -11,6 +11,7 @@ enum ExitCode : int {
     Diferente = 1,      // settings differ: comparar, or gravar's verification
     UsoInvalido = 2,    // bad usage or bad input; nothing was written
     FalhaNaPlaca = 3,   // the port or the board failed
+    NaoConferida = 4,   // a configuration was sent, but the board could not be read back to check it
 };
 
 // Ends a command with a message for people (Portuguese) and a status.

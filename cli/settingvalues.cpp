@@ -182,7 +182,11 @@ QByteArray settingsJson(const ConfigPlaca &config)
 
 void checkCallsign(QByteArrayView callsign, bool acceptAnyway)
 {
-    const QStringList unsendable = cwUnsendable(callsign);
+    checkCallsign(cwUnsendable(callsign), callsign, acceptAnyway);
+}
+
+void checkCallsign(const QStringList &unsendable, QByteArrayView callsign, bool acceptAnyway)
+{
     if (unsendable.isEmpty() || acceptAnyway)
         return;
     throw usoInvalido(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2.\n"

@@ -28,6 +28,8 @@ void checkLimits(const ConfigPlaca &config);
 // window asks before writing one that CW cannot send, and a script has no one
 // to ask: UsoInvalido, unless acceptAnyway (--aceitar-indicativo).
 void checkCallsign(QByteArrayView callsign, bool acceptAnyway);
+// The same with what checkWrite() found.
+void checkCallsign(const QStringList &unsendable, QByteArrayView callsign, bool acceptAnyway);
 
 // One line per setting: its label, ": " and its value as the window's
 // fields describe it (texts in double quotes, the lists' items by their

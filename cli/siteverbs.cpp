@@ -3,6 +3,7 @@
 
 #include "cli/backuplist.h"
 #include "cli/backuprun.h"
+#include "cli/boardverbs.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "cli/sites.h"
@@ -67,7 +68,7 @@ public:
         connect(batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
                     m_checks[i].failure = failureInFewWords(failure);
-                    printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + message);
+                    printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + boardFailureText(failure, message, m_checks.at(i).site.address));
                 });
         connect(batch, &BoardBatch::finished, this, &VerifyJob::finish);
         m_batch = batch;

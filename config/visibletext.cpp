@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/visibletext.h"
 
+#include "config/textrules.h"
+
 namespace {
 
 void appendEscape(QString &out, unsigned char byte)
@@ -84,6 +86,17 @@ QString visibleText(QByteArrayView bytes)
         bytes = bytes.sliced(length);
     }
     return out;
+}
+
+QString oneLineText(QByteArrayView bytes, qsizetype maxChars)
+{
+    QString text = visibleText(TextRules::trimmedBlanksAndControls(bytes));
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype cut = std::max<qsizetype>(maxChars - 1, 0);
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
+        --cut;
+    return text.left(cut) + QChar(0x2026);
 }
 
 QString visibleLines(QStringView text)

@@ -15,6 +15,11 @@
 // ASCII, so that every font and every terminal shows it.
 QString visibleText(QByteArrayView bytes);
 
+// What a peer sent, as one line of a message: visibleText() of the bytes
+// without the blanks and line breaks at both ends, cut to at most maxChars
+// characters, an ellipsis marking the cut.
+QString oneLineText(QByteArrayView bytes, qsizetype maxChars);
+
 // The same for text already decoded, line breaks and tabs kept: what goes to
 // a terminal.
 QString visibleLines(QStringView text);

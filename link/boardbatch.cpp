@@ -81,6 +81,8 @@ QString failureInFewWords(BoardSession::Failure failure)
     case BoardSession::Failure::ConnectionLost:
     case BoardSession::Failure::WriteFailed:
         return QStringLiteral("conexão perdida");
+    case BoardSession::Failure::DumpRefused:
+        return QStringLiteral("configuração ilegível");
     }
     return QStringLiteral("falhou");
 }

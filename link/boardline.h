@@ -44,6 +44,9 @@ public:
     // time-out (a server that took the connection and then went quiet);
     // empty otherwise.
     virtual QString openingStage() const { return {}; }
+    // The last opening failed because the server ended a connection that it
+    // had taken and answered: one it may be busy with, or still letting go.
+    bool endedByServer() const { return m_endedByServer; }
 
     // Closes, or gives up an opening, without any signal.
     void close() override = 0;
@@ -51,6 +54,7 @@ public:
 protected:
     QString m_failure;
     bool m_serverUnknown = false;
+    bool m_endedByServer = false;
     QSslCertificate m_serverCertificate;
 
 Q_SIGNALS:

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/boardsession.h"
 
+#include "config/configstring.h"
+#include "config/visibletext.h"
 #include "link/networkaddress.h"
 
 using namespace std::chrono_literals;
@@ -20,15 +22,20 @@ QString lostMessage(const QString &device, const QString &reason)
     return message;
 }
 
-// A raw TCP line cannot tell a silent board from a server that waits for a
-// TLS handshake: both send nothing. After a wait in which nothing came at
-// all, the second is worth a word.
+// Nothing came from the board through a serial server, after opening once
+// more. A raw TCP line cannot tell a silent board from a server that waits
+// for a TLS handshake; and behind any server, a board whose port another
+// client of the server holds open does not greet a second one.
 QString silenceHint(const QString &device)
 {
     const std::optional<NetworkAddress> address = parseNetworkAddress(device);
-    if (!address || address->tls || address->mode != NetworkAddress::Mode::Raw)
+    if (!address)
         return {};
-    return QStringLiteral("\nNada chegou do servidor. Se a porta dele usa TLS, use socket+tls://.");
+    const QString otherClient = QStringLiteral("se outro programa está conectado a essa porta do servidor, a "
+                                               "placa não se apresenta a uma segunda conexão.");
+    if (address->tls || address->mode != NetworkAddress::Mode::Raw)
+        return QStringLiteral("\nO servidor respondeu, mas nada chegou da placa: ") + otherClient;
+    return QStringLiteral("\nNada chegou do servidor. Se a porta dele usa TLS, use socket+tls://; ") + otherClient;
 }
 
 } // namespace
@@ -52,12 +59,19 @@ BoardSession::BoardSession(QObject *parent)
     connect(&m_deadlineTimer, &QTimer::timeout, this, &BoardSession::onDeadline);
     connect(&m_writeTimer, &QTimer::timeout, this, &BoardSession::onWriteDeadline);
     connect(&m_reopenTimer, &QTimer::timeout, this, &BoardSession::openLine);
+    m_silenceTimer.setSingleShot(true);
+    connect(&m_silenceTimer, &QTimer::timeout, this, &BoardSession::onSilence);
     connect(&m_serial, &TLazSerial::rxData, this, &BoardSession::onRxData);
     connect(&m_serial, &TLazSerial::status, this, &BoardSession::onStatus);
     connect(&m_serial, &TLazSerial::bytesWritten, this, &BoardSession::checkWritten);
     connect(&m_serial, &TLazSerial::opened, this, &BoardSession::onLineOpened);
     connect(&m_serial, &TLazSerial::openFailed, this, [this](const QString &why) {
-        fail(m_serial.serverUnknown() ? Failure::UnknownServer : Failure::OpenFailed, openFailure(why));
+        if (m_serial.serverUnknown())
+            fail(Failure::UnknownServer, openFailure(why));
+        else if (m_serial.openingEndedByServer())
+            retryOrFail(Failure::OpenFailed, openFailure(why));
+        else
+            fail(Failure::OpenFailed, openFailure(why));
     });
 }
 
@@ -78,6 +92,8 @@ void BoardSession::open(const QString &device)
 {
     close();
     m_serial.setDevice(device);
+    m_network = portKind(device) == PortKind::Network;
+    m_retried = false;
     setState(State::Opening);
     openLine();
 }
@@ -88,6 +104,7 @@ void BoardSession::verify()
         return;
     closeLine();
     m_verifying = true;
+    m_retried = false;
     setState(State::Verifying);
     m_reopenTimer.start(ReopenPause);
 }
@@ -96,8 +113,10 @@ void BoardSession::verify()
 // arrive.
 void BoardSession::openLine()
 {
-    m_log.portOpened();
+    m_log.portOpened(m_network ? SerialLog::Rule::FirstConfiguration : SerialLog::Rule::ThirdLine);
     m_heardFromBoard = false;
+    m_heard.clear();
+    m_openingProgressed = false;
     m_dump.clear();
     try {
         m_serial.open();
@@ -116,6 +135,8 @@ void BoardSession::onLineOpened()
     if (!m_verifying)
         setState(State::WaitingForDump);
     armDeadline(DumpTimeout);
+    if (m_network && !m_retried)
+        m_silenceTimer.start(SilenceBeforeRetry);
     Q_EMIT opened();
     // Bytes that came while the line was being set up are announced once;
     // they may already hold the dump.
@@ -135,6 +156,14 @@ void BoardSession::onDeadline()
         m_deadlineTimer.start(std::max<qint64>(1, m_deadline.remainingTime()));
         return;
     }
+    if (m_serial.isOpening() && !m_openingProgressed && m_serial.hasBoardDataWhileOpening()) {
+        // A slow link: the board's own bytes are on their way while the
+        // server finishes setting the line up. The dump's deadline counts
+        // from here.
+        m_openingProgressed = true;
+        armDeadline(DumpTimeout);
+        return;
+    }
     if (m_serial.isOpening()) {
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(OpenTimeout).count();
         const QString stage = m_serial.openingStage();
@@ -148,9 +177,41 @@ void BoardSession::onDeadline()
                                                .arg(seconds)
                                                .arg(stage)));
     } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
-        fail(Failure::TimedOut,
-             semComunicacaoMensagem(device()) + (m_heardFromBoard ? m_log.misplacedDumpNote() : silenceHint(device())));
+        QString note = m_heardFromBoard ? m_log.misplacedDumpNote() : QString();
+        if (m_network && note.isEmpty())
+            note = m_heardFromBoard ? heardNote() : silenceHint(device());
+        fail(Failure::TimedOut, semComunicacaoMensagem(device()) + note);
     }
+}
+
+void BoardSession::onSilence()
+{
+    if (!m_heardFromBoard && m_serial.isActive()
+        && (m_state == State::WaitingForDump || m_state == State::Verifying))
+        retryOrFail(Failure::TimedOut, semComunicacaoMensagem(device()) + silenceHint(device()));
+}
+
+void BoardSession::retryOrFail(Failure failure, const QString &message)
+{
+    const bool reading = m_state == State::Opening || m_state == State::WaitingForDump || m_state == State::Verifying;
+    if (!m_network || m_retried || !reading) {
+        fail(failure, message);
+        return;
+    }
+    m_retried = true;
+    ++m_generation;
+    m_deadlineTimer.stop();
+    m_silenceTimer.stop();
+    closeLine();
+    m_reopenTimer.start(RetryPause);
+    Q_EMIT retrying();
+}
+
+QString BoardSession::heardNote() const
+{
+    if (m_heard.isEmpty())
+        return {};
+    return QStringLiteral("\nO que chegou: \"%1\"").arg(oneLineText(m_heard, 120));
 }
 
 void BoardSession::onRxData()
@@ -159,6 +220,9 @@ void BoardSession::onRxData()
     if (piece.isEmpty())
         return;
     m_heardFromBoard = true;
+    m_silenceTimer.stop();
+    if (m_heard.size() < MaxHeardBytes)
+        m_heard += piece.left(MaxHeardBytes - m_heard.size());
     const quint64 generation = m_generation;
     Q_EMIT received(piece);
     if (generation != m_generation)
@@ -171,16 +235,24 @@ void BoardSession::onRxData()
         takeDump(*line);
 }
 
+// The one place that decides whether the line is the board's dump.
 void BoardSession::takeDump(const QByteArray &line)
 {
     m_deadlineTimer.stop();
-    m_dump = line;
+    m_silenceTimer.stop();
+    try {
+        parseConfigString(line);
+    } catch (const ConversionError &e) {
+        fail(Failure::DumpRefused, QString::fromUtf8(e.what()));
+        return;
+    }
+    m_dump = line.left(TamanhoStringConfig);
     const bool verifying = std::exchange(m_verifying, false);
     setState(m_writing > 0 ? State::Writing : State::Connected);
     if (verifying)
-        Q_EMIT verified(line);
+        Q_EMIT verified(m_dump);
     else
-        Q_EMIT dumpReady(line);
+        Q_EMIT dumpReady(m_dump);
 }
 
 bool BoardSession::write(const QByteArray &bytes)
@@ -240,6 +312,8 @@ void BoardSession::onStatus(TLazSerial::StatusReason reason, const QString &valu
     if (m_writing > 0) {
         fail(Failure::WriteFailed, lostMessage(device(), value)
                                        + QStringLiteral("\nOs dados enviados não chegaram a sair para a placa."));
+    } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
+        retryOrFail(Failure::ConnectionLost, lostMessage(device(), value) + heardNote());
     } else {
         fail(Failure::ConnectionLost, lostMessage(device(), value));
     }
@@ -259,6 +333,7 @@ void BoardSession::stopEverything()
     ++m_generation;
     m_deadlineTimer.stop();
     m_reopenTimer.stop();
+    m_silenceTimer.stop();
     m_writeTimer.stop();
     m_writing = 0;
     m_verifying = false;

@@ -21,9 +21,23 @@
 //
 // Every state may end in Closed: by close(), or by a failure, which failed()
 // tells. Every wait has a deadline on the monotonic clock: the opening of a
-// network line (OpenTimeout), the board's dump (DumpTimeout, from the moment
-// the line opens) and the bytes of a write leaving (WriteTimeout). The dump
-// is the third line that the board sends after this opening.
+// network line (OpenTimeout, which stops counting once the board's bytes are
+// flowing), the board's dump (DumpTimeout, from the moment the line opens)
+// and the bytes of a write leaving (WriteTimeout).
+//
+// The dump is the third line that the board sends after this opening on a
+// local port, and behind a serial server the first line that holds a
+// configuration, whatever banner came first (SerialLog). A line that does not
+// decode as a configuration is never the dump: the read fails with
+// DumpRefused, and nothing of it is handed on.
+//
+// A serial server may still be letting go of the last connection when the
+// next one comes (socat keeps the device for half a second, ser2net says
+// "Port already in use"): the board then never greets. So a read of a
+// network line that ends, or stays silent for SilenceBeforeRetry, before
+// anything came from the board, closes and opens once more after
+// RetryPause, with a dump deadline of its own. Only once per read: a real
+// board may take seconds to greet.
 //
 // Outcomes come from the event loop, never from inside the call that asked
 // for them, with one exception: a local port opens at once, so opened() may
@@ -45,6 +59,9 @@ public:
         // not known yet: serverCertificate() is what it presented. Once the
         // user trusts it (ServerPins), opening again can succeed.
         UnknownServer,
+        // The dump's line does not decode as a configuration; the message is
+        // the conversion's own.
+        DumpRefused,
     };
     Q_ENUM(Failure)
 
@@ -56,6 +73,14 @@ public:
     // Between closing and opening again to read the board back: the board
     // greets again only once it has seen the port closed for a moment.
     static constexpr std::chrono::milliseconds ReopenPause{250};
+    // A network line on which nothing at all has come for this long after
+    // it opened is opened once more, after this pause: longer than socat's
+    // own half second of holding the device after a client leaves.
+    static constexpr std::chrono::milliseconds SilenceBeforeRetry{2000};
+    static constexpr std::chrono::milliseconds RetryPause{1000};
+    // What is kept of the bytes that came at an opening that ended without
+    // a dump: a server's words, for the message.
+    static constexpr qsizetype MaxHeardBytes = 256;
 
     explicit BoardSession(QObject *parent = nullptr);
     ~BoardSession() override;
@@ -65,7 +90,7 @@ public:
     const TLazSerial &serial() const { return m_serial; }
     // The line carries bytes: the board's text comes in, and write() works.
     bool isLineOpen() const { return m_serial.isActive(); }
-    // The dump this opening took, whole (at most SerialLog::MaxDumpLineBytes).
+    // The configuration string of this opening's dump.
     QByteArray dump() const { return m_dump; }
     // Bytes given to write() that have not left yet.
     qint64 pendingBytes() const { return m_serial.bytesToWrite(); }
@@ -97,10 +122,13 @@ Q_SIGNALS:
     void received(const QByteArray &bytes);
     // The line is open: the wait for the dump begins.
     void opened();
-    // The dump of an opening by open().
-    void dumpReady(const QByteArray &line);
-    // The dump of an opening by verify().
-    void verified(const QByteArray &line);
+    // The line was closed to be opened once more (see above): the server
+    // took the connection but the board did not greet.
+    void retrying();
+    // The configuration string of the dump of an opening by open().
+    void dumpReady(const QByteArray &config);
+    // The same of an opening by verify().
+    void verified(const QByteArray &config);
     // Every byte given to write() so far has left.
     void written();
     // The session is Closed. message is Portuguese, for the user, and names
@@ -114,9 +142,14 @@ private:
     void onRxData();
     void onStatus(TLazSerial::StatusReason reason, const QString &value);
     void onDeadline();
+    void onSilence();
+    // Closes and opens once more, or fails when it has already.
+    void retryOrFail(Failure failure, const QString &message);
     void checkWritten();
     void onWriteDeadline();
     void takeDump(const QByteArray &line);
+    // What the server or board sent at this opening, as the messages show it.
+    QString heardNote() const;
     void stopEverything();
     void closeLine();
     void fail(Failure failure, const QString &message);
@@ -129,10 +162,15 @@ private:
     bool m_verifying = false;     // this opening's dump is read back, not taken
     bool m_closingLine = false;   // the port closes because we close it
     bool m_heardFromBoard = false; // a byte came at this opening
+    QByteArray m_heard;            // the first of them
+    bool m_network = false;        // the port is a serial server's
+    bool m_retried = false;        // this read has opened once more
+    bool m_openingProgressed = false; // board bytes came while the line opened
     QByteArray m_dump;
     QDeadlineTimer m_deadline;
     QTimer m_deadlineTimer;
     QTimer m_reopenTimer;
+    QTimer m_silenceTimer;
     qint64 m_writing = 0;         // bytes of the writes still leaving
     QDeadlineTimer m_writeDeadline;
     QTimer m_writeTimer;

@@ -133,3 +133,13 @@ QString TLazSerial::openingStage() const
 {
     return m_line ? m_line->openingStage() : QString();
 }
+
+bool TLazSerial::openingEndedByServer() const
+{
+    return m_line && m_line->endedByServer();
+}
+
+bool TLazSerial::hasBoardDataWhileOpening() const
+{
+    return m_line && m_line->isOpening() && m_line->bytesAvailable() > 0;
+}

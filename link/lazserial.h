@@ -78,6 +78,11 @@ public:
     bool serverUnknown() const;
     QSslCertificate serverCertificate() const;
     QString openingStage() const;
+    // The last opening failed because the server ended the connection after
+    // answering it (BoardLine::endedByServer()).
+    bool openingEndedByServer() const;
+    // While a network line opens: bytes of the board's have come already.
+    bool hasBoardDataWhileOpening() const;
 
 Q_SIGNALS:
     // Received bytes wait to be read.

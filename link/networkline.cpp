@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/networkline.h"
 
+#include "config/visibletext.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
 #include "link/serverpins.h"
@@ -108,12 +109,13 @@ void NetworkLine::begin()
         return;
     m_failure.clear();
     m_serverUnknown = false;
+    m_endedByServer = false;
     m_serverCertificate.clear();
     m_received.clear();
     m_segments.clear();
     m_wireWritten = 0;
     m_encryptedWire = 0;
-    m_connected = m_tlsStarted = m_encrypted = m_accepted = m_judged = false;
+    m_connected = m_tlsStarted = m_encrypted = m_accepted = m_judged = m_pinnedAtStart = false;
     m_fromServer = 0;
     m_refusal = Refusal::None;
     m_pin.reset();
@@ -156,9 +158,21 @@ void NetworkLine::begin()
 void NetworkLine::close()
 {
     const bool wasOpen = isOpen();
+    const bool endsCleanly = m_phase == Phase::Open && m_segments.empty()
+        && m_socket->state() == QAbstractSocket::ConnectedState;
     m_phase = Phase::Closed;
     ++m_openings;
     m_quiet.stop();
+    if (endsCleanly) {
+        // Bytes left unread when the socket closes turn its FIN into a
+        // reset; a TLS line says goodbye before the socket goes.
+        m_socket->setReadBufferSize(0);
+        while (m_socket->waitForReadyRead(0))
+            m_socket->readAll();
+        m_socket->readAll();
+        m_socket->disconnectFromHost();
+        m_socket->flush();
+    }
     abortSocket();
     m_received.clear();
     m_segments.clear();
@@ -193,8 +207,9 @@ QString NetworkLine::openingStage() const
     if (m_phase != Phase::Opening || !m_connected)
         return {};
     if (m_tls && m_tlsStarted && !m_encrypted)
-        return QStringLiteral("o servidor aceitou a conexão, mas não respondeu ao TLS. A porta pode ser de TCP "
-                              "simples: use socket:// ou rfc2217://.");
+        return m_pinnedAtStart ? plainPinnedServer()
+                               : QStringLiteral("o servidor aceitou a conexão, mas não respondeu ao TLS. A porta pode "
+                                                "ser de TCP simples: use socket:// ou rfc2217://.");
     if (m_session)
         return QStringLiteral("o servidor aceitou a conexão, mas não concluiu a negociação RFC 2217.");
     if (m_tls && !m_accepted)
@@ -238,12 +253,11 @@ void NetworkLine::onConnected()
     m_socket->setSocketOption(QAbstractSocket::KeepAliveOption, 1);
     watchForSilentLoss(m_socket->socketDescriptor());
     if (m_tls) {
-        const bool known = ServerPins().pinFor(m_address.server()).has_value();
-        const qint64 quietMs = std::min<qint64>(2 * m_connecting.elapsed() + QuietMarginMs, MaxQuietMs);
-        if (known)
-            startTls();
-        else
-            m_quiet.start(int(quietMs));
+        // Pinned or not: a pinned server's port may have become plain (moved,
+        // misconfigured, or someone in the middle), and its board must not
+        // get a handshake either.
+        m_pinnedAtStart = ServerPins().pinFor(m_address.server()).has_value();
+        m_quiet.start(int(std::min<qint64>(2 * m_connecting.elapsed() + QuietMarginMs, MaxQuietMs)));
         return;
     }
     if (!m_session) {
@@ -277,8 +291,10 @@ void NetworkLine::onReadyRead()
     if (m_phase == Phase::Closed)
         return;
     if (m_tls && m_phase == Phase::Opening && !m_tlsStarted && m_socket->bytesAvailable() > 0) {
-        fail(QStringLiteral("o servidor falou antes do TLS, como faz uma porta de TCP simples. Use socket:// ou "
-                            "rfc2217:// (sem +tls), ou ligue o TLS no servidor. Nada foi enviado a ele."));
+        fail(m_pinnedAtStart ? plainPinnedServer() + QStringLiteral(" Nada foi enviado a ele.")
+                             : QStringLiteral("o servidor falou antes do TLS, como faz uma porta de TCP simples. Use "
+                                              "socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor. Nada "
+                                              "foi enviado a ele."));
         return;
     }
     if (m_tls && m_phase == Phase::Opening && !m_encrypted)
@@ -354,14 +370,24 @@ void NetworkLine::onSocketError()
         ? QAbstractSocket::RemoteHostClosedError
         : m_socket->error();
     QString reason = reasonFor(error, m_socket->errorString());
+    const bool closedByServer = error == QAbstractSocket::RemoteHostClosedError;
     if (m_phase == Phase::Opening && m_connected) {
+        if (m_tls && m_refusal == Refusal::None && m_accepted && closedByServer)
+            m_endedByServer = true;
         if (m_tls) {
             reason = tlsFailureReason(reason);
-        } else if (m_session && m_fromServer == 0 && error == QAbstractSocket::RemoteHostClosedError) {
+        } else if (m_session && m_fromServer == 0 && closedByServer) {
             // ser2net closes a TLS port at once on the telnet offers.
             reason = QStringLiteral("o servidor encerrou a conexão sem responder ao telnet. Se a porta usa TLS, "
                                     "use rfc2217+tls://.");
+        } else if (closedByServer) {
+            m_endedByServer = true;
         }
+        // What a server says as it turns a client away ("Port already in
+        // use") is the reason.
+        if (closedByServer && !m_received.isEmpty())
+            reason = QStringLiteral("o servidor encerrou a conexão depois de enviar: \"%1\"")
+                         .arg(oneLineText(m_received, 120));
     }
     if (m_phase == Phase::Opening)
         fail(reason);
@@ -489,6 +515,17 @@ void NetworkLine::checkCipherLeft()
         onSocketBytesWritten(std::exchange(m_encryptedWire, 0));
 }
 
+// A server that this computer trusts by its pin and that answers in plain
+// text is never to be reached without TLS: it may not be the server at all.
+QString NetworkLine::plainPinnedServer() const
+{
+    return QStringLiteral("ATENÇÃO: o servidor %1, em que este computador confia, não respondeu em TLS, como se a "
+                          "porta fosse de TCP simples. Alguém pode estar no meio da conexão, ou a porta do servidor "
+                          "mudou. A conexão foi recusada. Confira com quem cuida do servidor antes de conectar de "
+                          "novo; não conecte a ele sem TLS.")
+        .arg(m_address.server());
+}
+
 QString NetworkLine::tlsFailureReason(const QString &socketReason) const
 {
     const QString server = m_address.server();
@@ -520,8 +557,9 @@ QString NetworkLine::tlsFailureReason(const QString &socketReason) const
     if (!m_alert.isEmpty() && !m_encrypted)
         return QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);
     if (m_serverCertificate.isNull())
-        return QStringLiteral("a porta não respondeu em TLS: parece ser de TCP simples. Use socket:// ou "
-                              "rfc2217:// (sem +tls), ou ligue o TLS no servidor.");
+        return m_pinnedAtStart ? plainPinnedServer()
+                               : QStringLiteral("a porta não respondeu em TLS: parece ser de TCP simples. Use "
+                                                "socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor.");
     if (!m_accepted)
         return QStringLiteral("o servidor recusou o certificado deste computador. Peça a quem cuida do servidor "
                               "que o permita em allowed_certs do usuário \"%1\" (menu \"Placa\" > "

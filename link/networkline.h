@@ -34,9 +34,10 @@ class QTcpSocket;
 // the server's must be pinned for its address or vouched for by the
 // system's authorities (ServerPins). A TLS server never speaks first, and a
 // plain one often does (ser2net's telnet offers, a board's greeting): before
-// it greets a server it has never pinned, the line listens for a moment, so
-// that a handshake is not sent into a plain port, and through it to the
-// board. The line opens only once the server has
+// every first handshake, the line listens for a moment, so that a handshake
+// is not sent into a plain port, and through it to the board. A pinned
+// server that answers in plain text is refused with a warning: it may not be
+// that server at all. The line opens only once the server has
 // shown that it took our certificate: ser2net sends nothing, not even a
 // session ticket, to a client that it refuses, and then closes. Written
 // bytes have left once their encrypted form has been handed to the system.
@@ -54,9 +55,9 @@ public:
     // Bytes for the server (answers to its negotiation, board bytes) that it
     // has not taken; a server that does not read is dropped.
     static constexpr qint64 MaxPendingOutput = 256 * 1024;
-    // How long a TLS line listens, once connected, to a server it has not
-    // pinned before it speaks: twice the time the connection took (a round
-    // trip) and this much more for the server's own work.
+    // How long a TLS line listens, once connected, before it speaks: twice
+    // the time the connection took (a round trip) and this much more for the
+    // server's own work.
     static constexpr int QuietMarginMs = 250;
     static constexpr int MaxQuietMs = 2000;
 
@@ -104,6 +105,7 @@ private:
     // Runs the step from the event loop, unless this opening has ended.
     void later(void (NetworkLine::*step)());
     QString tlsFailureReason(const QString &socketReason) const;
+    QString plainPinnedServer() const;
     qint64 socketPending() const;
     void sendWire(const QByteArray &wire, qint64 dataBytes);
     void sendNegotiation();
@@ -130,6 +132,7 @@ private:
     bool m_encrypted = false;  // TLS
     bool m_accepted = false;   // the server took our certificate
     bool m_judged = false;     // the server's certificate was weighed
+    bool m_pinnedAtStart = false; // the server was pinned when the connection was made
     qint64 m_fromServer = 0;   // bytes that came from the server
     Refusal m_refusal = Refusal::None;
     std::optional<QByteArray> m_pin; // of a server whose certificate changed

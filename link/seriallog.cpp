@@ -20,27 +20,44 @@ void SerialLog::append(QByteArrayView piece)
             m_lineStart.clear();
             break;
         case LineBreaks::Byte::Text:
-            if (m_lineBreaks == kDumpLineIndex) {
-                if (m_thirdLine.size() < MaxDumpLineBytes)
-                    m_thirdLine.append(byte);
-            } else if (m_lineStart.size() < TamanhoStringConfig) {
+            if (m_lineBreaks == kDumpLineIndex && m_thirdLine.size() < MaxDumpLineBytes)
+                m_thirdLine.append(byte);
+            if (m_lineStart.size() < TamanhoStringConfig) {
                 m_lineStart.append(byte);
-                if (m_lineStart.size() == TamanhoStringConfig && !m_misplacedDumpLine
-                    && configStringDecodes(m_lineStart))
-                    m_misplacedDumpLine = m_lineBreaks + 1;
+                if (m_lineStart.size() == TamanhoStringConfig)
+                    lineStartComplete();
             }
             break;
         }
     }
 }
 
+// Decoded once a line, when its first bytes are all there.
+void SerialLog::lineStartComplete()
+{
+    const bool lookedFor = !m_firstConfiguration || !m_misplacedDumpLine;
+    if (!lookedFor || !configStringDecodes(m_lineStart))
+        return;
+    if (!m_firstConfiguration)
+        m_firstConfiguration = m_lineStart;
+    if (m_lineBreaks != kDumpLineIndex && !m_misplacedDumpLine)
+        m_misplacedDumpLine = m_lineBreaks + 1;
+}
+
 void SerialLog::portOpened()
 {
-    *this = SerialLog();
+    *this = SerialLog(m_rule);
+}
+
+void SerialLog::portOpened(Rule rule)
+{
+    *this = SerialLog(rule);
 }
 
 std::optional<QByteArray> SerialLog::dumpLine() const
 {
+    if (m_rule == Rule::FirstConfiguration)
+        return m_firstConfiguration;
     if (m_thirdLine.size() < TamanhoStringConfig)
         return std::nullopt;
     return m_thirdLine;

@@ -9,14 +9,31 @@
 
 #include <optional>
 
-// The dump rule: the board's configuration dump is the third line it sends
-// after the port has been opened. Lines are counted from the latest opening
-// only, so a text received earlier, however long its third line, is never
-// the dump of this opening. Only what the rule needs is kept, never the
-// text itself.
+// The dump rule: which line of what the board's side sends after the port
+// has been opened is the board's configuration dump. Lines are counted from
+// the latest opening only, so a text received earlier, however long its
+// third line, is never the dump of this opening. Only what the rule needs is
+// kept, never the text itself.
 class SerialLog
 {
 public:
+    enum class Rule {
+        // A local port: the board's third line, as soon as it holds a
+        // configuration string's bytes. Whether they decode is the
+        // caller's to judge: that line is the dump or nothing is.
+        ThirdLine,
+        // Behind a serial server: the first line whose first bytes decode as
+        // a configuration string. A server may greet first with a banner of
+        // any number of lines, long ones included, which are never the dump.
+        FirstConfiguration,
+    };
+
+    explicit SerialLog(Rule rule = Rule::ThirdLine)
+        : m_rule(rule)
+    {
+    }
+    Rule rule() const { return m_rule; }
+
     // Bytes of the third line kept beyond what the dump needs; the rest of a
     // longer line is counted but not kept, so a peer that never ends its
     // third line costs no memory.
@@ -25,13 +42,16 @@ public:
     // Takes one received piece; the cost is that of the piece.
     void append(QByteArrayView piece);
 
-    // The port has just been opened: lines count from here.
+    // The port has just been opened: lines count from here, by the rule.
     void portOpened();
+    void portOpened(Rule rule);
 
-    // The raw bytes of the line at index 2 since the latest opening (or
-    // since the start when the port has not been opened), once it holds at
-    // least TamanhoStringConfig bytes: the board's configuration dump. At
-    // most MaxDumpLineBytes of it.
+    // The board's configuration dump, once its line holds at least
+    // TamanhoStringConfig bytes. ThirdLine: the raw bytes of the line at
+    // index 2 since the latest opening (or since the start when the port
+    // has not been opened), at most MaxDumpLineBytes of them.
+    // FirstConfiguration: the first TamanhoStringConfig bytes of the first
+    // line that decodes.
     std::optional<QByteArray> dumpLine() const;
 
     // The number, counted from 1, of the first line of the latest opening
@@ -46,11 +66,15 @@ public:
     QString misplacedDumpNote() const;
 
 private:
+    void lineStartComplete();
+
+    Rule m_rule;
     LineBreaks m_breaks;
     qsizetype m_lineBreaks = 0;
     QByteArray m_thirdLine;
-    // The start of the current line when it is not the third: no more than a
-    // configuration string's bytes are kept.
+    // The start of the current line: no more than a configuration string's
+    // bytes are kept.
     QByteArray m_lineStart;
+    std::optional<QByteArray> m_firstConfiguration;
     std::optional<qsizetype> m_misplacedDumpLine;
 };

@@ -160,6 +160,8 @@ private Q_SLOTS:
     void verify_data();
     void verify();
     void verifyTimesOut();
+    void undecodableDumpIsNeverTaken_data();
+    void undecodableDumpIsNeverTaken();
     void callsignBytesBackToTheBoard_data();
     void callsignBytesBackToTheBoard();
     void copyIsTakenBeforeTheFirstWriteOnly();
@@ -401,10 +403,6 @@ void TestPlaca::verify_data()
                                     << QStringLiteral("A placa difere da janela em:\nCooler: placa 30, janela 60");
     QTest::newRow("callsign differs") << dump << QStringLiteral("edtIndicativo") << QStringLiteral("PY5CCC")
                                       << QStringLiteral("A placa difere da janela em:\nIndicativo: placa \"PY5BBB\", janela \"PY5CCC\"");
-    QByteArray undecodable = dump;
-    undecodable.replace(21, 3, "x30"); // the cooler field
-    QTest::newRow("undecodable dump") << undecodable << QString() << QString()
-                                      << QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n");
 }
 
 void TestPlaca::verify()
@@ -416,14 +414,7 @@ void TestPlaca::verify()
 
     BoardSimulator board(withDump(dump));
     connectTo(board);
-    // An undecodable dump is reported when taken, and the window is connected all the same.
-    bool undecodable = false;
-    try {
-        tickTimes(1);
-    } catch (const ConversionError &) {
-        undecodable = true;
-    }
-    QCOMPARE(undecodable, message.endsWith(QLatin1Char('\n')));
+    tickTimes(1);
     QCOMPARE(estado(), kConnected);
     if (edit == QLatin1String("UpDown4"))
         find<SpinButton>("UpDown4")->writePosition(value.toInt());
@@ -440,18 +431,62 @@ void TestPlaca::verify()
     QTRY_COMPARE(find<LogView>("Memo1")->toPlainText().count(QString::fromLatin1(dump)), 2);
     QCOMPARE(catcher.count(), 0);
     tickTimes(1);
-    QCOMPARE(catcher.texts().size(), 1);
-    if (message.endsWith(QLatin1Char('\n'))) {
-        QVERIFY2(catcher.texts().at(0).startsWith(message), qPrintable(catcher.texts().at(0)));
-        QVERIFY2(catcher.texts().at(0).size() > message.size(), "the conversion message is missing");
-    } else {
-        QCOMPARE(catcher.texts().at(0), message);
-    }
+    QCOMPARE(catcher.texts(), QStringList{message});
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().lerControles(), before);
     QCOMPARE(f->frm().ticksWaited(), 0);
     QVERIFY(board.isToolConnected());
     QVERIFY(board.received().isEmpty());
+}
+
+void TestPlaca::undecodableDumpIsNeverTaken_data()
+{
+    QTest::addColumn<bool>("verifying"); // refused at "Conferir a placa", not at connecting
+    QTest::addColumn<QString>("message");
+    const QString conversion = QStringLiteral("\"x30\" is an invalid integer");
+    QTest::newRow("connecting") << false << conversion;
+    QTest::newRow("Conferir a placa")
+        << true << QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n") + conversion;
+}
+
+// A third line that does not decode is not the board's configuration: it is
+// never applied, kept as a copy or written over, and writing stays off until
+// a dump has been taken. The conversion's message tells why.
+void TestPlaca::undecodableDumpIsNeverTaken()
+{
+    QFETCH(bool, verifying);
+    QFETCH(QString, message);
+    QByteArray undecodable = buildConfigString(boardB());
+    undecodable.replace(21, 3, "x30"); // the cooler field
+    BoardSimulator::Options o = withDump(verifying ? buildConfigString(boardB()) : undecodable);
+    o.keepsWrites = true;
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    const QByteArray before = f->frm().MontarStringConfig();
+    ModalCatcher catcher;
+    m_listing = board.portPath();
+    f->frm().Button1Click();
+    QVERIFY(board.waitForGreetingsSent(1));
+    QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(o.dump)));
+    if (verifying) {
+        tickTimes(1);
+        QCOMPARE(estado(), kConnected);
+        board.setDump(undecodable);
+        action("actionVerifyBoard")->trigger();
+        QVERIFY(board.waitForOpenCount(2));
+    }
+    QTRY_COMPARE(f->frm().boardSession().state(), BoardSession::State::Closed);
+    QCOMPARE(catcher.count(), 0); // told on the tick that ends the wait
+    tickTimes(1);
+    QCOMPARE(catcher.texts(), QStringList{message});
+    QCOMPARE(estado(), kIdle);
+    QVERIFY(!find<QPushButton>("Button3")->isEnabled());
+    if (!verifying)
+        QCOMPARE(f->frm().MontarStringConfig(), before); // nothing of it applied
+    QCOMPARE(copies(), QStringList());
+    QVERIFY(board.waitForToolClosed());
+    QCOMPARE(board.received(), QByteArray());
+    QCOMPARE(board.dump(), undecodable);
 }
 
 void TestPlaca::waitForTheDeadline()

@@ -82,8 +82,8 @@ private Q_SLOTS:
 
     void windowWorksThroughSer2net_data();
     void windowWorksThroughSer2net();
-    void bannerAheadOfTheDumpIsNamedInTheTimeOut_data();
-    void bannerAheadOfTheDumpIsNamedInTheTimeOut();
+    void bannerAheadOfTheDumpIsSkipped_data();
+    void bannerAheadOfTheDumpIsSkipped();
     void unreachableAddressLeavesTheWindowIdle_data();
     void unreachableAddressLeavesTheWindowIdle();
     void dialogConnectsAndKeepsTheAddress();
@@ -192,47 +192,40 @@ void TestPlacaRemota::windowWorksThroughSer2net()
                                                           + QStringLiteral(").\no servidor encerrou a conexão.")}));
 }
 
-void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut_data()
+void TestPlacaRemota::bannerAheadOfTheDumpIsSkipped_data()
 {
     windowWorksThroughSer2net_data();
 }
 
-// Debian's banner adds three lines ahead of the board's greeting: the dump
-// arrives in the log as its sixth line, the wait still times out as ever,
-// and the message says where the dump went instead of blaming the cable.
-void TestPlacaRemota::bannerAheadOfTheDumpIsNamedInTheTimeOut()
+// Debian's banner and a line naming the site come ahead of the board's
+// greeting, the site's line longer than a configuration string: the window
+// takes the board's dump after them, never the banner, and writes back what
+// it took.
+void TestPlacaRemota::bannerAheadOfTheDumpIsSkipped()
 {
     QFETCH(Mode, mode);
-    RemoteBoard remote(mode, Ser2netServer::debianBanner());
+    RemoteBoard remote(mode, Ser2netServer::debianBanner().chopped(4)
+                                 + "Repetidora PY2ABC - Serra do Mar - 145.310 MHz\\r\\n");
     QVERIFY2(remote.start(), qPrintable(remote.failure));
     m_listing = remote.server.address();
-    const Ser2netServer &server = remote.server;
 
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
     QTRY_COMPARE(estado(), kWaiting);
     auto *log = find<LogView>("Memo1");
     QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
-    QVERIFY2(log->toPlainText().contains(QStringLiteral("(Debian GNU/Linux)")), qPrintable(log->toPlainText()));
-    for (int tick = 1; tick <= 10; ++tick)
-        f->frm().Timer1Timer();
-    QCOMPARE(estado(), kWaiting);
-    // The session's deadline passes; the window tells it on its next tick.
-    QTRY_COMPARE_WITH_TIMEOUT(f->frm().boardSession().state(), BoardSession::State::Closed,
-                              int(BoardSession::DumpTimeout.count()) + 10000);
-    QCOMPARE(catcher.texts(), QStringList());
+    QVERIFY2(log->toPlainText().contains(QStringLiteral("Serra do Mar")), qPrintable(log->toPlainText()));
+    QTRY_VERIFY(f->frm().boardSession().state() == BoardSession::State::Connected);
     f->frm().Timer1Timer();
-    QCOMPARE(estado(), kIdle);
-    QCOMPARE(catcher.texts(),
-             QStringList{QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
-                                        "Verifique as conexões usb/serial, verifique se ela está ligada e "
-                                        "verifique se a porta de conexão é a correta.\n"
-                                        "Porta: ")
-                         + server.address()
-                         + QStringLiteral("\nA configuração da placa chegou como linha 6. Um servidor serial "
-                                          "pode estar enviando um banner antes dela: veja Placas remotas.")});
-    // The settings stay as they were: the dump rule is unchanged.
-    QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
+    QCOMPARE(estado(), kConnected);
+    QCOMPARE(catcher.texts(), QStringList());
+    QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
+
+    remote.board.clearReceived();
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QVERIFY(remote.board.waitForReceived(32));
+    QCOMPARE(remote.board.received(), kBoardDump);
+    QTRY_COMPARE(catcher.texts(), QStringList{kSent});
 }
 
 void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle_data()

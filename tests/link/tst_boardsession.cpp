@@ -100,21 +100,23 @@ void TestBoardSession::takesTheDumpAndStaysOpen_data()
 {
     QTest::addColumn<int>("pieceSize");
     QTest::addColumn<QByteArray>("lineEnd");
-    QTest::addColumn<QByteArray>("dump");
+    QTest::addColumn<QByteArray>("line");
     QTest::newRow("whole lines, CR LF") << 0 << QByteArray("\r\n") << BoardSimulator::defaultDump();
     QTest::newRow("byte by byte, LF") << 1 << QByteArray("\n") << BoardSimulator::defaultDump();
-    QTest::newRow("40 bytes, passed whole") << 0 << QByteArray("\r") << BoardSimulator::defaultDump() + "ABCDEFGH";
+    QTest::newRow("40 bytes: the configuration string of them")
+        << 0 << QByteArray("\r") << BoardSimulator::defaultDump() + "ABCDEFGH";
 }
 
 void TestBoardSession::takesTheDumpAndStaysOpen()
 {
     QFETCH(int, pieceSize);
     QFETCH(QByteArray, lineEnd);
-    QFETCH(QByteArray, dump);
+    QFETCH(QByteArray, line);
+    const QByteArray dump = line.left(32);
     BoardSimulator::Options o;
     o.pieceSize = pieceSize;
     o.lineEnd = lineEnd;
-    o.dump = dump;
+    o.dump = line;
     const auto board = makeBoard(o);
 
     BoardSession session;

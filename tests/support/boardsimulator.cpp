@@ -2,6 +2,8 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/testdata.h"
 
+#include "config/configstring.h"
+
 #include <QList>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include <fcntl.h>
@@ -78,6 +81,7 @@ struct BoardSimulator::Board
     mutable std::condition_variable receivedGrew;
     QByteArray received;
     QByteArray toSend;
+    std::optional<QByteArray> newDump; // taken by the board's thread
     bool hangUpRequested = false;
     bool stopRequested = false;
 
@@ -97,6 +101,8 @@ struct BoardSimulator::Board
     bool greetingOnItsWay = false;
 
     void buildGreeting();
+    // The same, keeping the place of a greeting under way.
+    void rebuildGreeting();
     void keepWrites(qsizetype from);
     bool start();
     void run();
@@ -242,6 +248,10 @@ void BoardSimulator::Board::run()
                 return;
             outbound += toSend;
             toSend.clear();
+            if (newDump) {
+                options.dump = *std::exchange(newDump, std::nullopt);
+                rebuildGreeting();
+            }
             if (hangUpRequested && line != Line::HungUp) {
                 ::close(master);
                 master = -1;
@@ -372,8 +382,10 @@ void BoardSimulator::Board::readFromTool()
 }
 
 // The commands come without line endings: a beep command is "tocarbeep" and
-// two characters, anything else is taken as a configuration string once 32
-// bytes of it are there. Called with the mutex held.
+// two characters; 32 bytes that decode as a configuration string are one.
+// Anything else is no command, and the board looks for one from the next
+// byte on: a TLS handshake sent to it by mistake changes nothing. Called with
+// the mutex held.
 void BoardSimulator::Board::keepWrites(qsizetype end)
 {
     static const QByteArray beep = QByteArrayLiteral("tocarbeep");
@@ -382,15 +394,24 @@ void BoardSimulator::Board::keepWrites(qsizetype end)
         if (pending.startsWith(beep) && pending.size() >= beep.size() + 2) {
             commandFrom += beep.size() + 2;
         } else if (!beep.startsWith(pending.left(beep.size())) && pending.size() >= 32) {
-            options.dump = pending.left(32);
-            commandFrom += 32;
-            const qsizetype stepsLeft = steps.size() - nextStep;
-            buildGreeting();
-            nextStep = steps.size() - std::min(stepsLeft, steps.size());
+            if (configStringDecodes(pending.left(32))) {
+                options.dump = pending.left(32);
+                commandFrom += 32;
+                rebuildGreeting();
+            } else {
+                ++commandFrom;
+            }
         } else {
             return;
         }
     }
+}
+
+void BoardSimulator::Board::rebuildGreeting()
+{
+    const qsizetype stepsLeft = steps.size() - nextStep;
+    buildGreeting();
+    nextStep = steps.size() - std::min(stepsLeft, steps.size());
 }
 
 void BoardSimulator::Board::runGreeting()
@@ -496,6 +517,15 @@ QByteArray BoardSimulator::dump() const
 {
     std::lock_guard lock(d->mutex);
     return d->options.dump;
+}
+
+void BoardSimulator::setDump(const QByteArray &dump)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->newDump = dump;
+    }
+    d->wakeUp();
 }
 
 void BoardSimulator::send(const QByteArray &bytes)

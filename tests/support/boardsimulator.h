@@ -31,8 +31,8 @@ public:
         int greetingDelayMs = 0; // after the port opens, as a board that boots first
         qsizetype pieceSize = 0; // greeting in pieces of this many bytes; 0: line by line
         int pieceDelayMs = 0;    // between two pieces (or lines) of the greeting
-        // A configuration string written by the tool becomes the dump of the
-        // next openings, as the real board stores it. Off: the board keeps
+        // A configuration string written by the tool (32 bytes that decode)
+        // becomes the dump of the next openings, as the real board stores it. Off: the board keeps
         // its dump whatever it is sent, as one whose memory failed.
         bool keepsWrites = false;
         // The line's buffer toward the board is full from the start and the
@@ -58,6 +58,10 @@ public:
     QByteArray greeting() const;
     // The configuration it holds now and sends as its dump.
     QByteArray dump() const;
+
+    // The board's configuration changes behind the tool's back (another
+    // program, a hand on its keys): the next greetings send this dump.
+    void setDump(const QByteArray &dump);
 
     // Sends these bytes unchanged: at once while the tool has the port open,
     // otherwise as soon as it opens it, ahead of the greeting.

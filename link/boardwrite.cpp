@@ -1,0 +1,113 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "link/boardwrite.h"
+
+#include "config/boardcopy.h"
+#include "config/configstring.h"
+#include "config/cwcallsign.h"
+#include "config/fileerror.h"
+#include "config/sitehistory.h"
+#include "link/boardsession.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+WriteCheck checkWrite(QByteArrayView password, QByteArrayView config, QByteArrayView boardDump)
+{
+    WriteCheck check;
+    if (password.size() != 4)
+        check.refusal = WriteCheck::Refusal::PasswordLength;
+    else if (config.size() != TamanhoStringConfig)
+        check.refusal = WriteCheck::Refusal::StringLength;
+    if (check.refusal != WriteCheck::Refusal::None)
+        return check;
+    const QByteArrayView callsign = callsignField(config);
+    if (boardDump.isEmpty() || callsign != callsignField(boardDump))
+        check.unsendable = cwUnsendable(callsign);
+    return check;
+}
+
+std::optional<QString> keepBoardBeforeWrite(QByteArrayView dump, const QString &site)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    if (site.isEmpty())
+        return saveBoardCopy(boardCopyFolder(), dump.first(std::min(dump.size(), TamanhoStringConfig)), now);
+    const std::optional<SiteRecord> record = recordRead(siteHistoryFolder(site), dump, now);
+    return record ? std::optional(record->path) : std::nullopt;
+}
+
+BoardWrite::BoardWrite(BoardSession *session, QObject *parent)
+    : QObject(parent)
+    , m_session(session)
+{
+    connect(session, &BoardSession::written, this, &BoardWrite::onWritten);
+    connect(session, &BoardSession::verified, this, &BoardWrite::onReadBack);
+    connect(session, &BoardSession::failed, this,
+            [this](BoardSession::Failure, const QString &message) { onFailed(message); });
+}
+
+void BoardWrite::start(const QByteArray &config, const QString &site, bool readBack)
+{
+    m_sent = config;
+    m_site = site;
+    m_readBack = readBack;
+    m_boardHolds.clear();
+    m_failure.clear();
+    m_historyProblems.clear();
+    m_written = false;
+    m_running = true;
+    if (!m_session->write(config)) {
+        m_failure = QStringLiteral("Porta %1: a porta não está aberta.").arg(m_session->device());
+        // Told from the event loop, as every other outcome.
+        QTimer::singleShot(0, this, [this] { finish(Outcome::NotSent); });
+    }
+}
+
+void BoardWrite::onWritten()
+{
+    if (!m_running || m_written)
+        return;
+    m_written = true;
+    if (!m_site.isEmpty()) {
+        try {
+            recordWrite(siteHistoryFolder(m_site), m_sent, QDateTime::currentDateTime());
+        } catch (const FileError &e) {
+            m_historyProblems << QString::fromUtf8(e.what());
+        }
+    }
+    if (!m_readBack) {
+        finish(Outcome::Sent);
+        return;
+    }
+    m_session->verify();
+}
+
+void BoardWrite::onReadBack(const QByteArray &config)
+{
+    if (!m_running || !m_written)
+        return;
+    m_boardHolds = config;
+    if (!m_site.isEmpty()) {
+        try {
+            recordRead(siteHistoryFolder(m_site), config, QDateTime::currentDateTime());
+        } catch (const FileError &e) {
+            m_historyProblems << QString::fromUtf8(e.what());
+        }
+    }
+    finish(config == m_sent ? Outcome::Kept : Outcome::NotKept);
+}
+
+void BoardWrite::onFailed(const QString &message)
+{
+    if (!m_running)
+        return;
+    m_failure = message;
+    finish(m_written ? Outcome::Unchecked : Outcome::NotSent);
+}
+
+void BoardWrite::finish(Outcome outcome)
+{
+    if (!std::exchange(m_running, false))
+        return;
+    m_outcome = outcome;
+    Q_EMIT finished(outcome);
+}

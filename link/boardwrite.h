@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class BoardSession;
+
+// The one way a configuration goes to a board, for the window and zunro-cli
+// alike. In order:
+//   1. checkWrite(): what must be decided before anything is sent;
+//   2. keepBoardBeforeWrite(): what the board held, kept before its first
+//      write of a connection;
+//   3. BoardWrite: the write itself on a session that has taken the board's
+//      dump, the write kept in the site's history, and the board read back
+//      when asked.
+// The front ends decide what to do where a step fails (ask, or refuse) and
+// word the outcome.
+
+// What stands in the way of a write.
+struct WriteCheck
+{
+    enum class Refusal {
+        None,
+        PasswordLength, // the board takes exactly four password bytes
+        StringLength,   // the configuration string is not 32 bytes long
+    };
+    Refusal refusal = Refusal::None;
+    // The callsign's characters that CW cannot send: a question for the
+    // user, never sent unasked. Empty when the callsign is the board's own.
+    QStringList unsendable;
+};
+
+// password: as the user holds it; config: the string built from the
+// settings; boardDump: what the board sent at this connection (empty when
+// not read yet). The board's own callsign, written back as it came, changes
+// nothing on the air and is not questioned.
+WriteCheck checkWrite(QByteArrayView password, QByteArrayView config, QByteArrayView boardDump = {});
+
+// Keeps the board's configuration string before it is overwritten: in the
+// site's history as a read, or, for a board that is no site of the book,
+// among the board copies. The file written, or nullopt when the newest one
+// holds these bytes already. Throws FileError.
+std::optional<QString> keepBoardBeforeWrite(QByteArrayView dump, const QString &site);
+
+// One write on a session that has taken the board's dump (Connected).
+// finished() comes once, from the event loop. The session's own failed()
+// still comes for a failure of its line; a front end that watches both
+// words it once.
+class BoardWrite : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Outcome {
+        Sent,      // every byte has left; not read back
+        Kept,      // read back: the board holds what was sent
+        NotKept,   // read back: the board holds something else (boardHolds())
+        Unchecked, // sent, but the board could not be read back (failure())
+        NotSent,   // the bytes did not leave, or the line was not open (failure())
+    };
+    Q_ENUM(Outcome)
+
+    explicit BoardWrite(BoardSession *session, QObject *parent = nullptr);
+
+    // Sends config. site: the book's site whose history keeps the write and
+    // the read-back (empty: none). readBack: the session then reads the
+    // board again (BoardSession::verify()) and compares.
+    void start(const QByteArray &config, const QString &site, bool readBack);
+
+    Outcome outcome() const { return m_outcome; }
+    QByteArray sent() const { return m_sent; }
+    QByteArray boardHolds() const { return m_boardHolds; }
+    QString failure() const { return m_failure; }
+    // Why a history record could not be kept, one text each; the write
+    // itself is not undone by them.
+    QStringList historyProblems() const { return m_historyProblems; }
+
+Q_SIGNALS:
+    void finished(BoardWrite::Outcome outcome);
+
+private:
+    void onWritten();
+    void onReadBack(const QByteArray &config);
+    void onFailed(const QString &message);
+    void finish(Outcome outcome);
+
+    BoardSession *m_session;
+    QByteArray m_sent;
+    QByteArray m_boardHolds;
+    QString m_site;
+    QString m_failure;
+    QStringList m_historyProblems;
+    Outcome m_outcome = Outcome::NotSent;
+    bool m_readBack = false;
+    bool m_running = false;
+    bool m_written = false;
+};
