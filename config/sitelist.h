@@ -11,8 +11,12 @@
 // A list of boards by name: "NOME  ENDEREÇO", one a line, as zunro-cli's
 // backup lists and the site book share it. A name becomes part of file and
 // folder names, so it may hold letters, digits, ".", "_" and "-" only, must
-// not begin with "." or "-", and is used once. "#" starts a comment that
-// runs to the end of the line; empty lines are skipped.
+// not begin with "." or "-", holds at most MaxSiteNameLength characters, and
+// is used once, whatever its case: on a file system that does not tell
+// "Serra" from "serra" both would share one folder. Nor may it be a name that
+// is a port already (COM3): where a port goes, the port would win. "#" starts
+// a comment that runs to the end of the line; empty lines are skipped, and
+// so is a UTF-8 byte-order mark at the start.
 struct Site
 {
     QString name;
@@ -44,8 +48,19 @@ private:
 // lists know nothing of networks: the board link gives its own check.
 using AddressCheck = std::function<QString(const QString &address)>;
 
+// Room for a site's history folder, and for a backup's file name after it,
+// on every file system.
+inline constexpr qsizetype MaxSiteNameLength = 64;
+
+// The byte-order mark that some editors put at the start of a text file.
+inline constexpr QByteArrayView ByteOrderMark("\xef\xbb\xbf");
+
 // Why the name cannot be a site's name, or an empty text.
 QString siteNameProblem(const QString &name);
+
+// Why a name cannot join sites that already hold `taken`: the same name,
+// or one that differs only in case.
+QString sameNameProblem(const QString &name, const QString &taken);
 
 // Why the address cannot stand in a list, or an empty text: it must be one
 // word without "#" or control characters, and pass the check.
