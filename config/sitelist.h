@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/fileerror.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 // A list of boards by name: "NOME  ENDEREÇO", one a line, as zunro-cli's
 // backup lists and the site book share it. A name becomes part of file and
@@ -26,22 +27,11 @@ struct Site
     friend bool operator==(const Site &, const Site &) = default;
 };
 
-// A line of a list that cannot be taken. what() is UTF-8: the reason, in
-// Portuguese, without the line; line() is 0 when the list as a whole is
-// refused.
-class SiteListError : public std::runtime_error
+// A line of a list that cannot be taken (see LineError).
+class SiteListError : public LineError
 {
 public:
-    SiteListError(int line, const QString &reason)
-        : std::runtime_error(reason.toStdString())
-        , m_line(line)
-    {
-    }
-    int line() const { return m_line; }
-    QString reason() const { return QString::fromStdString(what()); }
-
-private:
-    int m_line;
+    using LineError::LineError;
 };
 
 // Why an address cannot be used, in Portuguese, or an empty text. The

@@ -10,7 +10,6 @@
 #include <QString>
 
 #include <optional>
-#include <stdexcept>
 
 // The servers this computer trusts, as SSH keeps known hosts: for each
 // server (HOST:PORT) the SHA-256 fingerprint of the certificate it
@@ -26,20 +25,11 @@
 // server changes its line only; every other line keeps its bytes.
 
 // A line that is neither a pin, a comment nor blank, or a second pin of a
-// server. what() is UTF-8, the reason in Portuguese without the line.
-class PinLineError : public std::runtime_error
+// server (see LineError).
+class PinLineError : public LineError
 {
 public:
-    PinLineError(int line, const QString &reason)
-        : std::runtime_error(reason.toStdString())
-        , m_line(line)
-    {
-    }
-    int line() const { return m_line; }
-    QString reason() const { return QString::fromUtf8(what()); }
-
-private:
-    int m_line;
+    using LineError::LineError;
 };
 
 // The pins file cannot be used. line() is 0 when the file as a whole is at

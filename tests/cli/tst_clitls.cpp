@@ -137,6 +137,8 @@ private:
     Run cli(const QStringList &args) { return runCli(args, m_home->path()); }
     // This computer's certificate, as zunro-cli made it.
     QSslCertificate ourCertificate();
+    // The same, once the site allows it; null when it could not.
+    QSslCertificate allowUs(Site &site);
 
     std::unique_ptr<QTemporaryDir> m_home;
 };
@@ -159,6 +161,12 @@ QSslCertificate TestCliTls::ourCertificate()
 {
     const Run r = cli({QStringLiteral("certificado")});
     return r.code == 0 ? QSslCertificate(r.out, QSsl::Pem) : QSslCertificate();
+}
+
+QSslCertificate TestCliTls::allowUs(Site &site)
+{
+    const QSslCertificate ours = ourCertificate();
+    return site.tls.allow(loginNameOf(ours), ours) ? ours : QSslCertificate();
 }
 
 // The PEM alone on standard output, so that "> arquivo.crt" makes the file
@@ -309,8 +317,8 @@ void TestCliTls::serverNamesStayOnOneLine()
     QFETCH(QByteArray, commonName);
     const QDateTime now = QDateTime::currentDateTimeUtc();
     Site site(Mode::Raw, TlsSite::HandMade{commonName, now.addDays(-1), now.addDays(30)});
-    const QSslCertificate ours = ourCertificate();
-    QVERIFY(site.tls.allow(loginNameOf(ours), ours));
+    const QSslCertificate ours = allowUs(site);
+    QVERIFY(!ours.isNull());
 
     const Run refused = cli({QStringLiteral("ler"), site.server.address()});
     QCOMPARE(refused.code, 3);
@@ -341,8 +349,8 @@ void TestCliTls::expiredPinnedCertificateIsTold()
     const QDateTime now = QDateTime::currentDateTimeUtc();
     const QDateTime expired = now.addDays(-10);
     Site site(Mode::Rfc2217, TlsSite::HandMade{"localhost", now.addDays(-400), expired});
-    const QSslCertificate ours = ourCertificate();
-    QVERIFY(site.tls.allow(loginNameOf(ours), ours));
+    const QSslCertificate ours = allowUs(site);
+    QVERIFY(!ours.isNull());
     const QString lastDay = expired.toLocalTime().toString(QStringLiteral("dd/MM/yyyy"));
 
     Run r = cli({QStringLiteral("ler"), site.server.address()});
@@ -394,8 +402,8 @@ void TestCliTls::pinsThatCannotBeReadStopTheConnection()
     QFETCH(QString, pins);
     QFETCH(QString, said);
     Site site(Mode::Raw);
-    const QSslCertificate ours = ourCertificate();
-    QVERIFY(site.tls.allow(loginNameOf(ours), ours));
+    const QSslCertificate ours = allowUs(site);
+    QVERIFY(!ours.isNull());
     const QString file = pinsPath(m_home->path());
     const QByteArray pin = site.serverName().toUtf8() + ' ' + fingerprintText(sha256Fingerprint(ours)).toLatin1();
     const QByteArray good = site.serverName().toUtf8() + ' ' + site.fingerprint().toLatin1();
@@ -466,8 +474,8 @@ void TestCliTls::filesThatOthersCanChangeAreRefused()
     QFETCH(QString, relative);
     QFETCH(int, mode);
     Site site(Mode::Raw);
-    const QSslCertificate ours = ourCertificate();
-    QVERIFY(site.tls.allow(loginNameOf(ours), ours));
+    const QSslCertificate ours = allowUs(site);
+    QVERIFY(!ours.isNull());
     QCOMPARE(cli({QStringLiteral("confiar"), site.server.address(), QStringLiteral("--impressao"),
                   site.fingerprint()})
                  .code,

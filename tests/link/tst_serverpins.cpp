@@ -32,6 +32,25 @@ int modeOf(const QString &path)
     return int(info.st_mode & 07777);
 }
 
+// How each use of the file ends: reading the server's pin, trusting it and
+// forgetting it. A use that goes through adds nothing.
+QList<PinFileError> refusals(const QString &file, const QString &server)
+{
+    ServerPins pins(file);
+    QList<PinFileError> errors;
+    for (const std::function<void()> &use : std::initializer_list<std::function<void()>>{
+             [&] { pins.pinFor(server); },
+             [&] { pins.trust(server, kB); },
+             [&] { pins.forget(server); }}) {
+        try {
+            use();
+        } catch (const PinFileError &e) {
+            errors.append(e);
+        }
+    }
+    return errors;
+}
+
 QByteArray sequence()
 {
     QByteArray bytes;
@@ -202,20 +221,12 @@ void TestServerPins::badLineNamed()
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("servidores-confiaveis"));
     writeBytes(file, text);
-    ServerPins pins(file);
-    for (const std::function<void()> &use : std::initializer_list<std::function<void()>>{
-             [&] { pins.pinFor(QStringLiteral("pico:2000")); },
-             [&] { pins.trust(QStringLiteral("novo:1"), kB); },
-             [&] { pins.forget(QStringLiteral("pico:2000")); }}) {
-        try {
-            use();
-            QFAIL("the file was used");
-        } catch (const PinFileError &e) {
-            QCOMPARE(e.line(), line);
-            const QString message = QString::fromUtf8(e.what());
-            QVERIFY2(message.contains(file) && message.contains(QStringLiteral("linha %1").arg(line)),
-                     qPrintable(message));
-        }
+    const QList<PinFileError> errors = refusals(file, QStringLiteral("pico:2000"));
+    QCOMPARE(errors.size(), 3);
+    for (const PinFileError &e : errors) {
+        QCOMPARE(e.line(), line);
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(file) && message.contains(QStringLiteral("linha %1").arg(line)), qPrintable(message));
     }
     QCOMPARE(fileBytes(file), text);
 }
@@ -305,19 +316,11 @@ void TestServerPins::fileThatCannotBeReadFailsClosed()
             QVERIFY(QFile::link(dir.filePath(QStringLiteral("desmontado/servidores")), file));
     }
 
-    ServerPins pins(file);
-    for (const std::function<void()> &use : std::initializer_list<std::function<void()>>{
-             [&] { pins.pinFor(QStringLiteral("serra:2217")); },
-             [&] { pins.trust(QStringLiteral("serra:2217"), kB); },
-             [&] { pins.forget(QStringLiteral("serra:2217")); }}) {
-        try {
-            use();
-            QFAIL("the file was taken for one without the pin");
-        } catch (const PinFileError &e) {
-            const QString message = QString::fromUtf8(e.what());
-            QVERIFY2(message.contains(kind == u"folder 777" ? folder : file) && message.contains(why),
-                     qPrintable(message));
-        }
+    const QList<PinFileError> errors = refusals(file, QStringLiteral("serra:2217"));
+    QCOMPARE(errors.size(), 3);
+    for (const PinFileError &e : errors) {
+        const QString message = QString::fromUtf8(e.what());
+        QVERIFY2(message.contains(kind == u"folder 777" ? folder : file) && message.contains(why), qPrintable(message));
     }
     ::chmod(QFile::encodeName(folder).constData(), 0700);
 }
