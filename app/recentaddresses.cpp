@@ -4,6 +4,7 @@
 #include "config/appidentity.h"
 #include "config/ownfiles.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 
@@ -49,4 +50,5 @@ void RecentAddresses::add(const QString &address)
     // A folder that cannot be written only costs the list; the board is
     // connected all the same.
     settings.sync();
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
