@@ -349,6 +349,12 @@ void TfrmPrincipal::onBoardOpened()
 {
     markLog((m_verifying ? QStringLiteral("Porta aberta de novo para conferir: %1") : QStringLiteral("Porta aberta: %1"))
                 .arg(connectionName()));
+    // The pin is what is trusted, so an expired certificate still connects;
+    // its sysop is told all the same.
+    if (const QSslCertificate certificado = m_session.serverCertificate(); hasExpired(certificado))
+        markLog(QStringLiteral("Atenção: o certificado do servidor venceu em %1. A conexão segue, pois é o "
+                               "certificado confiado; peça a quem cuida do servidor que o renove.")
+                    .arg(certificado.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))));
     if (!m_enderecoDeRede.isEmpty() && m_enderecoDeRede == m_session.device())
         RecentAddresses().add(std::exchange(m_enderecoDeRede, QString()));
 }
@@ -559,15 +565,20 @@ void TfrmPrincipal::askToTrustServer(const QString &porta, const QSslCertificate
         return;
     const QByteArray impressao = sha256Fingerprint(certificado);
     const QString texto = fingerprintText(impressao);
+    // The fingerprint under its own caption, before anything the server
+    // wrote; the name it gives itself stays on one line of its own.
     const bool confiar = Perguntar(
         QStringLiteral("Este computador ainda não conhece o servidor %1, e nenhuma autoridade do sistema garante o "
                        "certificado dele.\n\n"
-                       "Certificado: %2\n"
-                       "Impressão digital SHA-256:\n%3\n%4\n\n"
+                       "Impressão digital SHA-256 do certificado:\n%3\n%4\n\n"
+                       "Nome no certificado (escrito pelo servidor): %2\n"
+                       "Validade: %5%6\n\n"
                        "Confira a impressão digital com quem cuida do servidor antes de responder. Com \"Sim\", "
                        "este computador passa a confiar neste certificado para %1 e conecta.\n\n"
                        "Confiar neste servidor?")
-            .arg(endereco->server(), certificado.subjectDisplayName(), texto.left(47), texto.mid(48)));
+            .arg(endereco->server(), certificateNameLine(certificado), texto.left(47), texto.mid(48),
+                 validityText(certificado),
+                 hasExpired(certificado) ? QStringLiteral(" (vencido)") : QString()));
     if (!confiar)
         return;
     ServerPins().trust(endereco->server(), impressao);

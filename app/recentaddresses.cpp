@@ -2,7 +2,10 @@
 #include "app/recentaddresses.h"
 
 #include "config/appidentity.h"
+#include "config/ownfiles.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 
 namespace {
@@ -35,9 +38,17 @@ void RecentAddresses::add(const QString &address)
     QStringList addresses = list();
     addresses.removeAll(address);
     addresses.prepend(address);
+    // The folder holds the trusted servers and this computer's key as well:
+    // made for its owner only, never with whatever mode QSettings would give.
+    try {
+        makePrivateFolder(QFileInfo(m_file).absolutePath());
+    } catch (const FileError &) {
+        return;
+    }
     QSettings settings(m_file, QSettings::IniFormat);
     settings.setValue(kKey, addresses.mid(0, Max));
     // A folder that cannot be written only costs the list; the board is
     // connected all the same.
     settings.sync();
+    QFile::setPermissions(m_file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }

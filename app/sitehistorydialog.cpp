@@ -9,6 +9,7 @@
 #include "config/fileerror.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QPlainTextEdit>
 
@@ -64,8 +65,18 @@ void SiteHistoryDialog::load(const QString &site)
     m_chosen.clear();
     const QString folder = siteHistoryFolder(site);
     setWindowTitle(QStringLiteral("Histórico de %1").arg(site));
-    ui->pasta->setText(QStringLiteral("Pasta: %1").arg(QDir::toNativeSeparators(folder)));
-    m_records = siteRecords(folder);
+    QString pasta = QStringLiteral("Pasta: %1").arg(QDir::toNativeSeparators(folder));
+    QString problema;
+    try {
+        m_records = siteRecords(folder);
+    } catch (const FileError &e) {
+        m_records.clear();
+        problema = QString::fromUtf8(e.what());
+    }
+    // Links and the like are not the site's records, whatever their names.
+    for (const QString &path : skippedHistoryFiles(folder))
+        pasta += QStringLiteral("\nIgnorado, por não ser um arquivo comum: %1").arg(QFileInfo(path).fileName());
+    ui->pasta->setText(pasta);
     std::reverse(m_records.begin(), m_records.end());
     ui->registros->clearSelection();
     ui->registros->setRowCount(int(m_records.size()));
@@ -82,7 +93,9 @@ void SiteHistoryDialog::load(const QString &site)
             ui->registros->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }
     ui->carregar->setEnabled(!m_records.isEmpty());
-    if (m_records.isEmpty())
+    if (!problema.isEmpty())
+        ui->diferencas->setPlainText(problema);
+    else if (m_records.isEmpty())
         ui->diferencas->setPlainText(QStringLiteral("Nenhum registro desta repetidora ainda."));
     else
         ui->registros->selectRow(0);

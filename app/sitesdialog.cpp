@@ -139,10 +139,13 @@ void SitesDialog::fillRow(int row)
     setCell(row, Nome, site.name);
     setCell(row, Endereco, site.address);
     setCell(row, UltimaLeitura, shownTime(lastReadTime(folder)));
+    QStringList ignorados;
+    for (const QString &path : skippedHistoryFiles(folder))
+        ignorados << QStringLiteral("Ignorado no histórico, por não ser um arquivo comum: %1").arg(path);
     try {
         const SiteStatus status = siteStatus(siteRecords(folder));
         setCell(row, Indicativo, recordCallsign(status.board));
-        setCell(row, Estado, siteStateText(status.state));
+        setCell(row, Estado, siteStateText(status.state), ignorados.join(QLatin1Char('\n')));
     } catch (const FileError &e) {
         setCell(row, Indicativo, QString());
         setCell(row, Estado, QStringLiteral("histórico ilegível"), QString::fromUtf8(e.what()));

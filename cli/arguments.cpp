@@ -2,6 +2,9 @@
 #include "cli/arguments.h"
 
 #include "cli/exitcode.h"
+#include "config/visibletext.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -161,4 +164,16 @@ Invocation parseArguments(const QStringList &arguments)
                                   .arg(QString::fromLatin1(required), inv.command));
     }
     return inv;
+}
+
+QString argumentBytesProblem(const QList<QByteArray> &arguments)
+{
+    for (const QByteArray &argument : arguments) {
+        if (QFile::encodeName(QFile::decodeName(argument)) != argument)
+            return QStringLiteral("O argumento \"%1\" tem bytes que não formam UTF-8 (mostrados como \\xNN). Um "
+                                  "nome de arquivo chega ao sistema byte a byte, ou é recusado: renomeie o arquivo "
+                                  "(por exemplo com convmv) ou use outro nome.")
+                .arg(visibleText(argument));
+    }
+    return {};
 }

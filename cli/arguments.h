@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,3 +28,10 @@ Invocation parseArguments(const QStringList &arguments);
 
 // The commands, in the order in which the help lists them.
 QStringList commandNames();
+
+// Why the program's arguments cannot be taken, or an empty text: one whose
+// bytes would not reach the file system as they are. Qt decodes arguments
+// and encodes file names as UTF-8 (QFile::decodeName() and encodeName()),
+// so a byte that is not part of valid UTF-8 would come back as another; such
+// an argument is refused, never changed.
+QString argumentBytesProblem(const QList<QByteArray> &arguments);

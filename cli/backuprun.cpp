@@ -8,6 +8,7 @@
 #include "cli/sites.h"
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
+#include "config/ownfiles.h"
 #include "link/boardbatch.h"
 
 #include <QDateTime>
@@ -20,14 +21,15 @@ constexpr qint64 kMaxListBytes = 1 << 20;
 
 QList<Site> readList(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw usoInvalido(QStringLiteral("Não foi possível abrir a lista de placas \"%1\": %2")
-                              .arg(path, file.errorString()));
-    const QByteArray text = file.read(kMaxListBytes + 1);
-    if (text.size() > kMaxListBytes)
-        throw usoInvalido(QStringLiteral("A lista de placas \"%1\" é grande demais.").arg(path));
-    return parseBackupList(text);
+    std::optional<QByteArray> text;
+    try {
+        text = readOwnFile(path, kMaxListBytes);
+    } catch (const FileError &e) {
+        throw usoInvalido(QString::fromUtf8(e.what()));
+    }
+    if (!text)
+        throw usoInvalido(QStringLiteral("A lista de placas \"%1\" não existe.").arg(path));
+    return parseBackupList(*text);
 }
 
 QStringList portsOf(const QList<Site> &sites)
@@ -59,6 +61,10 @@ public:
                     m_rows[i].result = failureInFewWords(failure);
                     printMessage(m_boards.at(i).name + QStringLiteral(": ") + boardFailureText(failure, message, m_boards.at(i).address));
                 });
+        connect(m_batch, &BoardBatch::serverCertificateExpired, this,
+                [this](qsizetype i, const QSslCertificate &certificate) {
+                    warnIfCertificateExpired(m_boards.at(i).name, certificate);
+                });
         connect(m_batch, &BoardBatch::finished, this, &BackupJob::finish);
     }
 
@@ -77,6 +83,7 @@ private:
                 writeNewFile(m_folder, backupFileName(name, QDateTime::currentDateTime()), dump);
             if (m_history) {
                 recordSiteRead(name, dump);
+                warnOfSkippedHistoryFiles(name);
                 if (const QString drift = driftText(name); !drift.isEmpty())
                     printMessage(drift);
             }
@@ -113,6 +120,13 @@ int parallelLimit(const Invocation &inv)
     const int n = text.toInt(&ok);
     if (!ok || n < 1 || text.startsWith(u'+'))
         throw usoInvalido(QStringLiteral("--paralelo deve ser um número de 1 em diante: \"%1\".").arg(text));
+    if (const int ceiling = BoardBatch::descriptorCeiling(); n > ceiling) {
+        printMessage(QStringLiteral("--paralelo %1 passa do que o limite de arquivos abertos deste processo "
+                                    "(ulimit -n) permite: serão no máximo %2 placas ao mesmo tempo.")
+                         .arg(n)
+                         .arg(ceiling));
+        return ceiling;
+    }
     return n;
 }
 

@@ -17,6 +17,8 @@ inline constexpr int kDefaultParallelBoards = BoardBatch::DefaultLimit;
 void runBackup(CommandRun *run, const Invocation &inv);
 
 // --paralelo, or the default; UsoInvalido for anything but a number from 1.
+// A number beyond what the open-file limit leaves room for is brought down
+// to it, with a word on standard error.
 int parallelLimit(const Invocation &inv);
 
 // The book's sites; UsoInvalido when the book is bad or empty.

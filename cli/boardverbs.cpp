@@ -6,6 +6,7 @@
 #include "cli/console.h"
 #include "cli/settingvalues.h"
 #include "cli/sites.h"
+#include "config/atomicwrite.h"
 #include "config/boardcopy.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
@@ -14,6 +15,7 @@
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
 #include "link/boardwrite.h"
+#include "link/fingerprint.h"
 #include "link/portcheck.h"
 
 #include <QDateTime>
@@ -36,11 +38,23 @@ void checkPortArgument(const QString &port)
         throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, why));
 }
 
+void warnIfCertificateExpired(const QString &port, const QSslCertificate &certificate)
+{
+    if (!hasExpired(certificate))
+        return;
+    printMessage(QStringLiteral("Atenção: o certificado do servidor de %1 venceu em %2. A conexão segue, pois é o "
+                                "certificado confiado; peça a quem cuida do servidor que o renove.")
+                     .arg(port, certificate.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))));
+}
+
 BoardSession *openBoard(CommandRun *run, const QString &port,
                         std::function<void(BoardSession *session, const QByteArray &dump)> then)
 {
     checkPortArgument(port);
     auto *session = new BoardSession(run);
+    QObject::connect(session, &BoardSession::opened, run, [session] {
+        warnIfCertificateExpired(session->device(), session->serverCertificate());
+    });
     QObject::connect(session, &BoardSession::dumpReady, run, [run, session, then](const QByteArray &dump) {
         run->step([&] { then(session, dump); });
     });
@@ -151,6 +165,15 @@ void runLer(CommandRun *run, const Invocation &inv)
 {
     const QString output = inv.values.value(QStringLiteral("saida"));
     const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
+    // A target that cannot take the dump (a folder, a FIFO, a device) is
+    // refused before the board is opened.
+    if (!output.isEmpty() && output != u"-") {
+        try {
+            checkFileCanBeWritten(output);
+        } catch (const FileError &e) {
+            throw usoInvalido(QString::fromUtf8(e.what()) + QStringLiteral("\nA placa não foi lida."));
+        }
+    }
     // "-o -" hands a program the exact bytes; without -o a person reads them.
     openBoard(run, target.port, [run, output, target](BoardSession *session, const QByteArray &line) {
         session->close();

@@ -10,6 +10,7 @@
 
 #include "link/boardsession.h"
 
+class QSslCertificate;
 class CommandRun;
 
 // The commands that talk to a board, each driving one board session from
@@ -22,6 +23,10 @@ QString boardFailureText(BoardSession::Failure failure, const QString &message, 
 
 // Throws UsoInvalido for a network address that is not well formed.
 void checkPortArgument(const QString &port);
+
+// Says on standard error that the server's certificate has expired, when it
+// has: the pin is what is trusted, so the connection goes on.
+void warnIfCertificateExpired(const QString &port, const QSslCertificate &certificate);
 
 // Opens a session on the port (the run's child) and hands its dump to then(),
 // with the session still open for what follows.

@@ -153,14 +153,17 @@ QString commandHelp(const QString &command)
             "--pasta for dada.\n"
             "\n"
             "A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço.\n"
-            "\"#\" começa um comentário. Exemplo:\n"
+            "\"#\" começa um comentário. O nome tem até 64 letras, algarismos, \".\",\n"
+            "\"_\" e \"-\", não é o de uma porta (COM3) e não se repete, nem com outras\n"
+            "maiúsculas e minúsculas. Exemplo:\n"
             "  # repetidoras da serra\n"
             "  serra-145   /dev/ttyUSB0\n"
             "  pico-439    socket://192.168.0.20:4001\n"
             "\n"
             "  --pasta DIR    pasta onde guardar as cópias (criada se não existir);\n"
             "                 obrigatória com uma LISTA\n"
-            "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
+            "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado;\n"
+            "                 nunca mais do que o limite de arquivos abertos permite)\n");
     if (command == u"repetidoras")
         return QStringLiteral(
             "Uso: zunro-cli repetidoras [--json]\n"
@@ -189,7 +192,8 @@ QString commandHelp(const QString &command)
             "mudou ou não tem gravação registrada; 3 se alguma não pôde ser lida.\n"
             "\n"
             "  --json         uma lista JSON, um objeto por repetidora\n"
-            "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado)\n");
+            "  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado;\n"
+            "                 nunca mais do que o limite de arquivos abertos permite)\n");
     if (command == u"certificado")
         return QStringLiteral(
             "Uso: zunro-cli certificado\n"
@@ -199,8 +203,9 @@ QString commandHelp(const QString &command)
             "num servidor ser2net com TLS (a pasta allowed_certs do usuário, o arquivo\n"
             "e o \"openssl rehash\"). Na primeira vez, cria a chave e o certificado\n"
             "(nome comum: o login do usuário; validade: 10 anos) na pasta de\n"
-            "configuração do programa, ~/.config/zunro-programmer; a chave fica\n"
-            "legível só pelo dono (modo 600).\n"
+            "configuração do programa, ~/.config/zunro-programmer (modo 700); a chave\n"
+            "fica legível só pelo dono (modo 600). Uma chave que já existe nunca é\n"
+            "trocada: sem o certificado, ele é feito de novo para ela.\n"
             "\n"
             "Exemplo: zunro-cli certificado > joao.crt\n");
     if (command == u"confiar")

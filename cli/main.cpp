@@ -13,12 +13,20 @@
 
 int main(int argc, char *argv[])
 {
+    // As the system gave them, before anything decodes them.
+    QList<QByteArray> given;
+    for (int i = 1; i < argc; ++i)
+        given.append(QByteArray(argv[i]));
     QCoreApplication app(argc, argv);
     // Shared with the window, so that both find the same application data
     // (the board copies that gravar keeps).
     AppIdentity::apply();
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
 
+    if (const QString why = argumentBytesProblem(given); !why.isEmpty()) {
+        printMessage(QStringLiteral("zunro-cli: ") + why);
+        return UsoInvalido;
+    }
     Invocation invocation;
     try {
         invocation = parseArguments(QCoreApplication::arguments().mid(1));

@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -25,6 +26,22 @@ std::optional<Site> findSite(const QString &word)
     if (portKind(word) != PortKind::None || !mayBeSiteName(word))
         return std::nullopt;
     return loadSiteBook().find(word);
+}
+
+// Where a file may go as well, a book that cannot be read does not stop a
+// word that names a file: the file is what is read, with a word about the
+// book. A word that names no file may have been a site: the book's fault
+// is told, with its line.
+std::optional<Site> findSiteOrFile(const QString &word)
+{
+    try {
+        return findSite(word);
+    } catch (const CliError &e) {
+        if (!QFileInfo::exists(word))
+            throw;
+        printMessage(QStringLiteral("Atenção: %1\n\"%2\" foi tomado como arquivo.").arg(e.message(), word));
+        return std::nullopt;
+    }
 }
 
 } // namespace
@@ -55,7 +72,7 @@ std::optional<BoardTarget> resolveSourceArgument(const QString &argument)
 {
     if (portKind(argument) != PortKind::None)
         return BoardTarget{argument, QString()};
-    if (const std::optional<Site> site = findSite(argument))
+    if (const std::optional<Site> site = findSiteOrFile(argument))
         return BoardTarget{site->address, site->name};
     return std::nullopt;
 }
@@ -80,9 +97,18 @@ std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &du
         printMessage(message);
         return std::nullopt;
     }
+    warnOfSkippedHistoryFiles(site);
     if (const QString drift = driftText(site); !drift.isEmpty())
         printMessage(drift);
     return added;
+}
+
+void warnOfSkippedHistoryFiles(const QString &site)
+{
+    for (const QString &path : skippedHistoryFiles(siteHistoryFolder(site)))
+        printMessage(QStringLiteral("Atenção: %1: \"%2\" não é um arquivo comum (é um link, ou outra coisa) e foi "
+                                    "ignorado no histórico.")
+                         .arg(site, QDir::toNativeSeparators(path)));
 }
 
 void noteSiteWrite(const QString &site, const QByteArray &sent)

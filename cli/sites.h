@@ -48,6 +48,10 @@ std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &du
 // cannot be.
 void noteSiteWrite(const QString &site, const QByteArray &sent);
 
+// Says on standard error which files of the site's history are skipped,
+// because they are links or anything else than a regular file.
+void warnOfSkippedHistoryFiles(const QString &site);
+
 // "serra-145: a placa mudou desde a última gravação (16/12/2026 14:30):"
 // and the differing settings, one an indented line; empty when the site's
 // board holds its last write, or none is recorded.

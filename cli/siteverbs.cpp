@@ -70,6 +70,10 @@ public:
                     m_checks[i].failure = failureInFewWords(failure);
                     printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + boardFailureText(failure, message, m_checks.at(i).site.address));
                 });
+        connect(batch, &BoardBatch::serverCertificateExpired, this,
+                [this](qsizetype i, const QSslCertificate &certificate) {
+                    warnIfCertificateExpired(m_checks.at(i).site.name, certificate);
+                });
         connect(batch, &BoardBatch::finished, this, &VerifyJob::finish);
         m_batch = batch;
     }
@@ -88,6 +92,7 @@ private:
             printMessage(check.site.name + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
                          + QString::fromUtf8(e.what()));
         }
+        warnOfSkippedHistoryFiles(check.site.name);
         try {
             check.status = statusAfterRead(siteRecords(folder), dump);
         } catch (const FileError &e) {
@@ -186,6 +191,7 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
     QJsonArray array;
     for (const Site &site : sites) {
         const QString folder = siteHistoryFolder(site.name);
+        warnOfSkippedHistoryFiles(site.name);
         SiteStatus status;
         try {
             status = siteStatus(siteRecords(folder));

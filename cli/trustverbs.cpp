@@ -76,8 +76,11 @@ void runConfiar(CommandRun *run, const Invocation &inv)
                                               "Impressão digital esperada:    %3")
                                    .arg(address.server(), fingerprintText(fingerprint), fingerprintText(*expected)));
             ServerPins().trust(address.server(), fingerprint);
-            printMessage(QStringLiteral("Servidor %1 confiado.\nCertificado: %2\nImpressão digital SHA-256: %3")
-                             .arg(address.server(), presented.subjectDisplayName(), fingerprintText(fingerprint)));
+            printMessage(QStringLiteral("Servidor %1 confiado.\nImpressão digital SHA-256: %3\n"
+                                        "Nome no certificado (escrito pelo servidor): %2\nValidade: %4%5")
+                             .arg(address.server(), certificateNameLine(presented), fingerprintText(fingerprint),
+                                  validityText(presented),
+                                  hasExpired(presented) ? QStringLiteral(" (vencido)") : QString()));
             run->finish(Concluido);
         });
     };

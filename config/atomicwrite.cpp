@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -83,16 +84,92 @@ QString numberedName(const QString &name, int n)
 
 } // namespace
 
-void writeFileAtomically(const QString &path, QByteArrayView bytes)
+namespace {
+
+// What stands at the path, following links as QSaveFile does: a link to a
+// file replaces that file. Refused as writeFileAtomically() says.
+bool checkTarget(const QString &path, struct stat *old)
 {
-    // Following links, as QSaveFile does: a link to a file replaces that file.
-    struct stat old {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
-    if (exists && !isRegularFile(old))
-        fail(path, notARegularFile(old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
-    const QFileInfo info(path);
-    if (exists && isReadOnly(info))
+    const bool exists = ::stat(QFile::encodeName(path).constData(), old) == 0;
+    if (exists && !isRegularFile(*old))
+        fail(path, notARegularFile(*old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
+    if (exists && isReadOnly(QFileInfo(path)))
         fail(path, QStringLiteral("o arquivo é somente leitura"));
+    return exists;
+}
+
+// A new file beside the path, made with O_EXCL under a name of its own, with
+// the bytes on disk, and the mode given (else the default less the umask).
+// Its path; the caller gives it its name or removes it.
+QByteArray writeTemporaryBeside(const QString &path, QByteArrayView bytes, std::optional<int> mode)
+{
+    const QFileInfo info(path);
+    const QByteArray stem = QFile::encodeName(info.dir().filePath(QLatin1Char('.') + info.fileName())) + '.';
+    for (int tries = 0; tries < kMaxNameTries; ++tries) {
+        const QByteArray name = stem + QByteArray::number(QRandomGenerator::global()->generate(), 36);
+        const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                              mode ? mode_t(*mode) : mode_t(0666));
+        if (fd < 0 && errno == EEXIST)
+            continue;
+        if (fd < 0)
+            fail(path, qt_error_string(errno));
+        if ((mode && ::fchmod(fd, mode_t(*mode)) != 0) || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
+            const int error = errno;
+            ::close(fd);
+            ::unlink(name.constData());
+            fail(path, qt_error_string(error));
+        }
+        if (::close(fd) != 0) {
+            const int error = errno;
+            ::unlink(name.constData());
+            fail(path, qt_error_string(error));
+        }
+        return name;
+    }
+    fail(path, QStringLiteral("não foi possível criar um arquivo temporário na pasta"));
+}
+
+} // namespace
+
+void checkFileCanBeWritten(const QString &path)
+{
+    struct stat old {};
+    if (checkTarget(path, &old))
+        return;
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        fail(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
+}
+
+void createFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode)
+{
+    const QByteArray temporary = writeTemporaryBeside(path, bytes, mode);
+    // link() takes no name that exists, whatever stands there.
+    const int linked = ::link(temporary.constData(), QFile::encodeName(path).constData());
+    const int error = errno;
+    ::unlink(temporary.constData());
+    if (linked != 0)
+        fail(path, error == EEXIST ? QStringLiteral("já existe algo com esse nome; nada foi alterado")
+                                   : qt_error_string(error));
+}
+
+void replaceFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode)
+{
+    struct stat old {};
+    if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && !isRegularFile(old) && !S_ISLNK(old.st_mode))
+        fail(path, notARegularFile(old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
+    const QByteArray temporary = writeTemporaryBeside(path, bytes, mode);
+    if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(path, qt_error_string(error));
+    }
+}
+
+void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> newFileMode)
+{
+    struct stat old {};
+    const bool exists = checkTarget(path, &old);
 
     // Never falls back to writing in place: a half-written file must not
     // replace a good one. Unbuffered, because a buffered QSaveFile takes the
@@ -103,6 +180,8 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         fail(path, file.errorString());
     if (exists && !takeOver(file.handle(), old))
+        abandon(file, path, qt_error_string(errno));
+    if (!exists && newFileMode && ::fchmod(file.handle(), mode_t(*newFileMode)) != 0)
         abandon(file, path, qt_error_string(errno));
 
     const char *next = bytes.data();

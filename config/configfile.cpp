@@ -4,13 +4,13 @@
 #include "config/atomicwrite.h"
 #include "config/configstring.h"
 #include "config/filekind.h"
+#include "config/ownfiles.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,24 +30,18 @@ namespace {
 
 } // namespace
 
-QByteArray lerArquivoConfig(const QString &path)
+QByteArray lerArquivoConfig(const QString &path, bool followLinks)
 {
-    // Looked at before opening: opening a serial device may reset the board
-    // behind it, and opening a FIFO waits for a writer.
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info {};
-    if (::stat(name.constData(), &info) == 0 && !isRegularFile(info))
-        notAFile(path, info);
-
-    // Non-blocking and checked again once open: the name may have been
-    // given to something else in between.
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        fail("Não foi possível abrir", path, qt_error_string(errno));
-    if (::fstat(fd, &info) != 0 || !isRegularFile(info)) {
-        ::close(fd);
-        notAFile(path, info);
+    const OpenedFile opened = openRegularFile(path, followLinks);
+    if (!opened.isRegular()) {
+        if (opened.mode != 0 && !S_ISREG(opened.mode) && !opened.isLink) {
+            struct stat info {};
+            info.st_mode = opened.mode;
+            notAFile(path, info);
+        }
+        fail("Não foi possível abrir", path, refusalReason(path, opened));
     }
+    const int fd = opened.fd;
 
     // Only the first bytes are read, so a huge file chosen by mistake costs
     // nothing; short reads are topped up until end of file.

@@ -14,8 +14,9 @@
 // fewer when the file is shorter. Nothing is removed or converted, so a
 // byte-order mark stays and shifts the fields. Anything that is not a regular
 // file (a device, a FIFO, a socket, a folder) is refused at once, without
-// waiting on it. Throws FileError.
-QByteArray lerArquivoConfig(const QString &path);
+// waiting on it; with followLinks false, so is a link at the name. Throws
+// FileError.
+QByteArray lerArquivoConfig(const QString &path, bool followLinks = true);
 
 // Replaces the file's content with exactly these bytes, or creates it, through
 // writeFileAtomically(): on any failure the old file stays as it was. Throws

@@ -4,6 +4,7 @@
 #include "config/appidentity.h"
 #include "config/atomicwrite.h"
 #include "config/fileerror.h"
+#include "config/ownfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -14,6 +15,9 @@ namespace {
 
 // Far more than any club's sites; a file chosen by mistake is not read whole.
 constexpr qint64 kMaxBookBytes = 1 << 20;
+// In the program's own folder, for its owner only: an address changed by
+// someone else would lead the next read or write elsewhere.
+constexpr int kBookMode = 0600;
 
 bool isBlank(char c)
 {
@@ -52,7 +56,9 @@ SiteBook SiteBook::parse(QByteArrayView text, const AddressCheck &check)
 {
     SiteBook book;
     book.m_sites = parseSiteList(text, check);
-    book.m_lines = text.toByteArray().split('\n');
+    // Kept apart, so that the first line is edited as any other.
+    book.m_byteOrderMark = text.startsWith(ByteOrderMark);
+    book.m_lines = text.sliced(book.m_byteOrderMark ? ByteOrderMark.size() : 0).toByteArray().split('\n');
     return book;
 }
 
@@ -67,7 +73,7 @@ std::optional<Site> SiteBook::find(const QString &name) const
 
 QByteArray SiteBook::text() const
 {
-    return m_lines.join('\n');
+    return (m_byteOrderMark ? ByteOrderMark.toByteArray() : QByteArray()) + m_lines.join('\n');
 }
 
 QString SiteBook::problem(const QString &name, const QString &address, const QString &except,
@@ -75,8 +81,10 @@ QString SiteBook::problem(const QString &name, const QString &address, const QSt
 {
     if (QString why = siteNameProblem(name); !why.isEmpty())
         return why;
-    if (name != except && find(name))
-        return QStringLiteral("o nome \"%1\" já foi usado.").arg(name);
+    for (const Site &site : m_sites) {
+        if (site.name != except && site.name.compare(name, Qt::CaseInsensitive) == 0)
+            return sameNameProblem(name, site.name);
+    }
     return siteAddressProblem(address, check);
 }
 
@@ -153,27 +161,12 @@ QString siteBookPath()
 
 SiteBook readSiteBook(const QString &path, const AddressCheck &check)
 {
-    QFile file(path);
-    if (!file.exists())
-        return SiteBook();
-    if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Não foi possível abrir o arquivo \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), file.errorString())
-                            .toStdString());
-    const QByteArray text = file.read(kMaxBookBytes + 1);
-    if (text.size() > kMaxBookBytes)
-        throw FileError(QStringLiteral("O arquivo \"%1\" é grande demais para uma lista de repetidoras.")
-                            .arg(QDir::toNativeSeparators(path))
-                            .toStdString());
-    return SiteBook::parse(text, check);
+    const std::optional<QByteArray> text = readOwnFile(path, kMaxBookBytes);
+    return text ? SiteBook::parse(*text, check) : SiteBook();
 }
 
 void writeSiteBook(const QString &path, const SiteBook &book)
 {
-    const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        throw FileError(QStringLiteral("Não foi possível gravar o arquivo \"%1\": a pasta não pôde ser criada")
-                            .arg(QDir::toNativeSeparators(path))
-                            .toStdString());
-    writeFileAtomically(path, book.text());
+    makePrivateFolder(QFileInfo(path).absolutePath());
+    writeFileAtomically(path, book.text(), kBookMode);
 }

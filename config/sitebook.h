@@ -42,6 +42,7 @@ private:
                     const AddressCheck &check) const;
     void reparse();
 
+    bool m_byteOrderMark = false;
     QByteArrayList m_lines{QByteArray()}; // split at LF; a CR before it stays in the line
     QList<Site> m_sites;
 };
@@ -51,8 +52,10 @@ private:
 QString siteBookPath();
 
 // Reads the book; a missing file is an empty book. Throws FileError when it
-// cannot be read or is too big, SiteListError for a bad line.
+// cannot be read, is too big or is not a regular file (refused at once, a
+// FIFO too), SiteListError for a bad line.
 SiteBook readSiteBook(const QString &path, const AddressCheck &check);
 
-// Writes the book atomically, making its folder. Throws FileError.
+// Writes the book atomically, making its folder for its owner only; a new
+// book is for its owner only too. Throws FileError.
 void writeSiteBook(const QString &path, const SiteBook &book);

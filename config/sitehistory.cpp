@@ -5,6 +5,8 @@
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "config/fileerror.h"
+#include "config/filekind.h"
+#include "config/ownfiles.h"
 #include "config/visibletext.h"
 
 #include <QDir>
@@ -14,6 +16,8 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QString kLastReadFile = QStringLiteral("ultima-leitura.txt");
@@ -21,8 +25,34 @@ constexpr qsizetype kCallsignBytes = 10;
 // Records in one second of the names, three digits in the name.
 constexpr int kMaxSequence = 999;
 
+// A regular file, and not through a link.
+bool isPlainFile(const QString &path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// A site's folder is a folder of its own: through a link its records would
+// be written, and read, wherever the link leads.
+void checkFolder(const QString &folder)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+        return;
+    if (S_ISLNK(info.st_mode))
+        throw FileError(QStringLiteral("A pasta do histórico \"%1\" é um link; o histórico não é lido nem gravado "
+                                       "através de links. Ponha uma pasta de verdade no lugar dele.")
+                            .arg(QDir::toNativeSeparators(folder))
+                            .toStdString());
+    if (!S_ISDIR(info.st_mode))
+        throw FileError(QStringLiteral("O histórico \"%1\" não é uma pasta: %2.")
+                            .arg(QDir::toNativeSeparators(folder), notARegularFile(info))
+                            .toStdString());
+}
+
 void makeFolder(const QString &folder)
 {
+    checkFolder(folder);
     if (!QDir().mkpath(folder))
         throw FileError(QStringLiteral("Não foi possível gravar na pasta \"%1\": a pasta não pôde ser criada")
                             .arg(QDir::toNativeSeparators(folder))
@@ -39,7 +69,8 @@ SiteRecord keep(const QString &folder, QByteArrayView bytes, const QDateTime &wh
     makeFolder(folder);
     const auto [slot, sequence] = nextRecordSlot(siteRecords(folder), when);
     SiteRecord record{QDir(folder).filePath(recordFileName(slot, sequence, kind)), slot, sequence, kind};
-    writeFileAtomically(record.path, bytes.first(std::min<qsizetype>(bytes.size(), TamanhoStringConfig)));
+    // A new file, never over or through anything planted under its name.
+    createFileAtomically(record.path, bytes.first(std::min<qsizetype>(bytes.size(), TamanhoStringConfig)));
     return record;
 }
 
@@ -99,10 +130,12 @@ std::optional<SiteRecord> recordFromFileName(const QString &folder, const QStrin
 
 QList<SiteRecord> siteRecords(const QString &folder)
 {
+    checkFolder(folder);
     QList<SiteRecord> records;
-    const QStringList names = QDir(folder).entryList({QStringLiteral("*.ro")}, QDir::Files);
+    const QStringList names = QDir(folder).entryList({QStringLiteral("*.ro")}, QDir::Files | QDir::System);
     for (const QString &name : names) {
-        if (std::optional<SiteRecord> record = recordFromFileName(folder, name))
+        std::optional<SiteRecord> record = recordFromFileName(folder, name);
+        if (record && isPlainFile(record->path))
             records.append(*record);
     }
     std::sort(records.begin(), records.end(), [](const SiteRecord &a, const SiteRecord &b) {
@@ -113,7 +146,20 @@ QList<SiteRecord> siteRecords(const QString &folder)
 
 QByteArray recordBytes(const SiteRecord &record)
 {
-    return lerArquivoConfig(record.path);
+    return lerArquivoConfig(record.path, false);
+}
+
+QStringList skippedHistoryFiles(const QString &folder)
+{
+    QStringList skipped;
+    const QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden
+                                                     | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString path = QDir(folder).filePath(name);
+        if ((name == kLastReadFile || recordFromFileName(folder, name)) && !isPlainFile(path))
+            skipped.append(path);
+    }
+    return skipped;
 }
 
 std::pair<QDateTime, int> nextRecordSlot(const QList<SiteRecord> &records, const QDateTime &when)
@@ -134,8 +180,10 @@ std::optional<SiteRecord> recordRead(const QString &folder, QByteArrayView dump,
     if (records.isEmpty() || recordBytes(records.last()) != bytes)
         added = keep(folder, bytes, when, RecordKind::Read);
     makeFolder(folder);
-    writeFileAtomically(QDir(folder).filePath(kLastReadFile),
-                        toSecond(when).toString(Qt::ISODate).toUtf8() + '\n');
+    // In place of whatever stands under the name, a link included: never
+    // written through one.
+    replaceFileAtomically(QDir(folder).filePath(kLastReadFile),
+                          toSecond(when).toString(Qt::ISODate).toUtf8() + '\n');
     return added;
 }
 
@@ -146,8 +194,14 @@ SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTi
 
 std::optional<QDateTime> lastReadTime(const QString &folder)
 {
-    QFile file(QDir(folder).filePath(kLastReadFile));
-    if (!file.open(QIODevice::ReadOnly))
+    struct stat info {};
+    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+        return std::nullopt;
+    const OpenedFile opened = openRegularFile(QDir(folder).filePath(kLastReadFile), false);
+    if (!opened.isRegular())
+        return std::nullopt;
+    QFile file;
+    if (!file.open(opened.fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
         return std::nullopt;
     const QDateTime when = QDateTime::fromString(QString::fromUtf8(file.read(64)).trimmed(), Qt::ISODate);
     if (!when.isValid())

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -45,15 +46,28 @@ QString recordFileName(const QDateTime &when, int sequence, RecordKind kind);
 // The record a file name stands for, or nullopt for any other file.
 std::optional<SiteRecord> recordFromFileName(const QString &folder, const QString &fileName);
 
-// The folder's records, oldest first. A missing folder has none.
+// The folder's records, oldest first. A missing folder has none. Only
+// regular files count: a link or anything else under a record's name is
+// skipped (skippedHistoryFiles() names them). Throws FileError when the
+// folder is a link, or not a folder.
 QList<SiteRecord> siteRecords(const QString &folder);
 
-// The record's configuration string. Throws FileError.
+// The record's configuration string; a record that has become a link is
+// refused. Throws FileError.
 QByteArray recordBytes(const SiteRecord &record);
+
+// What the history skips: links and anything else that is not a regular file
+// under the name of a record or of the time of the latest read, so that the
+// front ends can warn of them.
+QStringList skippedHistoryFiles(const QString &folder);
 
 // Keeps what a read of the board gave (its first 32 bytes), as a new record
 // when they differ from the newest record, and notes the time of the read
-// either way. The new record, or nullopt. Throws FileError.
+// either way. The new record, or nullopt. Each record is a new file, made
+// whole before it takes its name and never over or through anything there;
+// the time of the read replaces what stands under its name, a link
+// included, without writing through it; a site folder that is a link is
+// refused. Throws FileError.
 std::optional<SiteRecord> recordRead(const QString &folder, QByteArrayView dump, const QDateTime &when);
 
 // Keeps the bytes sent to the board. Throws FileError.

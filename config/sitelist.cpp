@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/sitelist.h"
 
+#include "config/portname.h"
 #include "config/textrules.h"
 
+#include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -12,11 +13,30 @@
 QString siteNameProblem(const QString &name)
 {
     static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
-    if (allowed.match(name).hasMatch())
-        return {};
-    return QStringLiteral("o nome \"%1\" só pode ter letras, algarismos, \".\", \"_\" e \"-\", "
-                          "e não pode começar por \".\" nem \"-\".")
-        .arg(name);
+    if (!allowed.match(name).hasMatch())
+        return QStringLiteral("o nome \"%1\" só pode ter letras, algarismos, \".\", \"_\" e \"-\", "
+                              "e não pode começar por \".\" nem \"-\".")
+            .arg(name);
+    if (name.size() > MaxSiteNameLength)
+        return QStringLiteral("o nome \"%1\" tem %2 caracteres; são no máximo %3, para caber no nome da pasta do "
+                              "histórico.")
+            .arg(name)
+            .arg(name.size())
+            .arg(MaxSiteNameLength);
+    if (portKind(name) != PortKind::None)
+        return QStringLiteral("o nome \"%1\" é o de uma porta serial; onde vai uma porta, a porta seria usada no "
+                              "lugar da repetidora. Escolha outro nome.")
+            .arg(name);
+    return {};
+}
+
+QString sameNameProblem(const QString &name, const QString &taken)
+{
+    if (name == taken)
+        return QStringLiteral("o nome \"%1\" já foi usado.").arg(name);
+    return QStringLiteral("o nome \"%1\" só difere de \"%2\" em maiúsculas e minúsculas; os dois dividiriam a "
+                          "mesma pasta num sistema que não as distingue. Escolha outro nome.")
+        .arg(name, taken);
 }
 
 QString siteAddressProblem(const QString &address, const AddressCheck &check)
@@ -37,7 +57,9 @@ QString siteAddressProblem(const QString &address, const AddressCheck &check)
 QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check)
 {
     QList<Site> sites;
-    QSet<QString> names;
+    QHash<QString, QString> names; // in lower case, and as written
+    if (text.startsWith(ByteOrderMark))
+        text = text.sliced(ByteOrderMark.size());
     const QStringList lines = QString::fromUtf8(text).split(u'\n');
     static const QRegularExpression blanks(QStringLiteral("[ \\t\\r]+"));
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -56,11 +78,11 @@ QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check)
                                                 .arg(words.mid(2).join(u' ')));
         if (const QString why = siteNameProblem(words.first()); !why.isEmpty())
             throw SiteListError(lineNumber, why);
-        if (names.contains(words.first()))
-            throw SiteListError(lineNumber, QStringLiteral("o nome \"%1\" já foi usado.").arg(words.first()));
+        if (const auto taken = names.constFind(words.first().toLower()); taken != names.cend())
+            throw SiteListError(lineNumber, sameNameProblem(words.first(), *taken));
         if (const QString why = check ? check(words.at(1)) : QString(); !why.isEmpty())
             throw SiteListError(lineNumber, QStringLiteral("porta %1: %2").arg(words.at(1), why));
-        names.insert(words.first());
+        names.insert(words.first().toLower(), words.first());
         sites.append({words.at(0), words.at(1), lineNumber});
     }
     return sites;

@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/fileerror.h"
+
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
 
 #include <functional>
-#include <stdexcept>
 
 // A list of boards by name: "NOME  ENDEREÇO", one a line, as zunro-cli's
 // backup lists and the site book share it. A name becomes part of file and
 // folder names, so it may hold letters, digits, ".", "_" and "-" only, must
-// not begin with "." or "-", and is used once. "#" starts a comment that
-// runs to the end of the line; empty lines are skipped.
+// not begin with "." or "-", holds at most MaxSiteNameLength characters, and
+// is used once, whatever its case: on a file system that does not tell
+// "Serra" from "serra" both would share one folder. Nor may it be a name that
+// is a port already (COM3): where a port goes, the port would win. "#" starts
+// a comment that runs to the end of the line; empty lines are skipped, and
+// so is a UTF-8 byte-order mark at the start.
 struct Site
 {
     QString name;
@@ -22,30 +27,30 @@ struct Site
     friend bool operator==(const Site &, const Site &) = default;
 };
 
-// A line of a list that cannot be taken. what() is UTF-8: the reason, in
-// Portuguese, without the line; line() is 0 when the list as a whole is
-// refused.
-class SiteListError : public std::runtime_error
+// A line of a list that cannot be taken (see LineError).
+class SiteListError : public LineError
 {
 public:
-    SiteListError(int line, const QString &reason)
-        : std::runtime_error(reason.toStdString())
-        , m_line(line)
-    {
-    }
-    int line() const { return m_line; }
-    QString reason() const { return QString::fromStdString(what()); }
-
-private:
-    int m_line;
+    using LineError::LineError;
 };
 
 // Why an address cannot be used, in Portuguese, or an empty text. The
 // lists know nothing of networks: the board link gives its own check.
 using AddressCheck = std::function<QString(const QString &address)>;
 
+// Room for a site's history folder, and for a backup's file name after it,
+// on every file system.
+inline constexpr qsizetype MaxSiteNameLength = 64;
+
+// The byte-order mark that some editors put at the start of a text file.
+inline constexpr QByteArrayView ByteOrderMark("\xef\xbb\xbf");
+
 // Why the name cannot be a site's name, or an empty text.
 QString siteNameProblem(const QString &name);
+
+// Why a name cannot join sites that already hold `taken`: the same name,
+// or one that differs only in case.
+QString sameNameProblem(const QString &name, const QString &taken);
 
 // Why the address cannot stand in a list, or an empty text: it must be one
 // word without "#" or control characters, and pass the check.

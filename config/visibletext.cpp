@@ -13,10 +13,27 @@ void appendEscape(QString &out, unsigned char byte)
     out += QChar(hex[byte & 0xf]);
 }
 
-// C0, DEL and C1: what terminals act on.
-bool isControl(char32_t c)
+// C0, DEL and C1: what terminals act on. Line and paragraph separators
+// break a dialog's line as a line feed does; format marks are invisible and
+// some of them reorder what follows (U+202E).
+bool acts(char32_t c)
 {
-    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Format:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void appendEscapes(QString &out, QByteArrayView utf8)
+{
+    for (const char byte : utf8)
+        appendEscape(out, static_cast<unsigned char>(byte));
 }
 
 // The length of the valid UTF-8 character at the start of s, or 0. Strict:
@@ -77,9 +94,8 @@ QString visibleText(QByteArrayView bytes)
             bytes = bytes.sliced(1);
             continue;
         }
-        if (isControl(c)) {
-            for (qsizetype i = 0; i < length; ++i)
-                appendEscape(out, static_cast<unsigned char>(bytes[i]));
+        if (acts(c)) {
+            appendEscapes(out, bytes.first(length));
         } else {
             out += QString::fromUtf8(bytes.first(length));
         }
@@ -88,29 +104,73 @@ QString visibleText(QByteArrayView bytes)
     return out;
 }
 
-QString oneLineText(QByteArrayView bytes, qsizetype maxChars)
+namespace {
+
+// Each character of the text, shown or escaped, until shown() says stop. A
+// lone surrogate has no UTF-8 form: it shows as the three bytes that
+// visibleText() would escape for it.
+template <typename Shown>
+void forEachShown(QStringView text, bool keepLineBreaks, Shown shown)
 {
-    QString text = visibleText(TextRules::trimmedBlanksAndControls(bytes));
-    if (text.size() <= maxChars)
-        return text;
-    qsizetype cut = std::max<qsizetype>(maxChars - 1, 0);
-    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
-        --cut;
-    return text.left(cut) + QChar(0x2026);
+    QString piece;
+    for (qsizetype i = 0; i < text.size();) {
+        const qsizetype length = text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+            ? 2
+            : 1;
+        const QStringView character = text.sliced(i, length);
+        const char32_t c = length == 2 ? QChar::surrogateToUcs4(character[0], character[1]) : character[0].unicode();
+        i += length;
+        piece.clear();
+        const bool kept = keepLineBreaks && (c == u'\n' || c == u'\t');
+        if (QChar::isSurrogate(c)) {
+            const char lone[] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
+            appendEscapes(piece, QByteArrayView(lone, 3));
+        } else if (!kept && acts(c)) {
+            appendEscapes(piece, character.toUtf8());
+        } else {
+            piece += character;
+        }
+        if (!shown(piece, i == text.size()))
+            return;
+    }
 }
+
+} // namespace
 
 QString visibleLines(QStringView text)
 {
     QString out;
     out.reserve(text.size());
-    for (const QChar ch : text) {
-        const char16_t c = ch.unicode();
-        if (c != u'\n' && c != u'\t' && isControl(c))
-            out += visibleText(QString(ch).toUtf8());
-        else
-            out += ch;
-    }
+    forEachShown(text, true, [&](const QString &piece, bool) {
+        out += piece;
+        return true;
+    });
     return out;
+}
+
+QString visibleLine(QStringView text, qsizetype maxLength)
+{
+    static const QString ellipsis = QStringLiteral("…");
+    QString out;
+    forEachShown(text, false, [&](const QString &piece, bool last) {
+        // The last piece may take the room that the ellipsis would.
+        const qsizetype room = maxLength - (last ? 0 : ellipsis.size());
+        if (out.size() + piece.size() > room) {
+            out += ellipsis;
+            return false;
+        }
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+QString visibleLine(QByteArrayView bytes, qsizetype maxLength)
+{
+    bytes = TextRules::trimmedBlanksAndControls(bytes);
+    const QString text = QString::fromUtf8(bytes);
+    // Bytes that are no UTF-8 keep their escapes, which are plain text.
+    return visibleLine(text.toUtf8() == bytes ? text : visibleText(bytes), maxLength);
 }
 
 QByteArray bytesOfVisibleText(const QString &text, QByteArrayView kept)

@@ -8,11 +8,19 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+
 // Many boards read side by side, each through a board session of its own:
 // at most `limit` open at once, the next started from the event loop as
 // one ends, so that neither the stack nor the memory grows with the list.
 // Each board ends in boardRead() or boardFailed(), then finished() comes
 // once. Nothing is written to any board.
+//
+// No board fails for the program's own lack of file descriptors: the limit
+// is never above what the process's open-file limit leaves room for
+// (descriptorCeiling()), a board waits for another to end while too few
+// descriptors are free to open it, and one whose opening failed while
+// they had run out is opened again once another ends.
 class BoardBatch : public QObject
 {
     Q_OBJECT
@@ -24,6 +32,12 @@ public:
 
     BoardBatch(QStringList ports, int limit, QObject *parent = nullptr);
 
+    // How many boards may be open at once under the process's open-file
+    // limit (RLIMIT_NOFILE), with room kept for the program's own files.
+    static int descriptorCeiling();
+    // The limit this batch runs with: the one given, at most the ceiling.
+    int limit() const { return m_limit; }
+
     void start();
     // Closes every board still open; no further signal comes.
     void cancel();
@@ -31,6 +45,10 @@ public:
 
 Q_SIGNALS:
     void boardStarted(qsizetype index);
+    // The board's line is open, through a server whose certificate is
+    // pinned but past its last day: the pin is what is trusted, so the
+    // board is read all the same.
+    void serverCertificateExpired(qsizetype index, const QSslCertificate &certificate);
     // The configuration string that the board's dump line begins with (the
     // rest of the line is the board's, not the configuration's); the
     // board's port is closed by then.
@@ -45,6 +63,7 @@ private:
     QStringList m_ports;
     int m_limit;
     qsizetype m_next = 0;
+    std::deque<qsizetype> m_again; // failed while descriptors had run out
     int m_running = 0;
     bool m_started = false;
     bool m_done = false;

@@ -211,7 +211,7 @@ QString BoardSession::heardNote() const
 {
     if (m_heard.isEmpty())
         return {};
-    return QStringLiteral("\nO que chegou: \"%1\"").arg(oneLineText(m_heard, 120));
+    return QStringLiteral("\nO que chegou: \"%1\"").arg(visibleLine(m_heard, 120));
 }
 
 void BoardSession::onRxData()

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/fingerprint.h"
 
+#include "config/visibletext.h"
+
 #include <QCryptographicHash>
 #include <QSslCertificate>
 
@@ -45,4 +47,22 @@ std::optional<QByteArray> parseFingerprint(QStringView text)
     if (hex.size() != 2 * kSha256Bytes)
         return std::nullopt;
     return QByteArray::fromHex(hex);
+}
+
+QString certificateNameLine(const QSslCertificate &certificate)
+{
+    return visibleLine(certificate.subjectDisplayName(), MaxShownNameLength);
+}
+
+QString validityText(const QSslCertificate &certificate)
+{
+    const QString format = QStringLiteral("dd/MM/yyyy");
+    return QStringLiteral("de %1 a %2")
+        .arg(certificate.effectiveDate().toLocalTime().toString(format),
+             certificate.expiryDate().toLocalTime().toString(format));
+}
+
+bool hasExpired(const QSslCertificate &certificate, const QDateTime &now)
+{
+    return !certificate.isNull() && certificate.expiryDate() < now;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <QStringView>
 
@@ -22,3 +23,18 @@ QString fingerprintText(const QByteArray &sha256);
 // after "SHA256:" or "sha256 Fingerprint=". nullopt unless it holds exactly
 // 32 bytes.
 std::optional<QByteArray> parseFingerprint(QStringView text);
+
+// The name that a certificate gives itself (its subject), as the server
+// chose it: within one line of ours, escaped as visibleLine() does and cut
+// at MaxShownNameLength characters, so that no line break, bidirectional
+// mark or length of it can pass for a line of ours, such as the one that
+// gives the fingerprint.
+inline constexpr qsizetype MaxShownNameLength = 60;
+QString certificateNameLine(const QSslCertificate &certificate);
+
+// "de 16/12/2026 a 15/01/2027", the dates in local time.
+QString validityText(const QSslCertificate &certificate);
+
+// Past its last day of validity.
+bool hasExpired(const QSslCertificate &certificate,
+                const QDateTime &now = QDateTime::currentDateTimeUtc());

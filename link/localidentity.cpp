@@ -3,6 +3,7 @@
 
 #include "config/appidentity.h"
 #include "config/atomicwrite.h"
+#include "config/ownfiles.h"
 #include "link/selfsignedcertificate.h"
 
 #include <QDateTime>
@@ -12,10 +13,8 @@
 #include <QLockFile>
 #include <QSysInfo>
 
-#include <cerrno>
-#include <cstdio>
-
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -24,69 +23,108 @@ namespace {
 constexpr qint64 kMaxFileBytes = 64 * 1024;
 // Another program making the identity at the same moment takes well under this.
 constexpr int kLockWaitMs = 10000;
+constexpr int kKeyMode = 0600;
+// The certificate is for anyone to see; only its owner may change it.
+constexpr int kCertificateMode = 0644;
 
 [[noreturn]] void refuse(const QString &message)
 {
     throw IdentityError(message.toStdString());
 }
 
-// A path as the shell takes it, for a command to copy.
-QString shellQuoted(const QString &path)
+// Anything at the name, a link that leads nowhere included.
+bool standsThere(const QString &path)
 {
-    for (const QChar c : path) {
-        if (!c.isLetterOrNumber() && !QStringView(u"/._-+").contains(c))
-            return QLatin1Char('\'') + QString(path).replace(u'\'', QStringLiteral("'\\''")) + QLatin1Char('\'');
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+QByteArray readIdentityFile(const QString &path)
+{
+    try {
+        if (std::optional<QByteArray> bytes = readOwnFile(path, kMaxFileBytes))
+            return *bytes;
+    } catch (const FileError &e) {
+        refuse(QString::fromUtf8(e.what()));
     }
-    return path;
+    refuse(QStringLiteral("O arquivo \"%1\" não existe.").arg(path));
 }
 
-QByteArray readSmallFile(const QString &path)
+// The folder above which nobody else may change anything: the
+// configuration folder for the program's own identity.
+QString topFolder(const QString &folder)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        refuse(QStringLiteral("Não foi possível ler \"%1\": %2").arg(path, file.errorString()));
-    const QByteArray bytes = file.read(kMaxFileBytes + 1);
-    if (bytes.size() > kMaxFileBytes)
-        refuse(QStringLiteral("O arquivo \"%1\" é grande demais para ser uma chave ou um certificado.").arg(path));
-    return bytes;
+    const QString config = QDir::cleanPath(AppIdentity::configFolder());
+    const QString path = QDir::cleanPath(folder);
+    return path == config || path.startsWith(config + QLatin1Char('/')) ? config : folder;
 }
 
-// The key exists with no permission for others at any moment: it is written
-// to a new file made with mode 600 and then renamed over the old one.
-void writeKey(const QString &path, const QByteArray &pem)
+// Whoever can change the key or the certificate can be this computer
+// toward every server that allows it.
+void checkNobodyElseCanChange(const QString &folder, const QString &path)
 {
-    const QString temporary = path + QStringLiteral(".novo");
-    QFile::remove(temporary);
-    QFile file(temporary);
-    const auto fail = [&](const QString &why) {
-        file.close();
-        QFile::remove(temporary);
-        refuse(QStringLiteral("Não foi possível gravar a chave deste computador em \"%1\": %2").arg(path, why));
-    };
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        fail(file.errorString());
-    if (file.write(pem) != pem.size() || !file.flush())
-        fail(file.errorString());
-    if (::fsync(file.handle()) != 0)
-        fail(qt_error_string(errno));
-    file.close();
-    if (std::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(path).constData()) != 0)
-        fail(qt_error_string(errno));
+    if (const std::optional<OpenToOthers> open = openToOthers(path, topFolder(folder)))
+        refuse(openToOthersText(*open));
 }
 
+// The key, for its owner's eyes only.
+QByteArray readKey(const QString &folder, const QString &keyPath)
+{
+    constexpr QFileDevice::Permissions forOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    // Anything but a file is refused for what it is, when it is read.
+    if (const QFileInfo key(keyPath); key.isFile() && (key.permissions() & forOthers))
+        refuse(QStringLiteral("A chave deste computador pode ser lida por outros usuários e não será usada: "
+                              "\"%1\".\nDeixe-a só para você com:\n  chmod 600 %2")
+                   .arg(keyPath, shellQuoted(keyPath)));
+    checkNobodyElseCanChange(folder, keyPath);
+    return readIdentityFile(keyPath);
+}
+
+QDateTime validFrom()
+{
+    return QDateTime::currentDateTimeUtc();
+}
+
+// A new key and its certificate, where there is no key: the key first, so
+// that a certificate is only ever written for the key beside it. The key
+// takes a name where nothing stands, never over one; a certificate without
+// its key is of no use to anyone, and the new one takes its place.
 void makeIdentity(const QString &folder)
 {
-    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime now = validFrom();
     SelfSignedCertificate made;
     try {
         made = makeSelfSignedCertificate(loginName(), now, now.addYears(IdentityValidYears));
     } catch (const CertificateError &e) {
         refuse(QString::fromUtf8(e.what()));
     }
-    // The key first: a certificate is only ever written for the key beside it.
-    writeKey(identityKeyPath(folder), made.privateKeyPem);
     try {
-        writeFileAtomically(identityCertificatePath(folder), made.certificatePem);
+        createFileAtomically(identityKeyPath(folder), made.privateKeyPem, kKeyMode);
+        replaceFileAtomically(identityCertificatePath(folder), made.certificatePem, kCertificateMode);
+    } catch (const FileError &e) {
+        refuse(QString::fromUtf8(e.what()));
+    }
+}
+
+// The key is there and its certificate is not: the certificate is made
+// again for the same key, so that the servers that allow this computer
+// still know it by its key.
+void makeCertificateAgain(const QString &folder)
+{
+    const QString keyPath = identityKeyPath(folder);
+    const QByteArray keyPem = readKey(folder, keyPath);
+    const QDateTime now = validFrom();
+    QByteArray certificatePem;
+    try {
+        certificatePem = makeCertificateForKey(keyPem, loginName(), now, now.addYears(IdentityValidYears));
+    } catch (const CertificateError &e) {
+        refuse(QStringLiteral("O certificado deste computador não existe, e não pode ser feito de novo para a "
+                              "chave \"%1\": %2\nA chave não foi alterada.")
+                   .arg(keyPath, QString::fromUtf8(e.what())));
+    }
+    try {
+        createFileAtomically(identityCertificatePath(folder), certificatePem, kCertificateMode);
     } catch (const FileError &e) {
         refuse(QString::fromUtf8(e.what()));
     }
@@ -98,15 +136,9 @@ LocalIdentity load(const QString &folder)
     identity.certificatePath = identityCertificatePath(folder);
     identity.keyPath = identityKeyPath(folder);
 
-    constexpr QFileDevice::Permissions forOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    if (QFileInfo(identity.keyPath).permissions() & forOthers)
-        refuse(QStringLiteral("A chave deste computador pode ser lida por outros usuários e não será usada: "
-                              "\"%1\".\nDeixe-a só para você com:\n  chmod 600 %2")
-                   .arg(identity.keyPath, shellQuoted(identity.keyPath)));
-
-    const QByteArray keyPem = readSmallFile(identity.keyPath);
-    const QByteArray certificatePem = readSmallFile(identity.certificatePath);
+    const QByteArray keyPem = readKey(folder, identity.keyPath);
+    checkNobodyElseCanChange(folder, identity.certificatePath);
+    const QByteArray certificatePem = readIdentityFile(identity.certificatePath);
     identity.certificate = QSslCertificate(certificatePem, QSsl::Pem);
     for (const QSsl::KeyAlgorithm algorithm : {QSsl::Ec, QSsl::Rsa}) {
         identity.key = QSslKey(keyPem, algorithm, QSsl::Pem, QSsl::PrivateKey);
@@ -116,15 +148,16 @@ LocalIdentity load(const QString &folder)
     if (identity.certificate.isNull() || identity.key.isNull()
         || !keyMatchesCertificate(certificatePem, keyPem))
         refuse(QStringLiteral("A chave \"%1\" e o certificado \"%2\" deste computador não formam um par. Para "
-                              "criar um par novo, apague os dois arquivos (o certificado novo terá de ser "
-                              "permitido de novo em cada servidor).")
+                              "fazer o certificado de novo para a chave, apague só o certificado; para criar um "
+                              "par novo, apague os dois arquivos (o certificado novo terá de ser permitido de novo "
+                              "em cada servidor).")
                    .arg(identity.keyPath, identity.certificatePath));
     return identity;
 }
 
-bool bothFilesExist(const QString &folder)
+bool bothFilesStand(const QString &folder)
 {
-    return QFileInfo::exists(identityKeyPath(folder)) && QFileInfo::exists(identityCertificatePath(folder));
+    return standsThere(identityKeyPath(folder)) && standsThere(identityCertificatePath(folder));
 }
 
 } // namespace
@@ -142,9 +175,12 @@ QString identityKeyPath(const QString &folder)
 LocalIdentity loadOrMakeIdentity(const QString &folderGiven)
 {
     const QString folder = folderGiven.isEmpty() ? AppIdentity::configFolder() : folderGiven;
-    if (!bothFilesExist(folder)) {
-        if (!QDir().mkpath(folder))
-            refuse(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
+    if (!bothFilesStand(folder)) {
+        try {
+            makePrivateFolder(folder);
+        } catch (const FileError &e) {
+            refuse(QString::fromUtf8(e.what()));
+        }
         // The window and zunro-cli may both need it for the first time at
         // once: one makes it, the other then finds it made.
         QLockFile lock(QDir(folder).filePath(QStringLiteral("identidade.lock")));
@@ -152,8 +188,10 @@ LocalIdentity loadOrMakeIdentity(const QString &folderGiven)
             refuse(QStringLiteral("Outro programa está criando o certificado deste computador em \"%1\"; "
                                   "tente de novo.")
                        .arg(folder));
-        if (!bothFilesExist(folder))
+        if (!standsThere(identityKeyPath(folder)))
             makeIdentity(folder);
+        else if (!standsThere(identityCertificatePath(folder)))
+            makeCertificateAgain(folder);
     }
     return load(folder);
 }

@@ -12,7 +12,7 @@
 // and a self-signed certificate whose common name is the login name, made
 // the first time one is needed and kept in the program's configuration
 // folder. The key is readable by its owner only; a key that others can read
-// is not used.
+// is not used, nor one that others can change.
 struct LocalIdentity
 {
     QSslCertificate certificate;
@@ -36,8 +36,14 @@ inline constexpr int IdentityValidYears = 10;
 QString identityCertificatePath(const QString &folder);
 QString identityKeyPath(const QString &folder);
 
-// The identity kept in the folder (the configuration folder when empty),
-// made there first if either file is missing. Throws IdentityError.
+// The identity kept in the folder (the configuration folder when empty).
+// Made there first when there is no key: the folder for its owner only
+// (0700), the key with mode 600, the certificate with mode 644, whatever the
+// umask. An existing key is never replaced: when only its certificate is
+// missing, the certificate is made again for it. Refused, with what to do: a
+// key that others can read, a key, a certificate or a folder above them that
+// others can change, a link that leads nowhere, anything that is not a
+// regular file, a pair that does not match. Throws IdentityError.
 LocalIdentity loadOrMakeIdentity(const QString &folder = QString());
 
 // The user's login name: the certificate's common name, and so the folder

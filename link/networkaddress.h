@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/portname.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -27,16 +29,7 @@ struct NetworkAddress
     friend bool operator==(const NetworkAddress &, const NetworkAddress &) = default;
 };
 
-// What a name given for a board stands for, the one answer for the window
-// and the command line:
-//   Network  it begins with a scheme and "://" ("socket", "rfc2217" or any
-//            other, in any case), well formed or not: parseNetworkAddress()
-//            then says what is wrong with it;
-//   Serial   a device under /dev/, or COM and a number (in any case);
-//   None     anything else (for the command line, a file's name).
-// Blanks around the name do not count, as parseNetworkAddress() drops them.
-enum class PortKind { None, Serial, Network };
-PortKind portKind(QStringView name);
+// portKind() lives with the lists of sites, which need it too.
 
 // The address, or nullopt with why it is malformed, in Portuguese, in `why`.
 std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why = nullptr);

@@ -256,7 +256,13 @@ void NetworkLine::onConnected()
         // Pinned or not: a pinned server's port may have become plain (moved,
         // misconfigured, or someone in the middle), and its board must not
         // get a handshake either.
-        m_pinnedAtStart = ServerPins().pinFor(m_address.server()).has_value();
+        try {
+            m_pinnedAtStart = ServerPins().pinFor(m_address.server()).has_value();
+        } catch (const PinFileError &e) {
+            // Nothing is sent to a server whose pin cannot be read.
+            fail(QString::fromUtf8(e.what()));
+            return;
+        }
         m_quiet.start(int(std::min<qint64>(2 * m_connecting.elapsed() + QuietMarginMs, MaxQuietMs)));
         return;
     }
@@ -387,7 +393,7 @@ void NetworkLine::onSocketError()
         // use") is the reason.
         if (closedByServer && !m_received.isEmpty())
             reason = QStringLiteral("o servidor encerrou a conexão depois de enviar: \"%1\"")
-                         .arg(oneLineText(m_received, 120));
+                         .arg(visibleLine(m_received, 120));
     }
     if (m_phase == Phase::Opening)
         fail(reason);
@@ -425,7 +431,13 @@ qint64 NetworkLine::socketPending() const
 bool NetworkLine::trustServer(bool vouched)
 {
     m_judged = true;
-    m_pin = ServerPins().pinFor(m_address.server());
+    try {
+        m_pin = ServerPins().pinFor(m_address.server());
+    } catch (const PinFileError &e) {
+        m_refusal = Refusal::PinsUnreadable;
+        m_pinsProblem = QString::fromUtf8(e.what());
+        return false;
+    }
     switch (judgeServer(m_pin, sha256Fingerprint(m_serverCertificate), vouched)) {
     case ServerTrust::Trusted:
         return true;
@@ -531,15 +543,22 @@ QString NetworkLine::tlsFailureReason(const QString &socketReason) const
     const QString server = m_address.server();
     switch (m_refusal) {
     case Refusal::UnknownServer: {
+        // The fingerprint first, on a line of its own: the name that the
+        // server gives itself comes after, on one line that it cannot leave.
         const QString fingerprint = fingerprintText(sha256Fingerprint(m_serverCertificate));
         return QStringLiteral("este computador ainda não conhece o servidor %1, e nenhuma autoridade do sistema "
                               "garante o certificado dele.\n"
-                              "Certificado: %2\n"
                               "Impressão digital SHA-256: %3\n"
+                              "Nome no certificado (escrito pelo servidor): %2\n"
+                              "Validade: %5%6\n"
                               "Confira a impressão com quem cuida do servidor. Se for a mesma, confie nele com:\n"
                               "  zunro-cli confiar %4 --impressao %3")
-            .arg(server, m_serverCertificate.subjectDisplayName(), fingerprint, m_text.trimmed());
+            .arg(server, certificateNameLine(m_serverCertificate), fingerprint, m_text.trimmed(),
+                 validityText(m_serverCertificate),
+                 hasExpired(m_serverCertificate) ? QStringLiteral(" (vencido)") : QString());
     }
+    case Refusal::PinsUnreadable:
+        return m_pinsProblem;
     case Refusal::ChangedServer:
         return QStringLiteral("ATENÇÃO: o certificado do servidor %1 mudou! Alguém pode estar no meio da conexão, "
                               "passando-se pelo servidor. A conexão foi recusada.\n"

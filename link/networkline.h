@@ -88,7 +88,7 @@ private:
     };
 
     // Why a TLS opening was refused, when the socket's error does not say.
-    enum class Refusal { None, UnknownServer, ChangedServer };
+    enum class Refusal { None, UnknownServer, ChangedServer, PinsUnreadable };
 
     void onConnected();
     void onReadyRead();
@@ -136,6 +136,7 @@ private:
     qint64 m_fromServer = 0;   // bytes that came from the server
     Refusal m_refusal = Refusal::None;
     std::optional<QByteArray> m_pin; // of a server whose certificate changed
+    QString m_pinsProblem;     // why the pins could not be read
     QString m_alert;           // a fatal TLS alert that the server sent
     QString m_user;            // our certificate's common name
     qint64 m_encryptedWire = 0; // encrypted, but not all handed to the system yet

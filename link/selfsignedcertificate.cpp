@@ -67,13 +67,11 @@ QByteArray pem(Write write)
 
 } // namespace
 
-SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const QDateTime &validFrom,
-                                                const QDateTime &validUntil)
-{
-    const Key key(EVP_EC_gen("P-256"));
-    if (!key)
-        fail("chave");
+namespace {
 
+// The certificate for the key, in PEM.
+QByteArray certify(EVP_PKEY *key, const QString &commonName, const QDateTime &validFrom, const QDateTime &validUntil)
+{
     const Certificate certificate(X509_new());
     if (!certificate)
         fail("certificado");
@@ -92,7 +90,7 @@ SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const
     if (!ASN1_TIME_set(X509_getm_notBefore(x), time_t(validFrom.toSecsSinceEpoch()))
         || !ASN1_TIME_set(X509_getm_notAfter(x), time_t(validUntil.toSecsSinceEpoch())))
         fail("validade");
-    check(X509_set_pubkey(x, key.get()), "chave pública");
+    check(X509_set_pubkey(x, key), "chave pública");
 
     X509_NAME *name = X509_get_subject_name(x);
     const QByteArray cn = commonName.toUtf8();
@@ -110,27 +108,56 @@ SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const
     // computer's of the same user, whose subject is the same: without it a
     // server that holds both may weigh this one against the other's key.
     addExtension(x, NID_authority_key_identifier, "keyid:always");
-    check(X509_sign(x, key.get(), EVP_sha256()), "assinatura");
+    check(X509_sign(x, key, EVP_sha256()), "assinatura");
+    return pem([x](BIO *out) { return PEM_write_bio_X509(out, x); });
+}
 
+// An encrypted key is not ours; libcrypto would ask for its password on the
+// terminal.
+Key readPrivateKey(const QByteArray &privateKeyPem)
+{
+    const Memory in(BIO_new_mem_buf(privateKeyPem.constData(), int(privateKeyPem.size())));
+    if (!in)
+        return Key();
+    pem_password_cb *noPassword = [](char *, int, int, void *) { return 0; };
+    Key key(PEM_read_bio_PrivateKey(in.get(), nullptr, noPassword, nullptr));
+    ERR_clear_error();
+    return key;
+}
+
+} // namespace
+
+SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const QDateTime &validFrom,
+                                                const QDateTime &validUntil)
+{
+    const Key key(EVP_EC_gen("P-256"));
+    if (!key)
+        fail("chave");
     SelfSignedCertificate made;
-    made.certificatePem = pem([x](BIO *out) { return PEM_write_bio_X509(out, x); });
+    made.certificatePem = certify(key.get(), commonName, validFrom, validUntil);
     made.privateKeyPem = pem([&key](BIO *out) {
         return PEM_write_bio_PrivateKey(out, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
     });
     return made;
 }
 
+QByteArray makeCertificateForKey(const QByteArray &privateKeyPem, const QString &commonName,
+                                 const QDateTime &validFrom, const QDateTime &validUntil)
+{
+    const Key key = readPrivateKey(privateKeyPem);
+    if (!key)
+        throw CertificateError(QStringLiteral("a chave não pôde ser lida: não é uma chave privada em PEM sem senha.")
+                                   .toStdString());
+    return certify(key.get(), commonName, validFrom, validUntil);
+}
+
 bool keyMatchesCertificate(const QByteArray &certificatePem, const QByteArray &privateKeyPem)
 {
     const Memory certificateIn(BIO_new_mem_buf(certificatePem.constData(), int(certificatePem.size())));
-    const Memory keyIn(BIO_new_mem_buf(privateKeyPem.constData(), int(privateKeyPem.size())));
-    if (!certificateIn || !keyIn)
+    if (!certificateIn)
         return false;
     const Certificate certificate(PEM_read_bio_X509(certificateIn.get(), nullptr, nullptr, nullptr));
-    // An encrypted key is not ours; libcrypto would ask for its password on
-    // the terminal.
-    pem_password_cb *noPassword = [](char *, int, int, void *) { return 0; };
-    const Key key(PEM_read_bio_PrivateKey(keyIn.get(), nullptr, noPassword, nullptr));
+    const Key key = readPrivateKey(privateKeyPem);
     const bool matches = certificate && key && X509_check_private_key(certificate.get(), key.get()) == 1;
     ERR_clear_error();
     return matches;

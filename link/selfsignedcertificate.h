@@ -29,5 +29,10 @@ public:
 SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const QDateTime &validFrom,
                                                 const QDateTime &validUntil);
 
+// A certificate as above, in PEM, for a key that exists already (PEM, not
+// encrypted). Throws CertificateError when the key cannot be read.
+QByteArray makeCertificateForKey(const QByteArray &privateKeyPem, const QString &commonName,
+                                 const QDateTime &validFrom, const QDateTime &validUntil);
+
 // Whether the private key (PEM) is the one of the certificate (PEM).
 bool keyMatchesCertificate(const QByteArray &certificatePem, const QByteArray &privateKeyPem);

@@ -26,6 +26,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using Mode = Ser2netServer::Mode;
 Q_DECLARE_METATYPE(Ser2netServer::Mode)
 
@@ -376,9 +378,18 @@ void TestPlacaRemota::recentAddressesKeepTheNewestTen()
     {
         RecentAddresses recent(file);
         QVERIFY(recent.list().isEmpty());
+        // The folder is the one of the trusted servers and of this
+        // computer's key: its owner's only, whatever the umask.
+        const mode_t umaskBefore = ::umask(0);
         for (int i = 1; i <= 12; ++i)
             recent.add(QStringLiteral("socket://h%1:2000").arg(i));
+        ::umask(umaskBefore);
         recent.add(QStringLiteral("socket://h5:2000")); // used again: first, once
+    }
+    for (const auto &[path, mode] : {std::pair(m_dir->filePath(QStringLiteral("sub")), 0700), std::pair(file, 0600)}) {
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(int(info.st_mode & 07777), mode);
     }
     const QStringList kept = RecentAddresses(file).list();
     QCOMPARE(kept.size(), RecentAddresses::Max);

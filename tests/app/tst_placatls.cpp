@@ -31,6 +31,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using Mode = Ser2netServer::Mode;
 Q_DECLARE_METATYPE(Ser2netServer::Mode)
 
@@ -57,12 +59,26 @@ ModalCatcher::Action answeringWith(QMessageBox::StandardButton button)
     };
 }
 
-// A board behind ser2net with TLS that admits this computer.
+// A board behind ser2net with TLS that admits this computer, the server's
+// certificate made by the openssl command or by hand.
 struct Site
 {
     explicit Site(Mode mode, const QSslCertificate &ours)
         : board(boardOptions())
         , server(mode, board.portPath())
+    {
+        start(ours);
+    }
+
+    Site(Mode mode, const QSslCertificate &ours, const TlsSite::HandMade &certificate)
+        : board(boardOptions())
+        , tls(certificate)
+        , server(mode, board.portPath())
+    {
+        start(ours);
+    }
+
+    void start(const QSslCertificate &ours)
     {
         if (!board.isValid() || !tls.isValid() || !tls.allow(loginName(), ours))
             qFatal("%s%s", qPrintable(board.errorString()), qPrintable(tls.errorString()));
@@ -103,6 +119,11 @@ private Q_SLOTS:
     void changedCertificateIsRefusedWithoutAQuestion();
     void siteOfTheBookKeepsItsNameThroughTheQuestion();
     void certificateDialogShowsAndCopiesThePem();
+    void questionKeepsTheServersNameOnOneLine_data();
+    void questionKeepsTheServersNameOnOneLine();
+    void expiredPinnedCertificateIsToldInTheLog();
+    void pinsThatCannotBeReadAreAnErrorNotAQuestion_data();
+    void pinsThatCannotBeReadAreAnErrorNotAQuestion();
 
 private:
     Estado estado() { return estadoDa(f->frm()); }
@@ -272,5 +293,110 @@ void TestPlacaTls::certificateDialogShowsAndCopiesThePem()
     QVERIFY2(steps.contains(QStringLiteral("/etc/ser2net/auth/%1/allowed_certs").arg(loginName())), qPrintable(steps));
 }
 
+void TestPlacaTls::questionKeepsTheServersNameOnOneLine_data()
+{
+    QTest::addColumn<QByteArray>("commonName");
+
+    const QByteArray genuine = fingerprintText(QByteArray(32, '\xab')).toLatin1();
+    QTest::newRow("line breaks that fake our caption")
+        << QByteArray("srvA\nImpressão digital SHA-256 do certificado:\n" + genuine.left(47) + "\n" + genuine.mid(48)
+                      + QByteArray(40, '\n'));
+    QTest::newRow("a right-to-left override") << QByteArray("\xe2\x80\xae" + genuine);
+    QTest::newRow("a line separator and a zero-width space")
+        << QByteArray("srv\xe2\x80\xa8Impressão digital SHA-256 do certificado:\xe2\x80\x8b" + genuine);
+    QTest::newRow("a very long name") << QByteArray(2000, 'W');
+}
+
+// One line under the fingerprint's caption, and the two after it, hold the
+// certificate's real fingerprint; what the server calls itself stays on
+// one line of its own, escaped and short, and the question stays short.
+void TestPlacaTls::questionKeepsTheServersNameOnOneLine()
+{
+    QFETCH(QByteArray, commonName);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    Site site(Mode::Raw, m_identity.certificate, TlsSite::HandMade{commonName, now.addDays(-1), now.addDays(30)});
+    m_listing = site.server.address();
+    ModalCatcher catcher;
+    QTest::mouseClick(f->find("Button1"), Qt::LeftButton);
+    QTRY_COMPARE(catcher.count(), 1);
+    QTRY_COMPARE(estado(), kIdle);
+
+    const QStringList lines = catcher.texts().value(0).split(u'\n');
+    QVERIFY2(lines.size() < 20, qPrintable(catcher.texts().value(0)));
+    QVERIFY(lines.last() == kQuestion);
+    const QString caption = QStringLiteral("Impressão digital SHA-256 do certificado:");
+    QCOMPARE(lines.count(caption), 1);
+    const qsizetype at = lines.indexOf(caption);
+    const QString fingerprint = fingerprintText(site.fingerprint());
+    QCOMPARE(lines.value(at + 1) + u':' + lines.value(at + 2), fingerprint);
+    const QStringList named = lines.filter(QStringLiteral("Nome no certificado"));
+    QCOMPARE(named.size(), 1);
+    QVERIFY(named.first().startsWith(QStringLiteral("Nome no certificado (escrito pelo servidor): ")));
+    QVERIFY2(named.first().size() <= 45 + MaxShownNameLength, qPrintable(named.first()));
+    for (const QChar mark : {QChar(0x202e), QChar(0x2028), QChar(0x200b)})
+        QVERIFY(!catcher.texts().value(0).contains(mark));
+    QVERIFY(!ServerPins().pinFor(site.serverName()));
+}
+
+// The pin is what is trusted: an expired certificate connects, and the log
+// says, in the connection's own lines, that it has expired.
+void TestPlacaTls::expiredPinnedCertificateIsToldInTheLog()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    const QDateTime expired = now.addDays(-3);
+    Site site(Mode::Rfc2217, m_identity.certificate, TlsSite::HandMade{"localhost", now.addDays(-400), expired});
+    m_listing = site.server.address();
+    ServerPins().trust(site.serverName(), site.fingerprint());
+
+    ModalCatcher catcher;
+    QVERIFY(connectAndTakeDump());
+    QCOMPARE(catcher.count(), 0);
+    const QString log = f->find<LogView>("Memo1")->toPlainText();
+    const QString warning = QStringLiteral("] Atenção: o certificado do servidor venceu em %1.")
+                                .arg(expired.toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+    QVERIFY2(log.contains(warning), qPrintable(log));
+    QVERIFY(log.indexOf(warning) > log.indexOf(QStringLiteral("] Porta aberta: ")));
+}
+
+void TestPlacaTls::pinsThatCannotBeReadAreAnErrorNotAQuestion_data()
+{
+    QTest::addColumn<QString>("pins");
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a FIFO in its place") << "@fifo" << "é um FIFO";
+    QTest::newRow("a line that is not a pin") << "# meus\nisto não é um pino\n" << "linha 2";
+}
+
+// Where the pins cannot be read, the server is refused as a changed one is,
+// with the file named, and never asked about.
+void TestPlacaTls::pinsThatCannotBeReadAreAnErrorNotAQuestion()
+{
+    QFETCH(QString, pins);
+    QFETCH(QString, said);
+    Site site(Mode::Raw, m_identity.certificate);
+    m_listing = site.server.address();
+    const QString file = ServerPins().file();
+    if (pins == u"@fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else {
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(pins.toUtf8());
+    }
+
+    ModalCatcher catcher(answeringWith(QMessageBox::Yes));
+    QTest::mouseClick(f->find("Button1"), Qt::LeftButton);
+    QTRY_COMPARE(catcher.count(), 1);
+    QTRY_COMPARE(estado(), kIdle);
+    const QString message = catcher.texts().value(0);
+    QVERIFY2(message.startsWith(QStringLiteral("Erro: Porta Serial não acessível!\n")), qPrintable(message));
+    QVERIFY2(message.contains(file) && message.contains(said), qPrintable(message));
+    QVERIFY(!message.contains(kQuestion));
+    QCOMPARE(catcher.count(), 1);
+    QVERIFY(site.board.received().isEmpty());
+    QFile::remove(file);
+}
+
 QTEST_MAIN(TestPlacaTls)
+
 #include "tst_placatls.moc"

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -21,6 +22,8 @@
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -52,6 +55,9 @@ private Q_SLOTS:
     void wordsTellPortsSitesAndFiles();
     void backupWithoutListFillsTheHistories();
     void checkAndListTheSites();
+    void aBadBookStopsOnlyWhatNeedsIt_data();
+    void aBadBookStopsOnlyWhatNeedsIt();
+    void historyNeverFollowsPlantedLinks();
 
 private:
     Run cli(const QStringList &args, int timeoutMs = 30000) { return runCli(args, m_dir->path(), timeoutMs); }
@@ -316,5 +322,94 @@ void TestCliSites::checkAndListTheSites()
     QVERIFY(sites[2].toObject().value(QStringLiteral("ultimaGravacao")).isNull());
 }
 
+void TestCliSites::aBadBookStopsOnlyWhatNeedsIt_data()
+{
+    QTest::addColumn<QByteArray>("book"); // @port: the board's
+    QTest::addColumn<QString>("said");
+
+    QTest::newRow("a line without its port") << QByteArray("serra @port\npico\n") << "linha 2: falta a porta";
+    QTest::newRow("a name of 300 characters")
+        << QByteArray("serra @port\n" + QByteArray(300, 'n') + " @port\n") << "linha 2: o nome";
+    QTest::newRow("names that differ only in case") << QByteArray("serra @port\nSerra @port\n")
+                                                    << "linha 2: o nome \"Serra\" só difere de \"serra\"";
+    QTest::newRow("a name that is a port") << QByteArray("serra @port\nCOM3 @port\n") << "linha 2: o nome \"COM3\"";
+    QTest::newRow("a FIFO in its place") << QByteArray("@fifo") << "é um FIFO";
+    QTest::newRow("a folder in its place") << QByteArray("@folder") << "é uma pasta";
+}
+
+// A command that needs the book names its file and line; one that does not
+// (mostrar of a file) goes on, with a word about the book. Nothing waits on
+// a FIFO.
+void TestCliSites::aBadBookStopsOnlyWhatNeedsIt()
+{
+    QFETCH(QByteArray, book);
+    QFETCH(QString, said);
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    QVERIFY(QDir().mkpath(QFileInfo(bookPath()).path()));
+    if (book == "@fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(bookPath()).constData(), 0600), 0);
+    else if (book == "@folder")
+        QVERIFY(QDir().mkdir(bookPath()));
+    else
+        writeBytes(bookPath(), book.replace("@port", board.portPath().toUtf8()));
+    writeBytes(path("x.ro"), configWithBeep(4));
+
+    for (const QStringList &args : {QStringList{"repetidoras"}, QStringList{"ler", "serra"},
+                                    QStringList{"mostrar", "nada.ro"}, QStringList{"verificar"}}) {
+        const Run r = cli(args, 10000);
+        QVERIFY2(r.code == 2, qPrintable(args.join(' ') + ": " + r.err));
+        QVERIFY2(r.err.contains(said.toUtf8()) && r.err.contains(bookPath().toUtf8()), r.err.constData());
+    }
+    const Run shown = cli({"mostrar", "x.ro"}, 10000);
+    QVERIFY2(shown.code == 0, shown.err.constData());
+    QVERIFY2(shown.out.contains("Beep Cortesia: Beep 4"), shown.out.constData());
+    QVERIFY2(shown.err.contains(said.toUtf8()) && shown.err.contains("\"x.ro\" foi tomado como arquivo"),
+             shown.err.constData());
+    QCOMPARE(board.openCount(), 0);
+}
+
+// Links planted in a site's history: nothing is written through them and
+// nothing behind them is read; the history's own files are what count.
+void TestCliSites::historyNeverFollowsPlantedLinks()
+{
+    BoardSimulator board(keeping(configWithBeep(1)));
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    writeBytes(bookPath(), "serra " + board.portPath().toUtf8() + "\n");
+    QCOMPARE(cli({"ler", "serra"}).code, 0);
+    QVERIFY(board.waitForToolClosed());
+    const QByteArray secret = "SEGREDO-32-BYTES-DE-OUTRO-ARQUIVO\n";
+    writeBytes(path("segredo.txt"), secret);
+    const QString history = historyOf("serra");
+
+    // The marker of the latest read and a record planted as links.
+    QVERIFY(QFile::remove(history + "/ultima-leitura.txt"));
+    QVERIFY(QFile::link(path("segredo.txt"), history + "/ultima-leitura.txt"));
+    const QString planted = history + "/2099-01-01-000000-gravacao.ro";
+    QVERIFY(QFile::link(path("segredo.txt"), planted));
+    Run r = cli({"ler", "serra"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QVERIFY(board.waitForToolClosed());
+    QCOMPARE(fileBytes(path("segredo.txt")), secret);
+    QVERIFY(!QFileInfo(history + "/ultima-leitura.txt").isSymLink());
+    QVERIFY2(r.err.contains(("\"" + planted + "\" não é um arquivo comum").toUtf8()), r.err.constData());
+
+    r = cli({"repetidoras"});
+    QCOMPARE(r.code, 0);
+    QVERIFY2(!r.out.contains("SEGREDO") && r.out.contains("PY2ABC"), r.out.constData());
+    QVERIFY2(r.err.contains("não é um arquivo comum"), r.err.constData());
+    QVERIFY2(r.out.contains("sem gravação registrada"), r.out.constData());
+
+    // The site's folder itself a link: the read is made, and told not kept.
+    QVERIFY(QDir().rename(history, path("outra")));
+    QVERIFY(QFile::link(path("outra"), history));
+    const QStringList before = QDir(path("outra")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    r = cli({"ler", "serra"});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QVERIFY2(r.err.contains("é um link"), r.err.constData());
+    QCOMPARE(QDir(path("outra")).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot), before);
+}
+
 QTEST_GUILESS_MAIN(TestCliSites)
+
 #include "tst_clisites.moc"

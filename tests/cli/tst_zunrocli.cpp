@@ -111,9 +111,14 @@ private Q_SLOTS:
     void shortFiles();
     void optionsEndAtDoubleDash();
     void schemeInAnyCaseIsAnAddress();
+    void argumentBytesReachTheFileSystemOrAreRefused_data();
+    void argumentBytesReachTheFileSystemOrAreRefused();
+    void parallelStaysWithinTheOpenFileLimit();
+    void backupListWithAByteOrderMark();
 
 private:
     Run cli(const QStringList &args, int timeoutMs = 30000);
+    Run shell(const QString &script, int timeoutMs = 30000);
     QString path(const QString &name) const { return m_dir->filePath(name); }
 
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -763,6 +768,8 @@ void TestZunroCli::fileTargetsAreNeverReplaced()
 
     const Run r = alterar ? cli({"alterar", target, "--novo", "beep=3"}) : cli({"ler", board.portPath(), "-o", target});
     QCOMPARE(r.code, 2);
+    // Refused before the board was read.
+    QCOMPARE(board.openCount(), 0);
     QVERIFY2(QString::fromUtf8(r.err).contains(reason), r.err.constData());
     const struct stat after = nodeOf(target);
     QCOMPARE(after.st_ino, before.st_ino);
@@ -901,5 +908,120 @@ void TestZunroCli::schemeInAnyCaseIsAnAddress()
     QVERIFY2(r.err.contains("endereço de rede malformado: falta a porta"), r.err.constData());
 }
 
+// Runs zunro-cli through the shell, so that a test can give it arguments
+// that are not UTF-8 and a lower open-file limit: `script` is run with the
+// program's path in "$Z" and the folder as the current one.
+Run TestZunroCli::shell(const QString &script, int timeoutMs)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", m_dir->path());
+    env.insert("XDG_DATA_HOME", path("data"));
+    env.insert("XDG_CONFIG_HOME", path("config"));
+    env.insert("Z", ZUNRO_CLI_PATH);
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setWorkingDirectory(m_dir->path());
+    p.start("/bin/sh", {"-c", script});
+    Run run;
+    if (!p.waitForFinished(timeoutMs)) {
+        p.kill();
+        p.waitForFinished();
+        return run;
+    }
+    run.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    run.out = p.readAllStandardOutput();
+    run.err = p.readAllStandardError();
+    return run;
+}
+
+void TestZunroCli::argumentBytesReachTheFileSystemOrAreRefused_data()
+{
+    QTest::addColumn<QString>("script"); // printf's escapes make the bytes; @port is the board
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QByteArray>("file"); // made with exactly these bytes, or none when empty
+    QTest::addColumn<QString>("shown");
+
+    QTest::newRow("ler -o, a byte that is not UTF-8")
+        << "\"$Z\" ler @port -o \"$(printf 'bad\\377.ro')\"" << 2 << QByteArray() << "bad\\xFF.ro";
+    QTest::newRow("ler -o, Latin-1") << "\"$Z\" ler @port -o \"$(printf 'lat\\351.ro')\"" << 2 << QByteArray()
+                                     << "lat\\xE9.ro";
+    QTest::newRow("mostrar, Latin-1") << "\"$Z\" mostrar \"$(printf './lat\\351.ro')\"" << 2 << QByteArray()
+                                      << "./lat\\xE9.ro";
+    QTest::newRow("alterar, a callsign that is not UTF-8")
+        << "\"$Z\" alterar x.ro --novo \"$(printf 'indicativo=PY\\3772')\"" << 2 << QByteArray() << "PY\\xFF2";
+    QTest::newRow("ler -o, UTF-8 as it is") << "\"$Z\" ler @port -o \"$(printf 'l\\303\\241t\\303\\243o.ro')\"" << 0
+                                            << QByteArray("l\xc3\xa1t\xc3\xa3o.ro") << "";
+}
+
+// The file system gets the name's bytes, or nothing at all: a name is never
+// changed into another (two such names would be one file).
+void TestZunroCli::argumentBytesReachTheFileSystemOrAreRefused()
+{
+    QFETCH(QString, script);
+    QFETCH(int, code);
+    QFETCH(QByteArray, file);
+    QFETCH(QString, shown);
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    script.replace("@port", board.portPath());
+
+    const Run r = shell(script);
+    QVERIFY2(r.code == code, r.err.constData());
+    QCOMPARE(board.openCount(), code == 0 ? 1 : 0);
+    const QDir folder(m_dir->path());
+    const QStringList made = folder.entryList(QDir::Files);
+    if (file.isEmpty()) {
+        QCOMPARE(made, QStringList());
+        QVERIFY2(QString::fromUtf8(r.err).contains(shown), r.err.constData());
+        return;
+    }
+    QCOMPARE(made.size(), 1);
+    QCOMPARE(QFile::encodeName(made.first()), file);
+    QCOMPARE(fileBytes(path(QFile::decodeName(file))), board.dump());
+}
+
+// 150 boards under "ulimit -n 64", asked for far more side by side than the
+// limit allows: the boards wait for descriptors, never fail for the lack of
+// them, and the one board that answers is read.
+void TestZunroCli::parallelStaysWithinTheOpenFileLimit()
+{
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    const quint16 closed = freeLoopbackPort();
+    QByteArray list;
+    for (int i = 0; i < 150; ++i) {
+        const QString port = i == 75 ? board.portPath() : QStringLiteral("socket://127.0.0.1:%1").arg(closed);
+        list += QStringLiteral("placa%1 %2\n").arg(i, 3, 10, QLatin1Char('0')).arg(port).toUtf8();
+    }
+    writeBytes(path("placas.txt"), list);
+
+    const Run r = shell("ulimit -n 64 && exec \"$Z\" backup placas.txt --pasta copias --paralelo 100000", 120000);
+    QCOMPARE(r.code, 3);
+    QVERIFY2(r.err.contains("--paralelo 100000 passa do que o limite de arquivos abertos"), r.err.constData());
+    const QStringList copies = QDir(path("copias")).entryList(QDir::Files);
+    QCOMPARE(copies.size(), 1);
+    QVERIFY(copies.first().startsWith("placa075-"));
+    // Every other board failed for what it is: nobody listens there.
+    const QStringList messages = QString::fromUtf8(r.err).split(u'\n').filter(QRegularExpression("^placa\\d{3}: "));
+    QCOMPARE(messages.size(), 149);
+    QCOMPARE(QString::fromUtf8(r.err).count("conexão recusada"), 149);
+    const QStringList rows = QString::fromUtf8(r.out).split(u'\n').filter(QRegularExpression("^placa\\d{3} "));
+    QCOMPARE(rows.size(), 150);
+    QCOMPARE(rows.filter(QRegularExpression(" porta não abre$")).size(), 149);
+}
+
+// Editors on some systems begin a text file with a byte-order mark.
+void TestZunroCli::backupListWithAByteOrderMark()
+{
+    BoardSimulator board;
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    writeBytes(path("placas.txt"), "\xef\xbb\xbfserra " + board.portPath().toUtf8() + "\r\n");
+    const Run r = cli({"backup", path("placas.txt"), "--pasta", path("copias")});
+    QVERIFY2(r.code == 0, r.err.constData());
+    QCOMPARE(QDir(path("copias")).entryList(QDir::Files).size(), 1);
+    QVERIFY(QDir(path("copias")).entryList(QDir::Files).first().startsWith("serra-"));
+}
+
 QTEST_GUILESS_MAIN(TestZunroCli)
+
 #include "tst_zunrocli.moc"

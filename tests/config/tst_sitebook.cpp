@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Stands in for the board link's check: an address with a scheme needs a
@@ -44,9 +46,11 @@ private Q_SLOTS:
     void changes();
     void refusesBadLines_data();
     void refusesBadLines();
+    void byteOrderMarkAtTheStart();
     void refusesBadChanges_data();
     void refusesBadChanges();
     void fileOnDisk();
+    void newBookForItsOwnerOnly();
 };
 
 void TestSiteBook::readsSitesInOrder()
@@ -138,6 +142,19 @@ void TestSiteBook::refusesBadLines_data()
     QTest::newRow("same name twice") << QByteArray("a /dev/x\n\na /dev/y\n") << 3 << "o nome \"a\" já foi usado";
     QTest::newRow("address the check refuses")
         << QByteArray("a COM1\nb socket://host:\n") << 2 << "porta socket://host:: falta a porta TCP";
+    // Its history folder could not be made.
+    QTest::newRow("a name one too long") << QByteArray("a /dev/x\n" + QByteArray(MaxSiteNameLength + 1, 'n') + " COM1\n")
+                                         << 2 << "são no máximo 64";
+    QTest::newRow("a name of 300 characters") << QByteArray(QByteArray(300, 's') + " COM1\n") << 1 << "tem 300 caracteres";
+    // On a file system that ignores case the two would share one folder.
+    QTest::newRow("names that differ only in case")
+        << QByteArray("Serra /dev/x\npico /dev/y\nSERRA /dev/z\n") << 3
+        << "\"SERRA\" só difere de \"Serra\" em maiúsculas e minúsculas";
+    // Where a port goes, the port would win.
+    QTest::newRow("a name that is a port") << QByteArray("COM3 /dev/ttyUSB0\n") << 1 << "é o de uma porta serial";
+    QTest::newRow("a port's name in lower case") << QByteArray("com12 /dev/ttyUSB0\n") << 1 << "porta serial";
+    QTest::newRow("a byte-order mark inside the file")
+        << QByteArray("a /dev/x\n\xef\xbb\xbf" "b /dev/y\n") << 2 << "só pode ter";
 }
 
 void TestSiteBook::refusesBadLines()
@@ -168,9 +185,31 @@ void TestSiteBook::refusesBadChanges_data()
     QTest::newRow("address the check refuses") << "add" << QStringList{"sede", "rfc2217://x:"} << "falta a porta TCP";
     QTest::newRow("rename onto another site")
         << "change" << QStringList{"serra-145", "Vale.2", "COM3"} << "já foi usado";
+    QTest::newRow("add a name that differs only in case") << "add" << QStringList{"SERRA-145", "COM4"}
+                                                          << "só difere de \"serra-145\"";
+    QTest::newRow("rename onto another site's name in another case")
+        << "change" << QStringList{"serra-145", "vale.2", "COM3"} << "só difere de \"Vale.2\"";
+    QTest::newRow("add a port's name") << "add" << QStringList{"COM4", "/dev/ttyUSB1"} << "porta serial";
+    QTest::newRow("add a name too long") << "add" << QStringList{QString(65, u'x'), "COM4"} << "no máximo 64";
     QTest::newRow("change a site not there") << "change" << QStringList{"nada", "nada", "COM3"} << "não está na lista";
     QTest::newRow("change to a bad address")
         << "change" << QStringList{"serra-145", "serra-145", "a b"} << "não pode ter espaços";
+}
+
+// Editors on some systems begin a file with a byte-order mark: the book
+// takes it, and keeps it where it was.
+void TestSiteBook::byteOrderMarkAtTheStart()
+{
+    const QByteArray text = "\xef\xbb\xbfserra /dev/ttyUSB0  # no alto\npico COM1\n";
+    SiteBook book = SiteBook::parse(text, fakeCheck);
+    const QList<Site> expected{{"serra", "/dev/ttyUSB0", 1}, {"pico", "COM1", 2}};
+    QCOMPARE(book.sites(), expected);
+    QCOMPARE(book.text(), text);
+    QCOMPARE(book.change("serra", "serra-145", "/dev/ttyUSB1", fakeCheck), QString());
+    QCOMPARE(book.text(), QByteArray("\xef\xbb\xbfserra-145 /dev/ttyUSB1  # no alto\npico COM1\n"));
+    // A name may differ from itself in case when it is renamed.
+    QCOMPARE(book.change("pico", "Pico", "COM1", fakeCheck), QString());
+    QCOMPARE(book.find("Pico")->line, 2);
 }
 
 void TestSiteBook::refusesBadChanges()
@@ -219,6 +258,37 @@ void TestSiteBook::fileOnDisk()
     QVERIFY(file.resize((1 << 20) + 1));
     file.close();
     QVERIFY_THROWS_EXCEPTION(FileError, readSiteBook(path, fakeCheck));
+
+    // Nor is a FIFO waited on, nor a folder taken for an empty book.
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    try {
+        readSiteBook(path, fakeCheck);
+        QFAIL("a FIFO was read");
+    } catch (const FileError &e) {
+        QVERIFY2(QString::fromUtf8(e.what()).contains("é um FIFO"), e.what());
+    }
+    QVERIFY(QFile::remove(path));
+    QVERIFY(QDir().mkdir(path));
+    QVERIFY_THROWS_EXCEPTION(FileError, readSiteBook(path, fakeCheck));
+}
+
+// A new book is its owner's only, in a folder of its owner's only: another
+// user who changed an address would lead the next write elsewhere.
+void TestSiteBook::newBookForItsOwnerOnly()
+{
+    QTemporaryDir home;
+    const QString path = home.filePath("config/zunro-programmer/repetidoras.txt");
+    SiteBook book;
+    QCOMPARE(book.add("sede", "/dev/ttyUSB0", fakeCheck), QString());
+    const mode_t before = ::umask(0);
+    writeSiteBook(path, book);
+    ::umask(before);
+    struct stat info {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), 0600);
+    QCOMPARE(::stat(QFile::encodeName(home.filePath("config/zunro-programmer")).constData(), &info), 0);
+    QCOMPARE(int(info.st_mode & 07777), 0700);
 }
 
 QTEST_GUILESS_MAIN(TestSiteBook)

@@ -6,12 +6,15 @@
 #include "config/configstring.h"
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(RecordKind)
 Q_DECLARE_METATYPE(SiteState)
@@ -59,6 +62,8 @@ private Q_SLOTS:
     void callsigns_data();
     void callsigns();
     void historyFollowsARename();
+    void linksPlantedInTheHistory_data();
+    void linksPlantedInTheHistory();
 };
 
 void TestSiteHistory::folders()
@@ -270,6 +275,89 @@ void TestSiteHistory::historyFollowsARename()
     QVERIFY_THROWS_EXCEPTION(FileError, moveSiteHistory(serra, pico));
     QCOMPARE(siteRecords(serra).size(), 1);
     QCOMPARE(siteRecords(pico).size(), 1);
+}
+
+void TestSiteHistory::linksPlantedInTheHistory_data()
+{
+    QTest::addColumn<QString>("planted");
+    QTest::addColumn<bool>("readRefused");
+
+    QTest::newRow("a link at the time of the latest read") << "marker" << false;
+    QTest::newRow("a record that is a link to another file") << "record" << false;
+    QTest::newRow("a link under the next record's name") << "next record" << true;
+    QTest::newRow("a FIFO under a record's name") << "fifo" << false;
+    QTest::newRow("the site folder a link") << "folder" << true;
+}
+
+// Nothing is written through a link, and nothing behind one is read: the
+// file it leads to stays as it was, and what the history shows comes from
+// its own regular files.
+void TestSiteHistory::linksPlantedInTheHistory()
+{
+    QFETCH(QString, planted);
+    QFETCH(bool, readRefused);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString victim = dir.filePath("segredo.txt");
+    const QByteArray secret = "a senha de outra coisa, 32 bytes ou mais\n";
+    QFile file(victim);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(secret);
+    file.close();
+    QVERIFY(file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+
+    const QString folder = dir.filePath("serra");
+    QVERIFY(recordRead(folder, config(1), at(9, 0)));
+    const QString plantedName = planted == "marker"        ? QStringLiteral("ultima-leitura.txt")
+        : planted == "next record"                          ? recordFileName(at(10, 0), 1, RecordKind::Read)
+                                                            : recordFileName(at(9, 30), 1, RecordKind::Write);
+    const QString plantedPath = QDir(folder).filePath(plantedName);
+    QFile::remove(plantedPath);
+    if (planted == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(plantedPath).constData(), 0600), 0);
+    } else if (planted == "folder") {
+        // The site's folder is moved aside and a link put in its place.
+        QVERIFY(QDir().rename(folder, dir.filePath("outra")));
+        QVERIFY(QFile::link(dir.filePath("outra"), folder));
+    } else {
+        QVERIFY(QFile::link(victim, plantedPath));
+    }
+
+    bool refused = false;
+    try {
+        recordRead(folder, config(5), at(10, 0));
+    } catch (const FileError &e) {
+        refused = true;
+        if (planted == "folder")
+            QVERIFY2(QString::fromUtf8(e.what()).contains("é um link"), e.what());
+    }
+    QCOMPARE(refused, readRefused);
+    QCOMPARE(fileBytes(victim), secret);
+    QCOMPARE(QFileInfo(victim).size(), secret.size());
+
+    if (planted == "folder") {
+        QVERIFY_THROWS_EXCEPTION(FileError, siteRecords(folder));
+        QVERIFY(!lastReadTime(folder));
+        QCOMPARE(QDir(dir.filePath("outra")).entryList(QDir::Files).size(), 2); // the first record, the time
+        return;
+    }
+    // Only the history's own regular files are its records.
+    QStringList expected{"2026-12-16-090000-leitura.ro"};
+    if (!readRefused)
+        expected << "2026-12-16-100000-leitura.ro";
+    QCOMPARE(namesIn(folder), expected);
+    for (const SiteRecord &record : siteRecords(folder))
+        QVERIFY(recordBytes(record) != secret.left(32));
+    if (planted == "marker") {
+        QCOMPARE(*lastReadTime(folder), at(10, 0));
+        QVERIFY(!QFileInfo(plantedPath).isSymLink());
+        QCOMPARE(skippedHistoryFiles(folder), QStringList());
+    } else {
+        QCOMPARE(skippedHistoryFiles(folder), QStringList{plantedPath});
+        // A record that has become a link since it was listed is refused.
+        const SiteRecord link{plantedPath, at(9, 30), 1, RecordKind::Write};
+        QVERIFY_THROWS_EXCEPTION(FileError, recordBytes(link));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSiteHistory)

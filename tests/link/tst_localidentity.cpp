@@ -6,8 +6,11 @@
 #include "link/localidentity.h"
 #include "link/selfsignedcertificate.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSslCertificateExtension>
+#include <QSslKey>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,10 +26,20 @@ int modeOf(const QString &path)
     return int(info.st_mode & 07777);
 }
 
+// A FIFO or a folder has none, and is never waited on.
 QByteArray contents(const QString &path)
 {
+    if (!QFileInfo(path).isFile())
+        return QByteArray();
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
 }
 
 // What the refusal says, or "" when it was not refused.
@@ -53,6 +66,10 @@ private Q_SLOTS:
     void keyReadableByOthersRefused();
     void halfAPairIsMadeAgain_data();
     void halfAPairIsMadeAgain();
+    void keyThatCannotBeUsedIsNeverReplaced_data();
+    void keyThatCannotBeUsedIsNeverReplaced();
+    void modesWhateverTheUmask_data();
+    void modesWhateverTheUmask();
     void pairThatDoesNotMatchRefused();
     void stepsNameTheUsersFolder();
 };
@@ -129,19 +146,111 @@ void TestLocalIdentity::halfAPairIsMadeAgain_data()
     QTest::newRow("the certificate lost") << false;
 }
 
-// A certificate without its key, or a key without its certificate, is of no
-// use to anyone: a new pair takes their place.
+// A certificate without its key is of no use to anyone: a new pair takes its
+// place. A key without its certificate is the identity that servers allow:
+// it stays, and gets its certificate again.
 void TestLocalIdentity::halfAPairIsMadeAgain()
 {
     QFETCH(bool, keyLost);
     QTemporaryDir dir;
     const LocalIdentity earlier = loadOrMakeIdentity(dir.path());
+    const QByteArray earlierKey = contents(earlier.keyPath);
     QVERIFY(QFile::remove(keyLost ? earlier.keyPath : earlier.certificatePath));
 
     const LocalIdentity now = loadOrMakeIdentity(dir.path());
     QVERIFY(now.certificate != earlier.certificate);
     QCOMPARE(modeOf(now.keyPath), 0600);
     QVERIFY(keyMatchesCertificate(contents(now.certificatePath), contents(now.keyPath)));
+    QCOMPARE(contents(now.keyPath) == earlierKey, !keyLost);
+    QCOMPARE(now.certificate.publicKey() == earlier.certificate.publicKey(), !keyLost);
+    QCOMPARE(now.certificate.subjectInfo(QSslCertificate::CommonName), QStringList{loginName()});
+}
+
+void TestLocalIdentity::keyThatCannotBeUsedIsNeverReplaced_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("certificateLost");
+    QTest::addColumn<QString>("why");
+
+    QTest::newRow("a link to an unmounted place") << "dangling" << false << "que não existe";
+    QTest::newRow("a link to an unmounted place, no certificate") << "dangling" << true << "que não existe";
+    QTest::newRow("a FIFO, no certificate") << "fifo" << true << "é um FIFO";
+    QTest::newRow("a FIFO") << "fifo" << false << "é um FIFO";
+    QTest::newRow("a folder") << "folder" << false << "é uma pasta";
+    QTest::newRow("not a key, no certificate") << "garbage" << true << "não pode ser feito de novo";
+    QTest::newRow("far too big") << "oversize" << true << "grande demais";
+    QTest::newRow("writable by the group only") << "mode 620" << false << "chmod 600";
+    QTest::newRow("its folder writable by others") << "folder 777" << false << "chmod go-w";
+    QTest::newRow("its folder writable by others, no certificate") << "folder 777" << true << "chmod go-w";
+}
+
+// Refused, saying why, and the key stays exactly what it was: the identity
+// that servers allow is never lost to a new one.
+void TestLocalIdentity::keyThatCannotBeUsedIsNeverReplaced()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, certificateLost);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("zunro-programmer"));
+    const LocalIdentity made = loadOrMakeIdentity(folder);
+    const QByteArray keyPath = QFile::encodeName(made.keyPath);
+    if (certificateLost)
+        QVERIFY(QFile::remove(made.certificatePath));
+    if (key == u"dangling" || key == u"fifo" || key == u"folder")
+        QVERIFY(QFile::remove(made.keyPath));
+    if (key == u"dangling")
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("media/pendrive/chave.pem")), made.keyPath));
+    else if (key == u"fifo")
+        QCOMPARE(::mkfifo(keyPath.constData(), 0600), 0);
+    else if (key == u"folder")
+        QVERIFY(QDir().mkdir(made.keyPath));
+    else if (key == u"garbage" || key == u"oversize")
+        writeFile(made.keyPath, key == u"garbage" ? QByteArray("isto não é uma chave\n") : QByteArray(100000, 'k'));
+    else if (key == u"mode 620")
+        QCOMPARE(::chmod(keyPath.constData(), 0620), 0);
+    else if (key == u"folder 777")
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    struct stat before {};
+    QCOMPARE(::lstat(keyPath.constData(), &before), 0);
+    const QByteArray keyBytes = contents(made.keyPath);
+
+    const QString refused = refusal(folder);
+    QVERIFY2(refused.contains(why), qPrintable(refused));
+    struct stat after {};
+    QCOMPARE(::lstat(keyPath.constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(contents(made.keyPath), keyBytes);
+    if (key == u"dangling")
+        QCOMPARE(QFile::symLinkTarget(made.keyPath), dir.filePath(QStringLiteral("media/pendrive/chave.pem")));
+    if (certificateLost)
+        QVERIFY(!QFileInfo::exists(made.certificatePath));
+    ::chmod(QFile::encodeName(folder).constData(), 0700);
+}
+
+// Whatever the umask: the folder for its owner only, the key for its owner's
+// eyes only, the certificate for anyone to read and its owner to change.
+void TestLocalIdentity::modesWhateverTheUmask_data()
+{
+    QTest::addColumn<int>("umask");
+    QTest::newRow("000") << 0;
+    QTest::newRow("022") << 022;
+    QTest::newRow("077") << 077;
+}
+
+void TestLocalIdentity::modesWhateverTheUmask()
+{
+    QFETCH(int, umask);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config/zunro-programmer"));
+    const mode_t before = ::umask(mode_t(umask));
+    const LocalIdentity identity = loadOrMakeIdentity(folder);
+    ::umask(before);
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(dir.filePath(QStringLiteral("config"))), 0700);
+    QCOMPARE(modeOf(identity.keyPath), 0600);
+    QCOMPARE(modeOf(identity.certificatePath), 0644);
 }
 
 void TestLocalIdentity::pairThatDoesNotMatchRefused()

@@ -6,6 +6,13 @@
 #include <QProcess>
 #include <QStandardPaths>
 
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+
+#include <cstdio>
+#include <memory>
+
 namespace {
 
 constexpr int kOpensslTimeoutMs = 30000;
@@ -27,6 +34,60 @@ TlsSite::TlsSite(const QString &serverName)
                  QStringLiteral("-keyout"), f.keyPath, QStringLiteral("-out"), f.certificatePath,
                  QStringLiteral("-days"), QStringLiteral("30"), QStringLiteral("-subj"),
                  QStringLiteral("/CN=") + serverName});
+}
+
+TlsSite::TlsSite(const HandMade &certificate)
+{
+    if (!m_dir.isValid()) {
+        m_error = QStringLiteral("no temporary folder: ") + m_dir.errorString();
+        return;
+    }
+    if (!QDir().mkpath(files().authDir))
+        m_error = QStringLiteral("cannot make ") + files().authDir;
+    else
+        makeHandMade(certificate);
+}
+
+namespace {
+
+template <auto Free>
+struct Deleter
+{
+    template <typename T>
+    void operator()(T *p) const { Free(p); }
+};
+
+} // namespace
+
+bool TlsSite::makeHandMade(const HandMade &made)
+{
+    const std::unique_ptr<EVP_PKEY, Deleter<EVP_PKEY_free>> key(EVP_EC_gen("P-256"));
+    const std::unique_ptr<X509, Deleter<X509_free>> certificate(X509_new());
+    X509 *x = certificate.get();
+    X509_NAME *name = x ? X509_get_subject_name(x) : nullptr;
+    // V_ASN1_UTF8STRING, not MBSTRING_UTF8: the bytes go in as they are,
+    // without the checks of length and form that the openssl command makes.
+    bool ok = key && x && X509_set_version(x, X509_VERSION_3)
+        && ASN1_INTEGER_set(X509_get_serialNumber(x), 1)
+        && ASN1_TIME_set(X509_getm_notBefore(x), time_t(made.validFrom.toSecsSinceEpoch()))
+        && ASN1_TIME_set(X509_getm_notAfter(x), time_t(made.validUntil.toSecsSinceEpoch()))
+        && X509_set_pubkey(x, key.get())
+        && X509_NAME_add_entry_by_txt(name, "CN", V_ASN1_UTF8STRING,
+                                      reinterpret_cast<const unsigned char *>(made.commonName.constData()),
+                                      int(made.commonName.size()), -1, 0)
+        && X509_set_issuer_name(x, name) && X509_sign(x, key.get(), EVP_sha256());
+    const Ser2netServer::Tls f = files();
+    FILE *keyFile = ok ? std::fopen(QFile::encodeName(f.keyPath).constData(), "w") : nullptr;
+    ok = keyFile && PEM_write_PrivateKey(keyFile, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+    if (keyFile)
+        std::fclose(keyFile);
+    FILE *certificateFile = ok ? std::fopen(QFile::encodeName(f.certificatePath).constData(), "w") : nullptr;
+    ok = certificateFile && PEM_write_X509(certificateFile, x);
+    if (certificateFile)
+        std::fclose(certificateFile);
+    if (!ok)
+        m_error = QStringLiteral("libcrypto could not make the certificate");
+    return ok;
 }
 
 bool TlsSite::isOpensslInstalled()

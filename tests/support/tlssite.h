@@ -3,6 +3,8 @@
 
 #include "tests/support/ser2netserver.h"
 
+#include <QByteArray>
+#include <QDateTime>
 #include <QSslCertificate>
 #include <QString>
 #include <QTemporaryDir>
@@ -16,6 +18,18 @@ class TlsSite
 public:
     // Makes the server's key and certificate for this common name.
     explicit TlsSite(const QString &serverName = QStringLiteral("localhost"));
+
+    // A certificate made by hand, as someone who wants to be trusted makes
+    // one: its common name any bytes at all, beyond the length that the
+    // openssl command allows, and any dates, an expired one too. Made with
+    // libcrypto, written in PEM beside the key.
+    struct HandMade
+    {
+        QByteArray commonName;
+        QDateTime validFrom;
+        QDateTime validUntil;
+    };
+    explicit TlsSite(const HandMade &certificate);
 
     // False when something could not be made; errorString() tells why.
     bool isValid() const { return m_error.isEmpty(); }
@@ -35,6 +49,7 @@ public:
 
 private:
     bool openssl(const QStringList &arguments);
+    bool makeHandMade(const HandMade &certificate);
 
     QTemporaryDir m_dir;
     QString m_error;
