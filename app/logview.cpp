@@ -366,9 +366,17 @@ QMenu *LogView::createContextMenu(QWidget *parent)
 
 void LogView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // From the Menu key the menu opens on the log, not wherever the mouse
+    // pointer happens to rest.
+    popUpMenu(event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(QPoint(kMargin, kMargin))
+                                                              : event->globalPos());
+}
+
+void LogView::popUpMenu(QPoint at)
+{
     QMenu *menu = createContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(at);
 }
 
 void LogView::paintEvent(QPaintEvent *)
@@ -479,6 +487,12 @@ void LogView::keyPressEvent(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
+        return;
+    }
+    // Shift+F10 opens the menu, as in the desktops' own programs; Qt leaves
+    // it to each widget. The Menu key comes as a context menu event.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        popUpMenu(viewport()->mapToGlobal(QPoint(kMargin, kMargin)));
         return;
     }
     QScrollBar *bar = verticalScrollBar();

@@ -68,7 +68,8 @@ public:
     qint64 firstVisibleRow() const;
     int visibleRows() const;
 
-    // Copy, select all, "Limpar" and "Salvar como...".
+    // Copy, select all, "Limpar" and "Salvar como...": the context menu,
+    // which Shift+F10 and the Menu key open too.
     QMenu *createContextMenu(QWidget *parent);
 
 Q_SIGNALS:
@@ -90,6 +91,7 @@ protected:
 private:
     // Adds to the store, keeping the newest text in view when it was.
     void grow(const std::function<void()> &add);
+    void popUpMenu(QPoint at);
     void takeFontMetrics();
     void relayout();
     void updateScrollRange();
