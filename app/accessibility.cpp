@@ -134,8 +134,9 @@ protected:
                 m_lentTo = QApplication::focusWidget();
             break;
         case QEvent::EnabledChange:
-            if (button->isEnabled() && m_lentTo && QApplication::focusWidget() == m_lentTo
-                && button->isVisible())
+            if (!button->isEnabled())
+                break;
+            if (m_lentTo && QApplication::focusWidget() == m_lentTo && button->isVisible())
                 button->setFocus(Qt::OtherFocusReason);
             m_lentTo.clear();
             break;

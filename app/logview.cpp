@@ -453,6 +453,28 @@ void LogView::paintEvent(QPaintEvent *)
         else
             row = {row.line + 1, 0};
     }
+
+    // The style's own focus frame does not show on the log's black: a line
+    // in the selection's colour, inside the margin, tells a keyboard user
+    // that the keys go to the log. As the style's frames do, it shows once
+    // the keyboard has moved the focus in the window.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setPen(QPen(selectionBackground, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void LogView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void LogView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void LogView::resizeEvent(QResizeEvent *event)

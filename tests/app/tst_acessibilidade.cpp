@@ -200,6 +200,7 @@ private Q_SLOTS:
     void picturesWorkFromTheKeyboard_data();
     void picturesWorkFromTheKeyboard();
     void logMenuFromTheKeyboard();
+    void focusIsSeen();
 
 private:
     QWidget *window(const QString &key);
@@ -569,11 +570,15 @@ void TestAcessibilidade::picturesWorkFromTheKeyboard_data()
     QTest::addColumn<int>("key");        // 0: the accessible press action
     QTest::addColumn<QString>("window");
 
-    QTest::newRow("load, Return") << "Image1" << "MenuItem6" << 1 << int(Qt::Key_Return) << "OpenDialog1";
-    QTest::newRow("load, Space") << "Image1" << "MenuItem6" << 1 << int(Qt::Key_Space) << "OpenDialog1";
-    QTest::newRow("load, pressed by a screen reader") << "Image1" << "MenuItem6" << 1 << 0 << "OpenDialog1";
-    QTest::newRow("save, Enter") << "Image2" << "MenuItem5" << 2 << int(Qt::Key_Enter) << "SaveDialog1";
-    QTest::newRow("save, pressed by a screen reader") << "Image2" << "MenuItem5" << 2 << 0 << "SaveDialog1";
+    QTest::addColumn<QPoint>("placed"); // in the design
+
+    const QPoint load(224, 24);
+    const QPoint save(271, 24);
+    QTest::newRow("load, Return") << "Image1" << "MenuItem6" << 1 << int(Qt::Key_Return) << "OpenDialog1" << load;
+    QTest::newRow("load, Space") << "Image1" << "MenuItem6" << 1 << int(Qt::Key_Space) << "OpenDialog1" << load;
+    QTest::newRow("load, pressed by a screen reader") << "Image1" << "MenuItem6" << 1 << 0 << "OpenDialog1" << load;
+    QTest::newRow("save, Enter") << "Image2" << "MenuItem5" << 2 << int(Qt::Key_Enter) << "SaveDialog1" << save;
+    QTest::newRow("save, pressed by a screen reader") << "Image2" << "MenuItem5" << 2 << 0 << "SaveDialog1" << save;
 }
 
 // The pictures beside "1. Conectar" are the next stops of Tab, do what
@@ -585,16 +590,15 @@ void TestAcessibilidade::picturesWorkFromTheKeyboard()
     QFETCH(int, tabs);
     QFETCH(int, key);
     QFETCH(QString, window);
+    QFETCH(QPoint, placed);
 
     showMainWindow();
     auto *image = f->find<ClickableLabel>(qPrintable(picture));
-    const QRect placed = image->geometry();
     for (int i = 0; i < tabs; ++i)
         QTest::keyClick(f->frm().windowHandle(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), image);
     // Where the design puts it, and as large as its picture, with the focus.
-    QCOMPARE(image->geometry(), placed);
-    QCOMPARE(placed.size(), QSize(32, 32));
+    QCOMPARE(image->geometry(), QRect(placed, QSize(32, 32)));
     const QKeySequence shortcut = f->frm().findChild<QAction *>(action)->shortcut();
     QVERIFY(!shortcut.isEmpty());
     QVERIFY2(accessible(image)->text(QAccessible::Description).contains(shortcut.toString(QKeySequence::NativeText)),
@@ -653,6 +657,31 @@ void TestAcessibilidade::logMenuFromTheKeyboard()
     QVERIFY(menu);
     QTest::keyClick(menu->windowHandle(), Qt::Key_L);
     QTRY_COMPARE(log->toPlainText(), QString());
+}
+
+// Every stop of Tab in the main window looks different with the focus: a
+// keyboard user sees where the keys go, on the pictures and the log too.
+void TestAcessibilidade::focusIsSeen()
+{
+    showMainWindow();
+    f->find("Label12")->show();
+    f->find("Button3")->setEnabled(true);
+    QStringList unseen;
+    QWidget *first = QApplication::focusWidget();
+    QWidget *at = first;
+    do {
+        QTest::keyClick(f->frm().windowHandle(), Qt::Key_Tab);
+        QWidget *next = QApplication::focusWidget();
+        QVERIFY(next && next != at);
+        // The next control as it was a moment ago, without the focus.
+        next->clearFocus();
+        const QImage without = next->grab().toImage();
+        next->setFocus(Qt::TabFocusReason);
+        if (next->grab().toImage() == without)
+            unseen << next->objectName();
+        at = next;
+    } while (at != first);
+    QCOMPARE(unseen, QStringList());
 }
 
 QTEST_MAIN(TestAcessibilidade)
