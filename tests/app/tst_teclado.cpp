@@ -13,13 +13,12 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
 #include <QDir>
-#include <QLineEdit>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTest>
+
+#include <functional>
 
 namespace {
 
@@ -136,53 +135,48 @@ void TestTeclado::writeWithTheKeyboardAlone()
     QTRY_COMPARE(focused(), QStringLiteral("chkBeacon"));
     QCOMPARE(w.MontarStringConfig(), BoardSimulator::defaultDump());
 
+    // Tab from one control to the next, in the window's order, and the
+    // keys each gets: every setting changed, and the beep played.
+    struct Step
+    {
+        const char *control;
+        QList<QKeyCombination> keys;
+        QString typed;
+        std::function<void(ConfigPlaca &)> sets;
+    };
+    const QKeyCombination selectAll = Qt::CTRL | Qt::Key_A;
+    const QList<Step> steps = {
+        {"chkBeacon", {Qt::Key_Space}, {}, [](ConfigPlaca &c) { c.beacon = false; }},
+        {"edtIndicativo", {selectAll}, "PY2XYZ", [](ConfigPlaca &c) { c.indicativo = "PY2XYZ"; }},
+        {"edtBeaconIntervalo", QList<QKeyCombination>(5, Qt::Key_Up), {}, [](ConfigPlaca &c) { c.beaconIntervalo = 15; }},
+        {"beep", {Qt::Key_Down}, {}, [](ConfigPlaca &c) { c.beep = 2; }},
+        {"Button2", {Qt::Key_Space}, {}, {}},
+        {"senha", {selectAll}, "1234", [](ConfigPlaca &c) { c.senha = "1234"; }},
+        {"cmbCOSRX", {Qt::Key_Down}, {}, [](ConfigPlaca &c) { c.cosRx = 1; }},
+        {"cmbCOSLINK", {Qt::Key_End}, {}, [](ConfigPlaca &c) { c.cosLink = 2; }},
+        {"edtTempoMaxTX", {Qt::Key_Up, Qt::Key_Up}, {}, [](ConfigPlaca &c) { c.tempoMaxTx = 5; }},
+        {"edtTolerancia", {selectAll}, "250", [](ConfigPlaca &c) { c.tolerancia = "250"; }},
+        {"edtCooler", {Qt::Key_Home}, {}, [](ConfigPlaca &c) { c.cooler = 0; }},
+        {"beepnolink", {Qt::Key_Space}, {}, [](ConfigPlaca &c) { c.beepNoLink = true; }},
+        {"beepRotativo", {Qt::Key_Space}, {}, [](ConfigPlaca &c) { c.beepRotativo = true; }},
+        {"desabilitado", {}, {}, {}},
+        {"Button3", {}, {}, {}},
+    };
     ConfigPlaca wanted;
-    key(Qt::Key_Space);
-    wanted.beacon = false;
-    tabTo("edtIndicativo");
-    key(Qt::Key_A, Qt::ControlModifier);
-    type("PY2XYZ");
-    wanted.indicativo = "PY2XYZ";
-    tabTo("edtBeaconIntervalo");
-    for (int i = 0; i < 5; ++i)
-        key(Qt::Key_Up);
-    wanted.beaconIntervalo = 15;
-    tabTo("beep");
-    key(Qt::Key_Down);
-    wanted.beep = 2;
-    tabTo("Button2");
-    key(Qt::Key_Space);
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        const Step &step = steps.at(i);
+        if (i > 0)
+            tabTo(step.control);
+        QCOMPARE(focused(), QString::fromLatin1(step.control));
+        for (const QKeyCombination k : step.keys)
+            key(k.key(), k.keyboardModifiers());
+        type(step.typed);
+        if (step.sets)
+            step.sets(wanted);
+    }
+    // "tocar" played the beep chosen a step before.
     QVERIFY(board.waitForReceived(comandoTocarBeep(2).size()));
     QCOMPARE(board.received(), comandoTocarBeep(2));
-    tabTo("senha");
-    key(Qt::Key_A, Qt::ControlModifier);
-    type("1234");
-    wanted.senha = "1234";
-    tabTo("cmbCOSRX");
-    key(Qt::Key_Down);
-    wanted.cosRx = 1;
-    tabTo("cmbCOSLINK");
-    key(Qt::Key_End);
-    wanted.cosLink = 2;
-    tabTo("edtTempoMaxTX");
-    key(Qt::Key_Up);
-    key(Qt::Key_Up);
-    wanted.tempoMaxTx = 5;
-    tabTo("edtTolerancia");
-    key(Qt::Key_A, Qt::ControlModifier);
-    type("250");
-    wanted.tolerancia = "250";
-    tabTo("edtCooler");
-    key(Qt::Key_Home);
-    wanted.cooler = 0;
-    tabTo("beepnolink");
-    key(Qt::Key_Space);
-    wanted.beepNoLink = true;
-    tabTo("beepRotativo");
-    key(Qt::Key_Space);
-    wanted.beepRotativo = true;
-    tabTo("desabilitado");
-    tabTo("Button3");
     QCOMPARE(w.lerControles(), wanted);
 
     // "6. Gravar Novas Configs Na Placa", and the answer closed with Return.
