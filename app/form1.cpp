@@ -3,6 +3,7 @@
 
 #include "ui_form1.h"
 
+#include "app/accessibility.h"
 #include "app/centrar.h"
 #include "app/fontedesenho.h"
 
@@ -14,6 +15,7 @@ TForm1::TForm1(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::TForm1>())
 {
+    installAccessibleLists();
     ui->setupUi(this);
     fixarFonteDoDesenho(this);
     m_larguraDesenho = width();

@@ -12,6 +12,7 @@
 #include "config/configstring.h"
 #include "config/sitehistory.h"
 #include "config/visibletext.h"
+#include "app/accessibility.h"
 #include "app/centrar.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
@@ -61,6 +62,7 @@ QFileDialog *criarDialogo(QWidget *parent, const QString &titulo, const QString 
     auto *dialogo = new QFileDialog(parent, titulo, QString(), filtro);
     dialogo->setOption(QFileDialog::DontUseNativeDialog);
     dialogo->setAcceptMode(modo);
+    labelFileDialogLists(dialogo);
     return dialogo;
 }
 
@@ -72,6 +74,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     , m_boardCopyFolder(boardCopyFolder())
 {
     Q_INIT_RESOURCE(resources);
+    installAccessibleLists();
     ui->setupUi(this);
     fixarFonteDoDesenho(this);
     for (SpinButton *spin : findChildren<SpinButton *>()) {
@@ -81,6 +84,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     }
     for (QComboBox *list : findChildren<QComboBox *>())
         takeWheelOnlyWithFocus(list);
+    takeFocusBackWhenEnabled(ui->Button3);
     // The window takes the size of its design and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     // A fixed single border with minimise and close but no maximise; the
@@ -364,8 +368,13 @@ void TfrmPrincipal::iniciarEspera()
     // QTimer::start() would restart the rhythm of a running wait.
     if (!Timer1.isActive())
         Timer1.start();
-    ui->Button1->setEnabled(false);
     ui->Label12->show();
+    // Whoever pressed "1. Conectar" from the keyboard lands on "Lendo dados
+    // ...", which a screen reader reads; as it hides, the focus goes on to
+    // the first setting.
+    if (focusWidget() == ui->Button1)
+        ui->Label12->setFocus(Qt::OtherFocusReason);
+    ui->Button1->setEnabled(false);
 }
 
 // The session decides when the wait has ended, by its own deadline; the

@@ -366,9 +366,17 @@ QMenu *LogView::createContextMenu(QWidget *parent)
 
 void LogView::contextMenuEvent(QContextMenuEvent *event)
 {
+    // From the Menu key the menu opens on the log, not wherever the mouse
+    // pointer happens to rest.
+    popUpMenu(event->reason() == QContextMenuEvent::Keyboard ? viewport()->mapToGlobal(QPoint(kMargin, kMargin))
+                                                              : event->globalPos());
+}
+
+void LogView::popUpMenu(QPoint at)
+{
     QMenu *menu = createContextMenu(this);
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(event->globalPos());
+    menu->popup(at);
 }
 
 void LogView::paintEvent(QPaintEvent *)
@@ -445,6 +453,28 @@ void LogView::paintEvent(QPaintEvent *)
         else
             row = {row.line + 1, 0};
     }
+
+    // The style's own focus frame does not show on the log's black: a line
+    // in the selection's colour, inside the margin, tells a keyboard user
+    // that the keys go to the log. As the style's frames do, it shows once
+    // the keyboard has moved the focus in the window.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
+        painter.setPen(QPen(selectionBackground, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+    }
+}
+
+void LogView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void LogView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 void LogView::resizeEvent(QResizeEvent *event)
@@ -479,6 +509,12 @@ void LogView::keyPressEvent(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::SelectAll)) {
         selectAll();
+        return;
+    }
+    // Shift+F10 opens the menu, as in the desktops' own programs; Qt leaves
+    // it to each widget. The Menu key comes as a context menu event.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        popUpMenu(viewport()->mapToGlobal(QPoint(kMargin, kMargin)));
         return;
     }
     QScrollBar *bar = verticalScrollBar();

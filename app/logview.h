@@ -68,7 +68,8 @@ public:
     qint64 firstVisibleRow() const;
     int visibleRows() const;
 
-    // Copy, select all, "Limpar" and "Salvar como...".
+    // Copy, select all, "Limpar" and "Salvar como...": the context menu,
+    // which Shift+F10 and the Menu key open too.
     QMenu *createContextMenu(QWidget *parent);
 
 Q_SIGNALS:
@@ -80,6 +81,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -90,6 +93,7 @@ protected:
 private:
     // Adds to the store, keeping the newest text in view when it was.
     void grow(const std::function<void()> &add);
+    void popUpMenu(QPoint at);
     void takeFontMetrics();
     void relayout();
     void updateScrollRange();

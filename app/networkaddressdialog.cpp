@@ -3,6 +3,7 @@
 
 #include "ui_networkaddressdialog.h"
 
+#include "app/accessibility.h"
 #include "app/centrar.h"
 #include "app/mensagem.h"
 #include "link/networkaddress.h"
@@ -14,6 +15,7 @@ NetworkAddressDialog::NetworkAddressDialog(QWidget *parent)
     , ui(std::make_unique<Ui::NetworkAddressDialog>())
 {
     // The layout takes the size that the desktop's font needs, and keeps it.
+    installAccessibleLists();
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);

@@ -3,6 +3,7 @@
 
 #include "ui_siteeditdialog.h"
 
+#include "app/accessibility.h"
 #include "app/centrar.h"
 #include "app/mensagem.h"
 
@@ -14,6 +15,7 @@ SiteEditDialog::SiteEditDialog(QWidget *parent)
     : QDialog(parent)
     , ui(std::make_unique<Ui::SiteEditDialog>())
 {
+    installAccessibleLists();
     ui->setupUi(this);
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);

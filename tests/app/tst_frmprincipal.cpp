@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#undef QT_NO_CAST_FROM_ASCII
 #include "config/configfields.h"
 #include "config/configstring.h"
 #include "app/errorreport.h"
@@ -59,7 +60,8 @@ private Q_SLOTS:
     void menu();
     void keyboard_data();
     void keyboard();
-    void tabOrderOfTheSettings();
+    void tabOrder_data();
+    void tabOrder();
     void labelsNameTheirControls();
     void controlsAgreeWithTheDescription();
     void spinButtonFindsItsEditByName();
@@ -274,26 +276,59 @@ void TestFrmPrincipal::keyboard()
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
-void TestFrmPrincipal::tabOrderOfTheSettings()
+void TestFrmPrincipal::tabOrder_data()
 {
-    f->frm().show();
-    QVERIFY(QTest::qWaitForWindowExposed(&f->frm()));
-    const QStringList expected = {
-        QStringLiteral("Button1"), QStringLiteral("chkBeacon"), QStringLiteral("edtIndicativo"),
-        QStringLiteral("edtBeaconIntervalo"), QStringLiteral("beep"), QStringLiteral("Button2"),
-        QStringLiteral("senha"), QStringLiteral("cmbCOSRX"), QStringLiteral("cmbCOSLINK"),
-        QStringLiteral("edtTempoMaxTX"), QStringLiteral("edtTolerancia"), QStringLiteral("edtCooler"),
-        QStringLiteral("beepnolink"), QStringLiteral("beepRotativo"), QStringLiteral("desabilitado"),
+    QTest::addColumn<bool>("waiting");   // "Lendo dados ..." shown, "1. Conectar" off
+    QTest::addColumn<bool>("connected"); // "6. Gravar..." on, "1. Conectar" off
+    QTest::addColumn<QStringList>("expected");
+
+    // The top row from the left, the left column from the top, then the log.
+    const QStringList settings = {
+        "chkBeacon", "edtIndicativo", "edtBeaconIntervalo", "beep", "Button2", "senha", "cmbCOSRX", "cmbCOSLINK",
+        "edtTempoMaxTX", "edtTolerancia", "edtCooler", "beepnolink", "beepRotativo", "desabilitado",
     };
-    // Button3 starts disabled, so Tab skips it.
-    QWidget *widget = f->find("Button1");
-    widget->setFocus();
-    QStringList visited;
-    for (int i = 0; i < expected.size(); ++i) {
-        visited << QApplication::focusWidget()->objectName();
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    }
-    QCOMPARE(visited, expected);
+    QTest::newRow("at start") << false << false
+                              << QStringList{"Button1", "Image1", "Image2"} + settings + QStringList{"Label8", "Memo1"};
+    QTest::newRow("waiting for the board")
+        << true << false << QStringList{"Image1", "Image2", "Label12"} + settings + QStringList{"Label8", "Memo1"};
+    QTest::newRow("connected") << false << true
+                               << QStringList{"Image1", "Image2"} + settings
+            + QStringList{"Button3", "Label8", "Memo1"};
+}
+
+// Tab and Shift+Tab as the keyboard sends them, through the window system,
+// round the whole window: every control that can take the focus, once, in
+// the order of the layout; disabled ones are passed over.
+void TestFrmPrincipal::tabOrder()
+{
+    QFETCH(bool, waiting);
+    QFETCH(bool, connected);
+    QFETCH(QStringList, expected);
+
+    TfrmPrincipal &w = f->frm();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // The focus starts on "1. Conectar".
+    QTRY_COMPARE(QApplication::focusWidget(), f->find("Button1"));
+    f->find("Label12")->setVisible(waiting);
+    f->find("Button1")->setEnabled(!waiting && !connected);
+    f->find("Button3")->setEnabled(connected);
+    f->find(qPrintable(expected.first()))->setFocus();
+
+    const auto walk = [&w, &expected](Qt::KeyboardModifiers modifiers) {
+        QStringList visited{QApplication::focusWidget()->objectName()};
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            QTest::keyClick(w.windowHandle(), Qt::Key_Tab, modifiers);
+            visited << QApplication::focusWidget()->objectName();
+        }
+        return visited;
+    };
+    QCOMPARE(walk(Qt::NoModifier), expected + QStringList{expected.first()});
+    QStringList backwards = expected;
+    std::reverse(backwards.begin(), backwards.end());
+    backwards.prepend(expected.first());
+    QCOMPARE(walk(Qt::ShiftModifier), backwards);
 }
 
 // The window's design and the settings' description say the same ranges and
