@@ -54,7 +54,7 @@ echo "== Test suite ($build_dir)"
 scripts/setup.sh
 # The serial server that the network tests start in front of the simulated
 # board, and the openssl command that makes its TLS key and certificate.
-scripts/install-packages.sh ser2net openssl
+scripts/install-packages.sh ser2net openssl socat
 run_suite "Test suite ($build_dir)" "$build_dir"
 # The benchmarks are not run here, only kept building.
 scripts/build.sh "$build_dir" --target benchmarks

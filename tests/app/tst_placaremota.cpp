@@ -12,6 +12,7 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/hostileserver.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/socatbridge.h"
 #include "tests/support/testdata.h"
 
 #include <QComboBox>
@@ -86,6 +87,7 @@ private Q_SLOTS:
     void windowWorksThroughSer2net();
     void bannerAheadOfTheDumpIsSkipped_data();
     void bannerAheadOfTheDumpIsSkipped();
+    void verifyThroughSocat();
     void unreachableAddressLeavesTheWindowIdle_data();
     void unreachableAddressLeavesTheWindowIdle();
     void dialogConnectsAndKeepsTheAddress();
@@ -228,6 +230,42 @@ void TestPlacaRemota::bannerAheadOfTheDumpIsSkipped()
     QVERIFY(remote.board.waitForReceived(32));
     QCOMPARE(remote.board.received(), kBoardDump);
     QTRY_COMPARE(catcher.texts(), QStringList{kSent});
+}
+
+// socat keeps the device for half a second after its client leaves, so the
+// board does not greet "Conferir a placa"'s quick reopening: the window opens
+// once more and reads the board all the same.
+void TestPlacaRemota::verifyThroughSocat()
+{
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    options.keepsWrites = true;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    SocatBridge socat(board.portPath());
+    QVERIFY2(socat.start(), qPrintable(socat.errorString()));
+    m_listing = socat.address();
+
+    ModalCatcher catcher;
+    QTest::mouseClick(find("Button1"), Qt::LeftButton);
+    QTRY_VERIFY(f->frm().boardSession().state() == BoardSession::State::Connected);
+    f->frm().Timer1Timer();
+    QCOMPARE(estado(), kConnected);
+    find<QComboBox>("beep")->setCurrentIndex(12);
+    const QByteArray written = f->frm().MontarStringConfig();
+    QTest::mouseClick(find("Button3"), Qt::LeftButton);
+    QTRY_COMPARE(catcher.texts(), QStringList{kSent});
+
+    action("actionVerifyBoard")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(f->frm().boardSession().state() == BoardSession::State::Connected,
+                             int((BoardSession::SilenceBeforeRetry + BoardSession::RetryPause).count()) + 10000);
+    // The board saw the connection's opening and the one more; the quick
+    // reopening came while socat still held the device.
+    QCOMPARE(board.openCount(), 2);
+    f->frm().Timer1Timer();
+    QCOMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A placa tem a mesma configuração da janela.")}));
+    QCOMPARE(board.dump(), written);
+    QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QStringLiteral("abrindo de novo")));
 }
 
 void TestPlacaRemota::unreachableAddressLeavesTheWindowIdle_data()

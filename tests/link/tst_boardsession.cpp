@@ -14,9 +14,19 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using State = BoardSession::State;
 using Failure = BoardSession::Failure;
@@ -94,6 +104,8 @@ private Q_SLOTS:
     void hostilePeers_data();
     void hostilePeers();
     void networkOpeningsRunSideBySide();
+    void closesWithoutAReset();
+    void thirdLineThatDoesNotDecodeIsRefused();
 };
 
 void TestBoardSession::takesTheDumpAndStaysOpen_data()
@@ -366,6 +378,71 @@ void TestBoardSession::networkOpeningsRunSideBySide()
     // One at a time they would need twenty time limits.
     QTRY_COMPARE_WITH_TIMEOUT(failed, kSessions, int(3 * ms(BoardSession::OpenTimeout)));
     QVERIFY2(clock.elapsed() < 3 * ms(BoardSession::OpenTimeout), qPrintable(QString::number(clock.elapsed())));
+}
+
+// Bytes still unread when a socket closes turn its FIN into a reset, and a
+// server may drop what it had not passed on yet: the session reads what
+// waits before it lets the connection go.
+void TestBoardSession::closesWithoutAReset()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    QVERIFY(listener >= 0);
+    const auto closeListener = qScopeGuard([listener] { ::close(listener); });
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    QVERIFY(::bind(listener, reinterpret_cast<sockaddr *>(&address), length) == 0);
+    QVERIFY(::listen(listener, 1) == 0);
+    QVERIFY(::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) == 0);
+
+    BoardSession session;
+    Recorder r(session);
+    session.open(QStringLiteral("socket://127.0.0.1:%1").arg(ntohs(address.sin_port)));
+    int peer = -1;
+    QVERIFY(QTest::qWaitFor([&] {
+        pollfd p{listener, POLLIN, 0};
+        if (::poll(&p, 1, 0) == 1)
+            peer = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+        return peer >= 0;
+    }, 5000));
+    const auto closePeer = qScopeGuard([peer] { ::close(peer); });
+    const QByteArray greeting = "NORVEK\r\nPronto\r\n" + BoardSimulator::defaultDump() + "\r\n";
+    QCOMPARE(::send(peer, greeting.constData(), size_t(greeting.size()), 0), ssize_t(greeting.size()));
+    QTRY_VERIFY_WITH_TIMEOUT(r.saw(QStringLiteral("dump")), 5000);
+
+    // More comes while the program is busy elsewhere, as a board's chatter
+    // or a server's notice does.
+    const QByteArray more = "mais texto da placa\r\n";
+    QCOMPARE(::send(peer, more.constData(), size_t(more.size()), 0), ssize_t(more.size()));
+    QTest::qSleep(100);
+    session.close();
+
+    char buf[256];
+    ssize_t n = 0;
+    pollfd p{peer, POLLIN, 0};
+    QVERIFY(::poll(&p, 1, 5000) == 1);
+    n = ::recv(peer, buf, sizeof buf, 0);
+    QVERIFY2(n == 0, n < 0 ? std::strerror(errno) : "bytes after the close");
+}
+
+// The third line of a local port is the dump or nothing is: one that does
+// not decode fails the read with the conversion's message.
+void TestBoardSession::thirdLineThatDoesNotDecodeIsRefused()
+{
+    BoardSimulator::Options o;
+    o.dump = "Repetidora PY2ABC - Serra do Mar - 145.310 MHz";
+    const auto board = makeBoard(o);
+    BoardSession session;
+    Recorder r(session);
+    session.open(board->portPath());
+    QTRY_VERIFY_WITH_TIMEOUT(r.saw(QStringLiteral("failed")), 5000);
+    QCOMPARE(r.events, (QStringList{QStringLiteral("opened"), QStringLiteral("failed")}));
+    QCOMPARE(r.failure, std::optional(Failure::DumpRefused));
+    QCOMPARE(r.message, QStringLiteral("\" P\" is an invalid integer"));
+    QCOMPARE(session.state(), State::Closed);
+    QCOMPARE(session.dump(), QByteArray());
+    QVERIFY(board->waitForToolClosed());
 }
 
 QTEST_GUILESS_MAIN(TestBoardSession)

@@ -33,6 +33,8 @@ private Q_SLOTS:
     void misplacedDump_data();
     void misplacedDump();
     void misplacedDumpNote();
+    void firstConfigurationBehindAServer_data();
+    void firstConfigurationBehindAServer();
 };
 
 // The rows below cut the dump at fixed offsets of a 32-byte string.
@@ -231,6 +233,52 @@ void TestSerialLog::misplacedDumpNote()
     QCOMPARE(log.misplacedDumpNote(),
              QStringLiteral("\nA configuração da placa chegou como linha 6. Um servidor serial pode estar enviando "
                             "um banner antes dela: veja Placas remotas."));
+}
+
+void TestSerialLog::firstConfigurationBehindAServer_data()
+{
+    QTest::addColumn<QByteArrayList>("pieces");
+    QTest::addColumn<QByteArray>("dump"); // empty: none
+
+    const QByteArray none;
+    const QByteArray site = "Repetidora PY2ABC - Serra do Mar - 145.310 MHz\r\n";
+    QTest::newRow("no banner") << QByteArrayList{kTwoLines + kDump + "\r\n"} << kDump;
+    QTest::newRow("Debian's banner") << QByteArrayList{kBanner + kTwoLines + kDump + "\r\n"} << kDump;
+    QTest::newRow("a banner line that decodes no further than 32 bytes")
+        << QByteArrayList{kBanner + site + kTwoLines + kDump + "\r\n"} << kDump;
+    QTest::newRow("three banner lines of 40 bytes")
+        << QByteArrayList{bytes(40, 'A') + "\r\n" + bytes(40, 'B') + "\r\n" + bytes(40, 'C') + "\r\n" + kTwoLines
+                          + kDump}
+        << kDump;
+    QTest::newRow("the banner and the greeting byte by byte") << [&] {
+        QByteArrayList pieces;
+        for (const char c : kBanner + site + kTwoLines + kDump)
+            pieces << QByteArray(1, c);
+        return pieces;
+    }() << kDump;
+    QTest::newRow("a longer line: its configuration string")
+        << QByteArrayList{kTwoLines + kDump + "ABCDEFGH\r\n"} << kDump;
+    QTest::newRow("31 bytes are not yet one") << QByteArrayList{kBanner + kDump.left(31)} << none;
+    QTest::newRow("lines that do not decode are never the dump")
+        << QByteArrayList{kBanner + site + bytes(5000) + "\r\n"} << none;
+    QTest::newRow("the first of two") << QByteArrayList{kDump + "\r\n" + buildConfigString(ConfigPlaca{.beep = 3})}
+                                      << kDump;
+}
+
+// Behind a serial server the dump is the first line that holds a
+// configuration, whatever number and length of lines came before it.
+void TestSerialLog::firstConfigurationBehindAServer()
+{
+    QFETCH(QByteArrayList, pieces);
+    QFETCH(QByteArray, dump);
+
+    SerialLog log(SerialLog::Rule::FirstConfiguration);
+    log.append("an earlier opening's " + kDump + "\r\n");
+    log.portOpened();
+    QCOMPARE(log.rule(), SerialLog::Rule::FirstConfiguration);
+    for (const QByteArray &piece : pieces)
+        log.append(piece);
+    QCOMPARE(log.dumpLine().value_or(QByteArray()), dump);
 }
 
 QTEST_APPLESS_MAIN(TestSerialLog)

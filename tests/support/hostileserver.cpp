@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/hostileserver.h"
 
+#include "config/configstring.h"
 #include "link/rfc2217session.h"
 #include "link/telnet.h"
 #include "tests/support/boardsimulator.h"
@@ -18,6 +19,7 @@
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -26,9 +28,16 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-QByteArray greetingWithDump()
+QByteArray greetingWithDump(const QByteArray &dump = BoardSimulator::defaultDump())
 {
-    return QByteArrayLiteral("NORVEK\r\nPronto\r\n") + BoardSimulator::defaultDump() + "\r\n";
+    return QByteArrayLiteral("NORVEK\r\nPronto\r\n") + dump + "\r\n";
+}
+
+// What ser2net offers as a client connects to a telnet port.
+QByteArray serverOffers()
+{
+    return Telnet::command(Telnet::WILL, Telnet::OptComPort) + Telnet::command(Telnet::WILL, 0)
+        + Telnet::command(Telnet::DO, 0) + Telnet::command(Telnet::WILL, 3) + Telnet::command(Telnet::DO, 3);
 }
 
 // Option requests that each change the option, so that a client that follows
@@ -64,6 +73,11 @@ struct HostileServer::Server
         int settingsAnswered = 0;
         bool greeted = false;
         Clock::time_point closeAt = Clock::time_point::max();
+        bool trickles = false;                      // one byte at a time
+        Clock::time_point nextByteAt = Clock::now(); // when trickling
+        QByteArray boardInput;                      // the data bytes the client sent
+
+        bool wantsToSend() const { return endless || sent < out.size(); }
     };
 
     Behaviour behaviour;
@@ -76,6 +90,7 @@ struct HostileServer::Server
     std::atomic<int> connections{0};
     mutable std::mutex mutex;
     QByteArray received;
+    QByteArray dump = BoardSimulator::defaultDump();
     std::vector<Client> clients;
 
     bool start();
@@ -83,6 +98,7 @@ struct HostileServer::Server
     void accept();
     void serve(Client &client, short revents);
     void answerNegotiation(Client &client, QByteArrayView bytes);
+    void keepWrites(Client &client, const QByteArray &data);
     int pollTimeout() const;
 };
 
@@ -108,8 +124,11 @@ bool HostileServer::Server::start()
 int HostileServer::Server::pollTimeout() const
 {
     auto next = Clock::time_point::max();
-    for (const Client &c : clients)
+    for (const Client &c : clients) {
         next = std::min(next, c.closeAt);
+        if (c.trickles && c.wantsToSend())
+            next = std::min(next, c.nextByteAt);
+    }
     if (next == Clock::time_point::max())
         return -1;
     return int(std::max<qint64>(0, std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count()));
@@ -122,7 +141,8 @@ void HostileServer::Server::run()
         for (const Client &c : clients) {
             // A flood reads nothing, so that the client's answers pile up.
             const short reading = behaviour == Behaviour::FloodsNegotiation ? 0 : POLLIN;
-            const short writing = c.endless || c.sent < c.out.size() ? POLLOUT : 0;
+            const bool due = !c.trickles || Clock::now() >= c.nextByteAt;
+            const short writing = c.wantsToSend() && due ? POLLOUT : 0;
             fds.push_back({c.fd, short(reading | writing), 0});
         }
         if (::poll(fds.data(), nfds_t(fds.size()), pollTimeout()) < 0 && errno != EINTR)
@@ -172,6 +192,14 @@ void HostileServer::Server::accept()
             c.out = greetingWithDump().left(30);
             c.closeAt = Clock::now() + std::chrono::milliseconds(100);
             break;
+        case Behaviour::Trickles: {
+            const int on = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+            std::lock_guard lock(mutex);
+            c.out = serverOffers() + greetingWithDump(dump);
+            c.trickles = true;
+            break;
+        }
         }
         clients.push_back(std::move(c));
     }
@@ -191,16 +219,18 @@ void HostileServer::Server::serve(Client &c, short revents)
             std::lock_guard lock(mutex);
             received.append(buf, n);
         }
-        if (behaviour == Behaviour::SuspendsThenCloses)
+        if (behaviour == Behaviour::SuspendsThenCloses || behaviour == Behaviour::Trickles)
             answerNegotiation(c, QByteArrayView(buf, n));
     }
     if ((revents & POLLOUT) && c.fd >= 0) {
         if (c.endless && c.sent >= c.out.size())
             c.sent = 0;
+        const qsizetype size = c.trickles ? 1 : c.out.size() - c.sent;
         // A client that has gone is no reason to end the test with SIGPIPE.
-        const ssize_t n = ::send(c.fd, c.out.constData() + c.sent, size_t(c.out.size() - c.sent), MSG_NOSIGNAL);
+        const ssize_t n = ::send(c.fd, c.out.constData() + c.sent, size_t(size), MSG_NOSIGNAL);
         if (n > 0) {
             c.sent += n;
+            c.nextByteAt = Clock::now() + std::chrono::milliseconds(kTrickleMs);
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             ::close(c.fd);
             c.fd = -1;
@@ -216,6 +246,7 @@ void HostileServer::Server::answerNegotiation(Client &c, QByteArrayView bytes)
     QByteArray data;
     QList<Telnet::Event> events;
     c.decoder.feed(bytes, data, events);
+    keepWrites(c, data);
     for (const Telnet::Event &e : events) {
         switch (e.kind) {
         case Telnet::Event::Kind::Will:
@@ -236,7 +267,7 @@ void HostileServer::Server::answerNegotiation(Client &c, QByteArrayView bytes)
             break;
         }
     }
-    if (!c.greeted && c.settingsAnswered >= 5) {
+    if (behaviour == Behaviour::SuspendsThenCloses && !c.greeted && c.settingsAnswered >= 5) {
         c.greeted = true;
         const char suspend[] = {char(Rfc2217Session::ServerOffset + Rfc2217Session::FlowControlSuspend)};
         c.out += Telnet::subnegotiation(Telnet::OptComPort, QByteArrayView(suspend, 1));
@@ -245,10 +276,33 @@ void HostileServer::Server::answerNegotiation(Client &c, QByteArrayView bytes)
     }
 }
 
+// 32 bytes that decode are the board's configuration from now on.
+void HostileServer::Server::keepWrites(Client &c, const QByteArray &data)
+{
+    if (behaviour != Behaviour::Trickles)
+        return;
+    c.boardInput += data;
+    while (c.boardInput.size() >= TamanhoStringConfig) {
+        if (configStringDecodes(c.boardInput.left(TamanhoStringConfig))) {
+            std::lock_guard lock(mutex);
+            dump = c.boardInput.left(TamanhoStringConfig);
+            c.boardInput.remove(0, TamanhoStringConfig);
+        } else {
+            c.boardInput.remove(0, 1);
+        }
+    }
+}
+
 HostileServer::HostileServer(Behaviour behaviour)
+    : HostileServer(behaviour, BoardSimulator::defaultDump())
+{
+}
+
+HostileServer::HostileServer(Behaviour behaviour, const QByteArray &dump)
     : d(std::make_unique<Server>())
 {
     d->behaviour = behaviour;
+    d->dump = dump;
     d->start();
 }
 
@@ -288,7 +342,8 @@ quint16 HostileServer::port() const
 QString HostileServer::address() const
 {
     const bool telnet = d->behaviour == Behaviour::Silent || d->behaviour == Behaviour::FloodsNegotiation
-        || d->behaviour == Behaviour::DataBeforeNegotiation || d->behaviour == Behaviour::SuspendsThenCloses;
+        || d->behaviour == Behaviour::DataBeforeNegotiation || d->behaviour == Behaviour::SuspendsThenCloses
+        || d->behaviour == Behaviour::Trickles;
     return QStringLiteral("%1://127.0.0.1:%2").arg(telnet ? QStringLiteral("rfc2217") : QStringLiteral("socket")).arg(d->port);
 }
 
@@ -296,6 +351,12 @@ QByteArray HostileServer::received() const
 {
     std::lock_guard lock(d->mutex);
     return d->received;
+}
+
+QByteArray HostileServer::dump() const
+{
+    std::lock_guard lock(d->mutex);
+    return d->dump;
 }
 
 int HostileServer::connections() const

@@ -21,9 +21,16 @@ public:
                                // client to pause its data (FLOWCONTROL-SUSPEND), and closes a moment later
         DumpThenSilence,       // raw: greets with the dump, then says nothing more
         ClosesMidDump,         // raw: the greeting stops in the middle of the dump, and the connection closes
+        // A slow link in front of a board, RFC 2217 in ser2net's order: its
+        // offers, the board's greeting, then the answers to the client's
+        // negotiation, one byte a segment, kTrickleMs apart. The board keeps
+        // a configuration written to it (dump()).
+        Trickles,
     };
 
     explicit HostileServer(Behaviour behaviour);
+    // Trickles: the configuration that the board holds at first.
+    HostileServer(Behaviour behaviour, const QByteArray &dump);
     ~HostileServer();
     HostileServer(const HostileServer &) = delete;
     HostileServer &operator=(const HostileServer &) = delete;
@@ -39,9 +46,13 @@ public:
     QByteArray received() const;
     int connections() const;
 
+    // The configuration that the board behind Trickles holds now.
+    QByteArray dump() const;
+
     // How long SuspendsThenCloses holds the connection after asking the
     // client to pause.
     static constexpr int kSuspendedMs = 1500;
+    static constexpr int kTrickleMs = 50;
 
 private:
     struct Server;

@@ -1,0 +1,285 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// zunro-cli against the serial servers that sites run in front of a board:
+// ser2net with a banner, ser2net holding the port for another client, socat
+// as a bridge, a slow link, and a trusted TLS address whose port has become
+// plain. For each, ler, gravar (with its check) and backup end with the
+// board holding exactly what was written or what it held before, and say
+// which.
+#undef QT_NO_CAST_FROM_ASCII
+#include "config/configstring.h"
+#include "link/fingerprint.h"
+#include "link/serverpins.h"
+#include "tests/cli/clirun.h"
+#include "tests/support/boardsimulator.h"
+#include "tests/support/filebytes.h"
+#include "tests/support/hostileserver.h"
+#include "tests/support/ser2netserver.h"
+#include "tests/support/socatbridge.h"
+
+#include <QDir>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+enum class Peer {
+    DebianBanner,    // ser2net (RFC 2217) with Debian's banner and a line naming the site
+    LongBanner,      // ser2net (raw) with a banner of three lines of 40 characters
+    PortTaken,       // ser2net (raw) whose port another client holds
+    Socat,           // socat as a raw bridge, keeping the device for half a second after a client
+    SlowLink,        // one byte a segment, 50 ms apart
+    PlainPinned,     // a pinned TLS address whose port is plain; the board greets at once
+    PlainPinnedLate, // the same, the board greeting 1.5 s after the port opens
+};
+
+// The board of the example, and what gravar writes over it.
+const QByteArray kBoardDump = QByteArrayLiteral("PY2ABC    1007003050003048210001");
+const QByteArray kNewConfig = QByteArrayLiteral("PY2ABC    1503203005012012340100");
+
+QByteArray ser2netLine(const QByteArray &text)
+{
+    return text + "\\r\\n";
+}
+
+// One peer in front of a board on loopback, as the row asks.
+class Site
+{
+public:
+    Site(Peer peer, const QString &home)
+    {
+        BoardSimulator::Options options;
+        options.dump = kBoardDump;
+        options.keepsWrites = true;
+        if (peer == Peer::PlainPinnedLate)
+            options.greetingDelayMs = 1500;
+        if (peer != Peer::SlowLink)
+            m_board = std::make_unique<BoardSimulator>(options);
+        switch (peer) {
+        case Peer::DebianBanner:
+            startSer2net(Ser2netServer::Mode::Rfc2217,
+                         Ser2netServer::debianBanner().chopped(4)
+                             + ser2netLine("Repetidora PY2ABC - Serra do Mar - 145.310 MHz"));
+            break;
+        case Peer::LongBanner:
+            startSer2net(Ser2netServer::Mode::Raw, ser2netLine(QByteArray(40, 'A')) + ser2netLine(QByteArray(40, 'B'))
+                                                      + ser2netLine("0123456789 Serra do Mar, repetidora 145"));
+            break;
+        case Peer::PortTaken:
+            startSer2net(Ser2netServer::Mode::Raw, {});
+            m_holder.connectToHost(QStringLiteral("127.0.0.1"), m_ser2net->port());
+            if (!m_holder.waitForConnected(5000) || !m_board->waitForGreetingsSent(1))
+                m_failure = QStringLiteral("the other client did not get the port");
+            break;
+        case Peer::Socat:
+            startSocat();
+            break;
+        case Peer::SlowLink:
+            m_slow = std::make_unique<HostileServer>(HostileServer::Behaviour::Trickles, kBoardDump);
+            m_address = m_slow->address();
+            break;
+        case Peer::PlainPinned:
+        case Peer::PlainPinnedLate:
+            startSer2net(Ser2netServer::Mode::Raw, {});
+            m_address = QStringLiteral("socket+tls://127.0.0.1:%1").arg(m_ser2net->port());
+            pin(home);
+            break;
+        }
+    }
+
+    QString failure() const { return m_failure; }
+    QString address() const { return m_address; }
+    QByteArray boardHolds() const { return m_slow ? m_slow->dump() : m_board->dump(); }
+    QByteArray boardReceived() const { return m_slow ? QByteArray() : m_board->received(); }
+
+private:
+    void startSer2net(Ser2netServer::Mode mode, const QByteArray &banner)
+    {
+        m_ser2net = std::make_unique<Ser2netServer>(mode, m_board->portPath());
+        m_ser2net->setBanner(banner);
+        if (!m_ser2net->start())
+            m_failure = m_ser2net->errorString();
+        m_address = m_ser2net->address();
+    }
+
+    void startSocat()
+    {
+        m_socat = std::make_unique<SocatBridge>(m_board->portPath());
+        if (!m_socat->start())
+            m_failure = m_socat->errorString();
+        m_address = m_socat->address();
+    }
+
+    // Trusted earlier, when the port still spoke TLS.
+    void pin(const QString &home)
+    {
+        const QString file = home + QStringLiteral("/config/zunro-programmer/servidores-confiaveis");
+        ServerPins(file).trust(QStringLiteral("127.0.0.1:%1").arg(m_ser2net->port()), QByteArray(32, '\x5a'));
+    }
+
+    std::unique_ptr<BoardSimulator> m_board;
+    std::unique_ptr<Ser2netServer> m_ser2net;
+    std::unique_ptr<HostileServer> m_slow;
+    std::unique_ptr<SocatBridge> m_socat;
+    QTcpSocket m_holder;
+    QString m_address;
+    QString m_failure;
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(Peer)
+
+class TestCliServers : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void eachCommandThroughEachServer_data();
+    void eachCommandThroughEachServer();
+    void undecodableThirdLine_data();
+    void undecodableThirdLine();
+
+private:
+    Run cli(const QStringList &args) { return runCli(args, m_dir->path(), 60000); }
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+    std::unique_ptr<QTemporaryDir> m_dir;
+};
+
+void TestCliServers::initTestCase()
+{
+    if (!Ser2netServer::isInstalled())
+        QFAIL("ser2net is not installed: scripts/setup.sh installs it (Debian package ser2net)");
+    if (!SocatBridge::isInstalled())
+        QFAIL("socat is not installed: scripts/test.sh installs it (Debian package socat)");
+}
+
+void TestCliServers::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+}
+
+void TestCliServers::eachCommandThroughEachServer_data()
+{
+    QTest::addColumn<Peer>("peer");
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("errHas"); // what the message names; empty: nothing in particular
+
+    const QString warning = QStringLiteral("ATENÇÃO: o servidor 127.0.0.1:");
+    const struct
+    {
+        const char *name;
+        Peer peer;
+        int code;
+        QString errHas;
+    } peers[] = {
+        {"Debian's banner", Peer::DebianBanner, 0, {}},
+        {"three long banner lines", Peer::LongBanner, 0, {}},
+        {"port taken", Peer::PortTaken, 3, QStringLiteral("Port already in use")},
+        {"socat", Peer::Socat, 0, {}},
+        {"slow link", Peer::SlowLink, 0, {}},
+        {"pinned, now plain", Peer::PlainPinned, 3, warning},
+        {"pinned, now plain, late board", Peer::PlainPinnedLate, 3, warning},
+    };
+    for (const auto &p : peers) {
+        for (const char *command : {"ler", "gravar", "backup"})
+            QTest::addRow("%s, %s", p.name, command) << p.peer << QString::fromLatin1(command) << p.code << p.errHas;
+    }
+}
+
+void TestCliServers::eachCommandThroughEachServer()
+{
+    QFETCH(Peer, peer);
+    QFETCH(QString, command);
+    QFETCH(int, code);
+    QFETCH(QString, errHas);
+    Site site(peer, m_dir->path());
+    QVERIFY2(site.failure().isEmpty(), qPrintable(site.failure()));
+
+    // socat lets go of the device half a second after a client leaves: the
+    // command comes while it still holds it.
+    if (peer == Peer::Socat) {
+        const Run first = cli({"ler", site.address()});
+        QCOMPARE(first.code, 0);
+        QTest::qWait(300);
+    }
+
+    Run r;
+    if (command == u"ler") {
+        r = cli({"ler", site.address(), "-o", path("lida.ro")});
+    } else if (command == u"gravar") {
+        writeBytes(path("nova.ro"), kNewConfig);
+        r = cli({"gravar", site.address(), path("nova.ro")});
+    } else {
+        writeBytes(path("placas.txt"), "serra " + site.address().toUtf8() + "\n");
+        r = cli({"backup", path("placas.txt"), "--pasta", path("copias")});
+    }
+    QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.err.contains(errHas.toUtf8()), r.err.constData());
+
+    const bool written = command == u"gravar" && code == 0;
+    QCOMPARE(site.boardHolds(), written ? kNewConfig : kBoardDump);
+    if (peer == Peer::PlainPinned || peer == Peer::PortTaken)
+        QCOMPARE(site.boardReceived(), QByteArray()); // nothing at all reached the board
+    if (command == u"ler")
+        QCOMPARE(QFile::exists(path("lida.ro")), code == 0);
+    if (command == u"ler" && code == 0)
+        QCOMPARE(fileBytes(path("lida.ro")), kBoardDump);
+    if (command == u"gravar" && code == 0)
+        QVERIFY2(r.err.contains("Configuração gravada e conferida"), r.err.constData());
+    if (command == u"backup") {
+        const QStringList files = QDir(path("copias")).entryList(QDir::Files);
+        QCOMPARE(files.size(), code == 0 ? 1 : 0);
+        if (code == 0)
+            QCOMPARE(fileBytes(QDir(path("copias")).filePath(files.at(0))), kBoardDump);
+    }
+}
+
+void TestCliServers::undecodableThirdLine_data()
+{
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"ler", "gravar", "backup"})
+        QTest::newRow(command) << QString::fromLatin1(command);
+}
+
+// A board whose third line is not a configuration is never read: no copy,
+// no backup file, nothing written, the board as it was.
+void TestCliServers::undecodableThirdLine()
+{
+    QFETCH(QString, command);
+    const QByteArray line = "Repetidora PY2ABC - Serra do Mar - 145.310 MHz";
+    BoardSimulator::Options options;
+    options.dump = line;
+    options.keepsWrites = true;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+
+    Run r;
+    if (command == u"ler") {
+        r = cli({"ler", board.portPath(), "-o", path("lida.ro")});
+    } else if (command == u"gravar") {
+        writeBytes(path("nova.ro"), kNewConfig);
+        r = cli({"gravar", board.portPath(), path("nova.ro")});
+    } else {
+        writeBytes(path("placas.txt"), "serra " + board.portPath().toUtf8() + "\n");
+        r = cli({"backup", path("placas.txt"), "--pasta", path("copias")});
+    }
+    QCOMPARE(r.code, 3);
+    QVERIFY2(r.err.contains("A placa enviou uma configuração que não pôde ser lida: \" P\" is an invalid integer"),
+             r.err.constData());
+    QVERIFY(board.waitForToolClosed());
+    QCOMPARE(board.received(), QByteArray());
+    QCOMPARE(board.dump(), line);
+    QVERIFY(!QFile::exists(path("lida.ro")));
+    QCOMPARE(QDir(path("copias")).entryList(QDir::Files), QStringList());
+    QCOMPARE(QDir(path("data/zunro-programmer/copias")).entryList(QDir::Files), QStringList());
+}
+
+QTEST_GUILESS_MAIN(TestCliServers)
+#include "tst_cliservers.moc"
