@@ -7,7 +7,7 @@
 //    a bare QSerialPort in this process;
 //  - backup of 1, 10 and 50 boards, side by side; the target is 50 boards in
 //    at most 1.5 times the time of one.
-//   bench_cli ZUNRO_CLI [RUNS]
+//   bench_cli [--short] ZUNRO_CLI [RUNS]
 #include "bench/benchtable.h"
 #include "tests/support/boardsimulator.h"
 
@@ -47,6 +47,10 @@ double greetingMs(const BoardSimulator &board)
         port.waitForReadyRead(100);
         got += port.readAll();
     }
+    if (got.size() < board.greeting().size()) {
+        std::fprintf(stderr, "the board's greeting did not come: \"%s\"\n", printableBytes(got).constData());
+        return -1;
+    }
     return t.nsecsElapsed() / 1e6;
 }
 
@@ -75,8 +79,10 @@ double greetingsAllMs(const std::vector<std::unique_ptr<BoardSimulator>> &sims)
     int pending = int(sims.size());
     for (const auto &sim : sims) {
         auto port = std::make_unique<QSerialPort>(sim->portPath());
-        if (!port->open(QIODevice::ReadWrite))
+        if (!port->open(QIODevice::ReadWrite)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(sim->portPath()), qPrintable(port->errorString()));
             return -1;
+        }
         QSerialPort *p = port.get();
         const qsizetype expected = sim->greeting().size();
         QObject::connect(p, &QSerialPort::readyRead, &loop, [p, expected, &pending, &loop] {
@@ -91,6 +97,8 @@ double greetingsAllMs(const std::vector<std::unique_ptr<BoardSimulator>> &sims)
     QTimer::singleShot(10000, &loop, &QEventLoop::quit);
     loop.exec();
     const double elapsed = pending == 0 ? t.nsecsElapsed() / 1e6 : -1;
+    if (pending > 0)
+        std::fprintf(stderr, "%d of %zu boards did not greet in time\n", pending, sims.size());
     // A board greets again only once it has seen the port closed.
     ports.clear();
     for (const auto &sim : sims)
@@ -121,6 +129,10 @@ double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &d
             sim->waitForToolClosed();
     }
     *boardsAlone = Bench::median(alone);
+    if (!Bench::allMeasured(alone) || !Bench::allMeasured(times)) {
+        std::fprintf(stderr, "backup of %d boards: a run failed\n", boards);
+        return -1;
+    }
     return Bench::median(times);
 }
 
@@ -128,13 +140,14 @@ double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &d
 
 int main(int argc, char *argv[])
 {
+    Bench::takeShortFlag(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_cli ZUNRO_CLI [RUNS]\n");
+        std::fprintf(stderr, "usage: bench_cli [--short] ZUNRO_CLI [RUNS]\n");
         return 2;
     }
     const QString cli = QString::fromLocal8Bit(argv[1]);
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 11;
+    const int runs = Bench::count(argc, argv, 2, 11, 1);
     QTemporaryDir dir;
 
     BoardSimulator board(pacedBoard());
@@ -149,6 +162,8 @@ int main(int argc, char *argv[])
         board.waitForToolClosed();
         help.append(runMs(cli, {QStringLiteral("--help")}, 0));
     }
+    if (!Bench::allMeasured(greeting) || !Bench::allMeasured(ler) || !Bench::allMeasured(help))
+        return 1;
     const double lerMs = Bench::median(ler);
     const double greetingMedian = Bench::median(greeting);
     Bench::row(QStringLiteral("cli: ler, process start → file written (median of %1)").arg(runs),
@@ -156,12 +171,16 @@ int main(int argc, char *argv[])
                Bench::ratio(lerMs / greetingMedian));
     Bench::row(QStringLiteral("cli: context: zunro-cli --help, process start → end"), Bench::ms(Bench::median(help)));
 
-    const int backupRuns = std::max(3, runs / 2);
+    const int backupRuns = Bench::shortRun() ? 1 : std::max(3, runs / 2);
     double oneAlone = 0;
     const double one = backupMs(cli, 1, backupRuns, dir, &oneAlone);
+    if (one < 0)
+        return 1;
     for (const int n : {1, 10, 50}) {
         double alone = oneAlone;
         const double t = n == 1 ? one : backupMs(cli, n, backupRuns, dir, &alone);
+        if (t < 0)
+            return 1;
         const bool last = n == 50;
         Bench::row(QStringLiteral("cli: backup of %1 board%2 on pseudo-terminals (median of %3)")
                        .arg(n)

@@ -9,10 +9,10 @@
 //    arriving at the board.
 // A pseudo-terminal moves bytes at once, so the 33 ms that 32 bytes take on a
 // 9600-baud line are added to the second figure, not measured.
-//   bench_link [RUNS]
+//   bench_link [--short] [RUNS]
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
-#include "tests/app/modalcatcher.h"
+#include "bench/writeclick.h"
 #include "config/configstring.h"
 #include "tests/support/testdata.h"
 
@@ -22,7 +22,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -78,9 +77,13 @@ private:
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
     using namespace Bench;
+    takeShortFlag(argc, argv);
+    QApplication app(argc, argv);
+    const int runs = count(argc, argv, 1, 10, 2, 2);
+    // Connecting to a board asks nothing: a message here is a change of the
+    // window that this benchmark has not been taught.
+    ModalCatcher catcher;
 
     // Dump to controls, with the window's own one-second timer.
     QList<double> toShown, afterTick;
@@ -89,7 +92,7 @@ int main(int argc, char *argv[])
         options.placement = BoardSimulator::DumpPlacement::None; // two short lines; the dump comes later
         ConnectedWindow w(options);
         DumpWatch watch(w.frm.timer1(), w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo")));
-        if (!w.connect(2))
+        if (!w.connect())
             return 1;
         // The timer started with the click; the dump goes out at a phase of
         // its period spread evenly over the runs.
@@ -100,8 +103,10 @@ int main(int argc, char *argv[])
             sent = Clock::now();
             w.board.send(kDump + "\r\n");
         });
-        if (!runUntil([&] { return watch.painted.has_value(); }, 15000) || !w.button3->isEnabled()) {
-            std::fprintf(stderr, "the dump was not taken\n");
+        if (!runUntil([&] { return watch.painted.has_value(); }, 15000) || !w.button3->isEnabled()
+            || !catcher.texts().isEmpty()) {
+            std::fprintf(stderr, "the dump was not taken; messages: %s\n",
+                         qPrintable(catcher.texts().join(QLatin1Char('|'))));
             return 1;
         }
         toShown << msBetween(sent, *watch.painted);
@@ -116,26 +121,16 @@ int main(int argc, char *argv[])
 
     // Click on "6. Gravar..." to the 32 bytes at the board.
     ConnectedWindow w;
-    if (!w.connectAndTakeDump())
+    if (!w.connectAndTakeDump() || !catcher.texts().isEmpty()) {
+        std::fprintf(stderr, "could not connect; messages: %s\n", qPrintable(catcher.texts().join(QLatin1Char('|'))));
         return 1;
-    ModalCatcher catcher; // answers "Configuração enviada com sucesso..."
+    }
     QList<double> toBoard;
     for (int i = 0; i < 4 * runs; ++i) {
-        w.board.clearReceived();
-        std::optional<Clock::time_point> arrived;
-        std::thread watcher([&] {
-            if (w.board.waitForReceivedBlocking(32, 10000))
-                arrived = Clock::now();
-        });
-        const Clock::time_point clicked = Clock::now();
-        QTest::mouseClick(w.button3, Qt::LeftButton);
-        watcher.join();
-        if (!arrived || w.board.received() != BoardSimulator::defaultDump()) {
-            std::fprintf(stderr, "the board did not get the 32 bytes: \"%s\"; messages: %s\n",
-                         w.board.received().constData(), qPrintable(catcher.texts().join(QLatin1Char('|'))));
+        const std::optional<double> t = clickToBoard(w, catcher, QStringLiteral("local pseudo-terminal"));
+        if (!t)
             return 1;
-        }
-        toBoard << msBetween(clicked, *arrived);
+        toBoard << *t;
     }
     const double worst = maximum(toBoard) + kLineMs;
     row(QStringLiteral("link: click on \"6. Gravar...\" → 32 bytes at the board (median, max of %1)")

@@ -5,8 +5,10 @@
 // of a piece includes showing it. Each figure is measured on the program's
 // log and, in the row below it, on the text-edit log the program had before
 // (kept here, as OldLog, as the baseline).
-//   bench_log [LARGEST_MB]
+//   bench_log [--short] [LARGEST_MB]
 //   bench_log --memory new|old LINE_BYTES MB   (one figure, for the parent)
+// The short run takes the same rows on logs of a few megabytes and a tenth
+// of the pieces.
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
 #include "bench/oldlogtext.h"
@@ -177,6 +179,12 @@ public:
     qint64 events = 0;
 };
 
+// The full run's count of pieces, or a tenth of it in a short run.
+int pieces(int full)
+{
+    return shortRun() ? std::max(5, full / 10) : full;
+}
+
 QByteArray numberedLine(qint64 n, char fill, int bytes = 64)
 {
     QByteArray line = "linha " + QByteArray::number(n).rightJustified(9, '0') + ' ';
@@ -235,7 +243,7 @@ double appendRows(bool isNew, const QList<qint64> &levels)
         s->paintTarget()->repaint();
         QByteArray sent;
         const double cost = pieceCost(
-            *s, timed, isNew ? 200 : 100,
+            *s, timed, pieces(isNew ? 200 : 100),
             [&] {
                 sent = numberedLine(++number, ' ');
                 return sent;
@@ -265,7 +273,7 @@ void longLineRows(bool isNew, const QList<qint64> &lineKb)
         s->take(digits(0, sent));
         s->paintTarget()->repaint();
         const double cost = pieceCost(
-            *s, timed, isNew ? 100 : 20,
+            *s, timed, pieces(isNew ? 100 : 20),
             [&] {
                 sent += 64;
                 return digits(sent - 64, 64);
@@ -443,26 +451,33 @@ int showBoth()
 
 int main(int argc, char *argv[])
 {
+    takeShortFlag(argc, argv);
     QApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() == 5 && args[1] == QLatin1String("--memory"))
         return memoryChild(args[2] == QLatin1String("new"), args[3].toInt(), args[4].toLongLong());
     if (args.size() == 2 && args[1] == QLatin1String("--show-both"))
         return showBoth();
-    const qint64 largestMb = args.size() > 1 ? std::max(1, args[1].toInt()) : 100;
+    const qint64 largestMb = args.size() > 1 ? std::max(1, args[1].toInt()) : (shortRun() ? 4 : 100);
 
     // The text edit grows slowly and by many bytes per byte: its figures are
     // taken on smaller logs and shorter runs.
-    memoryRows(50, 10);
+    const bool quick = shortRun();
+    memoryRows(quick ? 4 : 50, quick ? 1 : 10);
     QList<qint64> levels = {0, 1, 10, largestMb};
+    if (quick)
+        levels = {0, 1, largestMb};
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     appendRows(true, levels);
-    appendRows(false, {0, 1, 10});
-    longLineRows(true, {1, 64, 1024, 10 * 1024});
-    longLineRows(false, {1, 16, 64});
-    fullSpeedRows(true, false, 10 << 20, 120000);
-    fullSpeedRows(false, false, 10 << 20, 20000);
-    fullSpeedRows(true, true, 10 << 20, 120000);
-    fullSpeedRows(false, true, 10 << 20, 60000);
+    appendRows(false, quick ? QList<qint64>{0, 1} : QList<qint64>{0, 1, 10});
+    longLineRows(true, quick ? QList<qint64>{1, 64, 1024} : QList<qint64>{1, 64, 1024, 10 * 1024});
+    longLineRows(false, quick ? QList<qint64>{1, 16} : QList<qint64>{1, 16, 64});
+    const qint64 stream = qint64(quick ? 1 : 10) << 20;
+    // The old log cannot take unbroken text at any useful speed: it is given
+    // a bound, and the row says how much it took in it.
+    fullSpeedRows(true, false, stream, 120000);
+    fullSpeedRows(false, false, stream, quick ? 3000 : 20000);
+    fullSpeedRows(true, true, stream, 120000);
+    fullSpeedRows(false, true, stream, 60000);
     return 0;
 }

@@ -7,7 +7,7 @@
 //  - 20 servers that take the connection and never set the line up, each
 //    costing the opening's time limit; the target is at most 1.5 times the
 //    time of one such server.
-//   bench_network ZUNRO_CLI [RUNS]
+//   bench_network [--short] ZUNRO_CLI [RUNS]
 #include "bench/benchtable.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/hostileserver.h"
@@ -52,20 +52,21 @@ double backupMs(const QString &cli, const QStringList &addresses, int expectedCo
 void ratioRow(const QString &figure, double many, double one)
 {
     Bench::row(figure, Bench::ms(many), Bench::ms(one) + QStringLiteral(" (one)"), Bench::ratio(many / one),
-               QStringLiteral("≤ 1.50×"), Bench::verdict(many > 0 && one > 0 && many <= 1.5 * one));
+               QStringLiteral("≤ 1.50×"), Bench::verdict(many <= 1.5 * one));
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    Bench::takeShortFlag(argc, argv);
     QCoreApplication app(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_network ZUNRO_CLI [RUNS]\n");
+        std::fprintf(stderr, "usage: bench_network [--short] ZUNRO_CLI [RUNS]\n");
         return 2;
     }
     const QString cli = QString::fromLocal8Bit(argv[1]);
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = Bench::count(argc, argv, 2, 3, 1);
     QTemporaryDir dir;
 
     BoardSimulator::Options paced;
@@ -96,6 +97,8 @@ int main(int argc, char *argv[])
         fifty.append(backupMs(cli, all, 0, dir));
         settle();
     }
+    if (!Bench::allMeasured(one) || !Bench::allMeasured(fifty))
+        return 1;
     ratioRow(QStringLiteral("network: backup of 50 boards behind one ser2net, RFC 2217 (median of %1)").arg(runs),
              Bench::median(fifty), Bench::median(one));
 
@@ -105,6 +108,8 @@ int main(int argc, char *argv[])
         oneSilent.append(backupMs(cli, {silent.address()}, 3, dir));
         twentySilent.append(backupMs(cli, QStringList(20, silent.address()), 3, dir));
     }
+    if (!Bench::allMeasured(oneSilent) || !Bench::allMeasured(twentySilent))
+        return 1;
     ratioRow(QStringLiteral("network: backup of 20 servers that never set the line up (median of %1)").arg(runs),
              Bench::median(twentySilent), Bench::median(oneSilent));
     return 0;

@@ -12,11 +12,11 @@
 // And a server that takes the connection and never answers: from the click on
 // "1. Conectar" to the window's message, against the five seconds the line
 // gives an opening; target: within half a second after them.
-//   bench_remote [RUNS]
+//   bench_remote [--short] [RUNS]
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
+#include "bench/writeclick.h"
 #include "link/boardsession.h"
-#include "tests/app/modalcatcher.h"
 #include "tests/support/ser2netserver.h"
 
 #include <QApplication>
@@ -28,7 +28,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <thread>
 
 namespace {
 
@@ -83,31 +82,19 @@ struct Setup
 
 std::optional<QList<double>> clicksToBoard(Line line, int clicks)
 {
+    ModalCatcher catcher;
     Setup s(line);
-    if (s.failed || !s.w.connectAndTakeDump()) {
-        std::fprintf(stderr, "%s: could not connect\n", qPrintable(lineName(line)));
+    if (s.failed || !s.w.connectAndTakeDump() || !catcher.texts().isEmpty()) {
+        std::fprintf(stderr, "%s: could not connect; messages: %s\n", qPrintable(lineName(line)),
+                     qPrintable(catcher.texts().join(QLatin1Char('|'))));
         return std::nullopt;
     }
-    ModalCatcher catcher; // answers "Configuração enviada com sucesso..."
     QList<double> times;
     for (int i = 0; i < clicks; ++i) {
-        s.w.board.clearReceived();
-        std::optional<Clock::time_point> arrived;
-        std::thread watcher([&] {
-            if (s.w.board.waitForReceivedBlocking(32, 10000))
-                arrived = Clock::now();
-        });
-        const Clock::time_point clicked = Clock::now();
-        QTest::mouseClick(s.w.button3, Qt::LeftButton);
-        watcher.join();
-        // The message box may still be open: let it be answered.
-        runUntil([&] { return QApplication::activeModalWidget() == nullptr; }, 2000);
-        if (!arrived || s.w.board.received() != BoardSimulator::defaultDump()) {
-            std::fprintf(stderr, "%s: the board did not get the 32 bytes: \"%s\"\n", qPrintable(lineName(line)),
-                         s.w.board.received().constData());
+        const std::optional<double> t = clickToBoard(s.w, catcher, lineName(line));
+        if (!t)
             return std::nullopt;
-        }
-        times << msBetween(clicked, *arrived);
+        times << *t;
     }
     return times;
 }
@@ -116,9 +103,10 @@ std::optional<double> dumpToControls(Line line)
 {
     BoardSimulator::Options options;
     options.placement = BoardSimulator::DumpPlacement::None; // two short lines; the dump comes later
+    ModalCatcher catcher; // nothing is expected: a message fails the run
     Setup s(line, options);
     s.w.frm.setTickIntervalForTests(24 * 3600 * 1000);
-    if (s.failed || !s.w.connect(2)) {
+    if (s.failed || !s.w.connect()) {
         std::fprintf(stderr, "%s: could not connect\n", qPrintable(lineName(line)));
         return std::nullopt;
     }
@@ -130,8 +118,9 @@ std::optional<double> dumpToControls(Line line)
         return std::nullopt;
     }
     s.w.frm.Timer1Timer();
-    if (!runUntil([&] { return watch.painted.has_value(); }, 5000)) {
-        std::fprintf(stderr, "%s: the dump was not shown\n", qPrintable(lineName(line)));
+    if (!runUntil([&] { return watch.painted.has_value(); }, 5000) || !catcher.texts().isEmpty()) {
+        std::fprintf(stderr, "%s: the dump was not shown; messages: %s\n", qPrintable(lineName(line)),
+                     qPrintable(catcher.texts().join(QLatin1Char('|'))));
         return std::nullopt;
     }
     return msBetween(sent, *watch.painted);
@@ -174,9 +163,10 @@ std::optional<double> silentServerToMessage()
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 10;
     using namespace Bench;
+    takeShortFlag(argc, argv);
+    QApplication app(argc, argv);
+    const int runs = count(argc, argv, 1, 10, 2, 2);
     if (!Ser2netServer::isInstalled()) {
         std::fprintf(stderr, "ser2net is not installed (Debian package ser2net)\n");
         return 1;
@@ -233,7 +223,7 @@ int main(int argc, char *argv[])
 
     // Five seconds each: a few runs are enough.
     QList<double> silences;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (shortRun() ? 1 : 3); ++i) {
         const std::optional<double> t = silentServerToMessage();
         if (!t)
             return 1;

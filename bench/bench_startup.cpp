@@ -1,17 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Start-up time and peak memory of the program against a bare Qt Widgets
-// program, both measured here in turns:
-//   bench_startup [RUNS]
-// Each run starts a probe (bench_startup_app, bench_startup_bare or
-// bench_startup_text, next to this program) and takes the time from just
-// before the process is made to the probe's line saying that its window has
-// been painted; the probe's peak resident size comes with that line. The
-// text probe, a bare window showing one label, is context only: what merely
-// drawing text costs over the empty window.
+// Start-up time and peak memory of the program against its main window's
+// design shown with nothing behind it, all measured here in turns:
+//   bench_startup [--short] [ROUNDS]
+// Each run starts a probe (bench_startup_app, bench_startup_design,
+// bench_startup_bare or bench_startup_text, next to this program) and takes
+// the time from just before the process is made to the probe's line saying
+// that its window has been painted; the probe's peak resident size and the
+// processor time it has used come with that line. The design probe is the
+// baseline: what the program costs beyond it is our own code. The empty
+// window (bare) and the window with one label (text) are context: what Qt
+// costs before any design, and what merely drawing text costs over it.
+// Each round runs every probe once, in an order that turns by one each
+// round, so that no probe always follows the same one; the figures are
+// medians over the rounds, after rounds to warm the caches up.
 #include "bench/benchtable.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <cerrno>
 #include <csignal>
@@ -37,6 +44,7 @@ struct Run
 {
     double ms;
     double peakKb;
+    double cpuMs;
 };
 
 double nowMs()
@@ -94,50 +102,85 @@ std::optional<Run> runProbe(const QByteArray &path)
                      path.constData());
         return std::nullopt;
     }
-    return Run{painted - start, line.mid(8).trimmed().toDouble()};
+    const QList<QByteArray> figures = line.mid(8).trimmed().split(' ');
+    if (figures.size() != 2) {
+        std::fprintf(stderr, "%s: unexpected report \"%s\"\n", path.constData(), line.trimmed().constData());
+        return std::nullopt;
+    }
+    return Run{painted - start, figures[0].toDouble(), figures[1].toDouble()};
 }
+
+struct Probe
+{
+    QByteArray path;
+    QList<double> ms, kb, cpuMs;
+};
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
+    using namespace Bench;
+    takeShortFlag(argc, argv);
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 11;
+    const int rounds = count(argc, argv, 1, 41, 3);
+    const int warmUp = shortRun() ? 1 : 3;
     const QDir here(QCoreApplication::applicationDirPath());
-    const QByteArray appProbe = here.filePath(QStringLiteral("bench_startup_app")).toLocal8Bit();
-    const QByteArray bareProbe = here.filePath(QStringLiteral("bench_startup_bare")).toLocal8Bit();
-    const QByteArray textProbe = here.filePath(QStringLiteral("bench_startup_text")).toLocal8Bit();
+    enum { App, Design, Bare, Text, Probes };
+    Probe probes[Probes];
+    const char *names[Probes] = {"bench_startup_app", "bench_startup_design", "bench_startup_bare",
+                                 "bench_startup_text"};
+    for (int p = 0; p < Probes; ++p)
+        probes[p].path = here.filePath(QString::fromLatin1(names[p])).toLocal8Bit();
 
-    // One discarded run of each first, so both find the libraries, fonts and
-    // the display in the same state; then in turns, so that a slow moment of
-    // the machine falls on both.
-    if (!runProbe(appProbe) || !runProbe(bareProbe) || !runProbe(textProbe))
+    // Every probe starts as on a fresh install, the same each time: no
+    // settings, recent addresses or site book from this user.
+    QTemporaryDir home;
+    if (!home.isValid())
         return 1;
-    QList<double> appMs, bareMs, textMs, appKb, bareKb, textKb;
-    for (int i = 0; i < runs; ++i) {
-        const std::optional<Run> a = runProbe(appProbe);
-        const std::optional<Run> b = runProbe(bareProbe);
-        const std::optional<Run> t = runProbe(textProbe);
-        if (!a || !b || !t)
-            return 1;
-        appMs << a->ms;
-        appKb << a->peakKb;
-        bareMs << b->ms;
-        bareKb << b->peakKb;
-        textMs << t->ms;
-        textKb << t->peakKb;
+    for (const char *folder : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"})
+        qputenv(folder, QFile::encodeName(home.filePath(QString::fromLatin1(folder))));
+
+    // The warm-up rounds find the libraries, fonts and the display in the
+    // state the measured ones will.
+    for (int r = -warmUp; r < rounds; ++r) {
+        for (int i = 0; i < Probes; ++i) {
+            Probe &probe = probes[(i + std::max(r, 0)) % Probes];
+            const std::optional<Run> run = runProbe(probe.path);
+            if (!run)
+                return 1;
+            if (r < 0)
+                continue;
+            probe.ms << run->ms;
+            probe.kb << run->peakKb;
+            probe.cpuMs << run->cpuMs;
+        }
     }
 
-    using namespace Bench;
-    const double startRatio = median(appMs) / median(bareMs);
-    row(QStringLiteral("start-up to first paint (median of %1)").arg(runs), ms(median(appMs)),
-        ms(median(bareMs)), ratio(startRatio), QStringLiteral("≤ 1.30×"), verdict(startRatio <= 1.30));
-    const double memRatio = median(appKb) / median(bareKb);
-    row(QStringLiteral("peak resident size after start-up"), mb(median(appKb)), mb(median(bareKb)),
-        ratio(memRatio), QStringLiteral("≤ 1.30×"), verdict(memRatio <= 1.30));
-    row(QStringLiteral("context: bare window with one label, start-up"), ms(median(textMs)), ms(median(bareMs)),
-        ratio(median(textMs) / median(bareMs)));
-    row(QStringLiteral("context: bare window with one label, peak resident size"), mb(median(textKb)),
-        mb(median(bareKb)), ratio(median(textKb) / median(bareKb)));
+    const auto startRow = [&](const QString &figure, int p, int base, const QString &target = {}, double most = 0) {
+        const double r = median(probes[p].ms) / median(probes[base].ms);
+        row(figure, ms(median(probes[p].ms)), ms(median(probes[base].ms)), ratio(r), target,
+            target.isEmpty() ? QString() : verdict(r <= most));
+    };
+    const auto memoryRow = [&](const QString &figure, int p, int base, const QString &target = {}, double most = 0) {
+        const double r = median(probes[p].kb) / median(probes[base].kb);
+        row(figure, mb(median(probes[p].kb)), mb(median(probes[base].kb)), ratio(r), target,
+            target.isEmpty() ? QString() : verdict(r <= most));
+    };
+    startRow(QStringLiteral("start-up to first paint, against the main window's design alone (median of %1)")
+                 .arg(rounds),
+             App, Design, QStringLiteral("≤ 1.15×"), 1.15);
+    memoryRow(QStringLiteral("peak resident size after start-up, against the design alone"), App, Design,
+              QStringLiteral("≤ 1.30×"), 1.30);
+    const double cpu = median(probes[App].cpuMs);
+    const double designCpu = median(probes[Design].cpuMs);
+    row(QStringLiteral("context: processor time to first paint, against the design alone"), ms(cpu), ms(designCpu),
+        ratio(cpu / designCpu));
+    startRow(QStringLiteral("context: the design alone against an empty window, start-up"), Design, Bare);
+    memoryRow(QStringLiteral("context: the design alone against an empty window, peak resident size"), Design, Bare);
+    startRow(QStringLiteral("context: the program against an empty window, start-up"), App, Bare);
+    memoryRow(QStringLiteral("context: the program against an empty window, peak resident size"), App, Bare);
+    startRow(QStringLiteral("context: bare window with one label, start-up"), Text, Bare);
+    memoryRow(QStringLiteral("context: bare window with one label, peak resident size"), Text, Bare);
     return 0;
 }

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The board behind one real ser2net, reached through its RFC 2217 port with
-// TLS (client certificates, a pinned server) and through its plain RFC 2217
-// port, in turns, through the real windows: from "1. Conectar" to the
-// settings controls painted with the board's dump, the tick run as soon as
-// the session has the dump so that the one-second wait does not hide the
-// line. Target: TLS within 20 ms of plain.
-//   bench_tls [RUNS]
+// Two boards behind one real ser2net, one reached through its RFC 2217 port
+// with TLS (client certificates, a pinned server), the other through its
+// plain RFC 2217 port, in turns, through the real windows: from "1. Conectar"
+// to the settings controls painted with the board's dump, the tick run as
+// soon as the session has the dump so that the one-second wait does not hide
+// the line. The two boards have different callsigns, so each connection
+// changes what the window shows, as going from one repeater to the next
+// does. Target: TLS within 20 ms of plain.
+//   bench_tls [--short] [RUNS]
 #include "bench/benchtable.h"
 #include "bench/connectedwindow.h"
+#include "tests/app/modalcatcher.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
 #include "link/networkaddress.h"
@@ -16,9 +19,7 @@
 #include "tests/support/tlssite.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <chrono>
 #include <cstdlib>
@@ -26,15 +27,17 @@
 
 namespace {
 
-const QByteArray kDump = "PY2ABC    20072119999045" "4321" "1011";
+const QByteArray kPlainDump = "PY2ABC    20072119999045" "4321" "1011";
+const QByteArray kTlsDump = "PY2XYZ    20072119999045" "4321" "1011";
 
 // One connection, timed from the click to the callsign painted with the
-// board's; the window is disconnected again after it.
-std::optional<double> connectToControls(ConnectedWindow &w, const QString &address)
+// board's; the window is disconnected again after it. Nothing is asked on
+// the way: the window shows what the last board had, and the server is
+// pinned.
+std::optional<double> connectToControls(ConnectedWindow &w, const BoardSimulator &board, const QString &address,
+                                        const ModalCatcher &catcher)
 {
     auto *callsign = w.frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo"));
-    callsign->setText(QStringLiteral("N0CALL"));
-    runUntil([] { return false; }, 20); // painted as it was
     w.frm.setPortListing([address] { return address; });
     const BoardSession &session = w.frm.boardSession();
     bool dumpTaken = false;
@@ -42,14 +45,15 @@ std::optional<double> connectToControls(ConnectedWindow &w, const QString &addre
         dumpTaken = true;
         w.frm.Timer1Timer();
     });
-    PaintWatch watch(callsign, QStringLiteral("PY2ABC"));
+    PaintWatch watch(callsign, QString::fromLatin1(board.dump().left(6)));
     const auto clicked = std::chrono::steady_clock::now();
     w.frm.Button1Click();
     const bool shown = runUntil([&] { return watch.painted.has_value(); }, 15000);
     QObject::disconnect(taken);
     w.frm.disconnectBoard();
-    if (!shown || !dumpTaken || !w.board.waitForToolClosed(5000)) {
-        std::fprintf(stderr, "%s: the dump was not shown\n", qPrintable(address));
+    if (!shown || !dumpTaken || !board.waitForToolClosed(5000) || !catcher.texts().isEmpty()) {
+        std::fprintf(stderr, "%s: the dump was not shown; messages: %s\n", qPrintable(address),
+                     qPrintable(catcher.texts().join(QLatin1Char('|'))));
         return std::nullopt;
     }
     return std::chrono::duration<double, std::milli>(*watch.painted - clicked).count();
@@ -59,23 +63,27 @@ std::optional<double> connectToControls(ConnectedWindow &w, const QString &addre
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(2, std::atoi(argv[1])) : 20;
     using namespace Bench;
+    takeShortFlag(argc, argv);
+    QApplication app(argc, argv);
+    const int runs = count(argc, argv, 1, 20, 2, 2);
     if (!Ser2netServer::isInstalled() || !TlsSite::isOpensslInstalled()) {
         std::fprintf(stderr, "ser2net and openssl are needed (Debian packages ser2net, openssl)\n");
         return 1;
     }
-    // This computer's certificate and the pins in a folder of their own.
-    QTemporaryDir configuration;
-    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configuration.path()));
+    // This computer's certificate and the pins in folders of their own.
+    useScratchHome();
 
+    ModalCatcher catcher;
     BoardSimulator::Options options;
-    options.dump = kDump;
+    options.dump = kTlsDump;
     ConnectedWindow w(options);
+    const BoardSimulator &tlsBoard = w.board;
+    options.dump = kPlainDump;
+    const BoardSimulator plainBoard(options);
     w.frm.setTickIntervalForTests(24 * 3600 * 1000);
     TlsSite site;
-    Ser2netServer server(Ser2netServer::Mode::Rfc2217, QStringList{w.board.portPath(), w.board.portPath()});
+    Ser2netServer server(Ser2netServer::Mode::Rfc2217, QStringList{tlsBoard.portPath(), plainBoard.portPath()});
     server.setTls(site.files());
     server.keepPlain(1);
     if (!site.isValid() || !site.allow(loginName(), loadOrMakeIdentity().certificate) || !server.start()) {
@@ -89,8 +97,8 @@ int main(int argc, char *argv[])
 
     QList<double> plain, tls;
     for (int i = 0; i < runs; ++i) {
-        const std::optional<double> p = connectToControls(w, server.address(1));
-        const std::optional<double> t = connectToControls(w, server.address(0));
+        const std::optional<double> p = connectToControls(w, plainBoard, server.address(1), catcher);
+        const std::optional<double> t = p ? connectToControls(w, tlsBoard, server.address(0), catcher) : std::nullopt;
         if (!p || !t)
             return 1;
         plain << *p;

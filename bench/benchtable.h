@@ -6,12 +6,48 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
-// What the benchmark programs share: medians, the process's peak resident
-// size, and the rows of the table that scripts/bench.sh prints.
+// What the benchmark programs share: the short run, medians, the process's
+// peak resident size, and the rows of the table that scripts/bench.sh prints.
 namespace Bench {
+
+// The short run that the test suite makes of every benchmark: small counts,
+// the same paths and rows, and no target judged, as such counts and a
+// machine busy with the rest of the suite say nothing about them.
+inline bool &shortRun()
+{
+    static bool on = false;
+    return on;
+}
+
+// Takes "--short" out of the arguments, so that each program reads the rest
+// as before; call it before the application object sees them.
+inline bool takeShortFlag(int &argc, char **argv)
+{
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--short") == 0)
+            shortRun() = true;
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
+    argv[argc] = nullptr;
+    return shortRun();
+}
+
+// The count given on the command line, else the full run's or the short
+// run's.
+inline int count(int argc, char **argv, int index, int full, int shortCount, int least = 1)
+{
+    if (argc > index)
+        return std::max(least, std::atoi(argv[index]));
+    return shortRun() ? shortCount : full;
+}
 
 inline double median(QList<double> values)
 {
@@ -20,6 +56,13 @@ inline double median(QList<double> values)
     std::sort(values.begin(), values.end());
     const qsizetype mid = values.size() / 2;
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2.0;
+}
+
+// Whether every run gave a figure: the measuring functions give -1 for a
+// run that failed, having said why on stderr.
+inline bool allMeasured(const QList<double> &values)
+{
+    return std::none_of(values.cbegin(), values.cend(), [](double v) { return v < 0; });
 }
 
 inline double maximum(const QList<double> &values)
@@ -62,6 +105,8 @@ inline QString ratio(double value)
 
 inline QString verdict(bool met)
 {
+    if (shortRun())
+        return QStringLiteral("not judged (short run)");
     return met ? QStringLiteral("met") : QStringLiteral("MISSED");
 }
 

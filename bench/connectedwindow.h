@@ -4,18 +4,22 @@
 #include "tests/support/boardsimulator.h"
 #include "app/janelas.h"
 #include "app/logview.h"
+#include "link/boardsession.h"
 
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <chrono>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 
 // Runs the event loop, as the program's own runs, until done() holds or the
 // time is up. QTest::qWaitFor would sleep 10 ms between its passes, leaving
@@ -36,6 +40,22 @@ inline bool runUntil(const std::function<bool()> &done, int timeoutMs)
     check.start();
     loop.exec();
     return done();
+}
+
+// The windows keep board copies, recent addresses, pinned servers and this
+// computer's certificate in the user's folders: a benchmark keeps them in
+// folders of its own, gone when it ends, and starts as on a fresh install.
+inline void useScratchHome()
+{
+    static QTemporaryDir home;
+    static bool set = false;
+    if (std::exchange(set, true))
+        return;
+    if (!home.isValid())
+        qFatal("no scratch folder: %s", qPrintable(home.errorString()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(home.filePath(QStringLiteral("cache"))));
 }
 
 // The first paint of an edit once it shows this text: when the user sees a
@@ -77,8 +97,10 @@ struct ConnectedWindow
         frm.show();
     }
 
-    // "1. Conectar", then wait for the greeting's lines in the log.
-    bool connect(int greetingLines)
+    // "1. Conectar", then wait until the board's greeting has ended in the
+    // log: its last line is the log's last whole line, after lines that the
+    // window adds of its own (the port opened).
+    bool connect()
     {
         if (!board.isValid()) {
             std::fprintf(stderr, "no board: %s\n", qPrintable(board.errorString()));
@@ -86,16 +108,29 @@ struct ConnectedWindow
         }
         if (!QTest::qWaitForWindowExposed(&frm))
             return false;
+        const QList<QByteArray> lines = board.greeting().trimmed().split('\n');
+        const QString greetingEnd = QString::fromLatin1(lines.last().trimmed());
+        const qsizetype linesBefore = memo->store().lineCount();
         sinceClick.start();
         frm.Button1Click();
-        return runUntil([&] { return memo->store().lineCount() > greetingLines; }, 5000);
+        if (runUntil([&] { return memo->store().lineCount() > linesBefore && lastWholeLine() == greetingEnd; },
+                     5000))
+            return true;
+        std::fprintf(stderr, "the greeting did not reach the log; it holds:\n%s\n", qPrintable(memo->toPlainText()));
+        return false;
     }
 
-    // The greeting's dump taken by one tick run by hand: Connected.
+    // The greeting's dump taken by one tick run by hand, once the session
+    // has it: Connected.
     bool connectAndTakeDump()
     {
         frm.setTickIntervalForTests(24 * 3600 * 1000);
-        if (!connect(3))
+        bool dumpReady = false;
+        const auto ready = QObject::connect(&frm.boardSession(), &BoardSession::dumpReady, &frm,
+                                            [&dumpReady] { dumpReady = true; });
+        const bool greeted = connect() && runUntil([&] { return dumpReady; }, 5000);
+        QObject::disconnect(ready);
+        if (!greeted)
             return false;
         frm.Timer1Timer();
         return button3->isEnabled();
@@ -109,6 +144,10 @@ struct ConnectedWindow
         return log.lineCount() > 1 ? log.lineText(log.lineCount() - 2) : QString();
     }
 
+    struct ScratchHome
+    {
+        ScratchHome() { useScratchHome(); }
+    } scratch; // before the windows look for their folders
     BoardSimulator board;
     QElapsedTimer sinceClick; // started by connect(), with the timer
     Janelas janelas;

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Start-up probe, linked into a program whose own main() stays as it is:
 // once the program's first window has been painted, it writes
-// "painted <peak resident kB>" on stdout and ends the program. The driver
-// (bench_startup) takes the time from starting the process to that line.
+// "painted <peak resident kB> <CPU ms>" on stdout and ends the program: the
+// peak resident size and the processor time (user and system, all threads)
+// so far. The driver (bench_startup) takes the time from starting the
+// process to that line.
 #include "bench/benchtable.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,8 @@
 #include <QWidget>
 
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -29,7 +33,11 @@ protected:
         // The window's paint event comes before its children's: a zero timer
         // fires once the whole window has been painted and flushed.
         QTimer::singleShot(0, [] {
-            std::printf("painted %ld\n", Bench::statusKb("VmHWM"));
+            rusage used{};
+            getrusage(RUSAGE_SELF, &used);
+            const double cpuMs = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3
+                + (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3;
+            std::printf("painted %ld %.3f\n", Bench::statusKb("VmHWM"), cpuMs);
             std::fflush(stdout);
             QCoreApplication::quit();
         });

@@ -2,14 +2,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the program and its benchmarks in Release into ./build-bench
 # ($BENCH_BUILD_DIR) and prints one table, in Markdown: start-up time and
-# peak memory against a bare Qt Widgets program, the cost of appending to the
+# peak memory against the main window's design shown alone (and, for
+# context, against an empty Qt window), the cost of appending to the
 # serial log as it grows, the link's two latencies, the same through ser2net
 # on loopback (raw and RFC 2217) against a local port, connecting through
 # ser2net's TLS against its plain port, zunro-cli's backups of
 # many boards on the network against one, and the serial soak's figures.
 # Runs on a virtual X display (xvfb-run, Debian package xvfb) when there is
 # one, offscreen otherwise; the line above the table says which.
-# Progress and details go to BENCH_BUILD_DIR/bench.log.
+# Progress and details go to BENCH_BUILD_DIR/bench.log. Each benchmark is
+# bounded to $BENCH_TIMEOUT seconds (900). scripts/test.sh runs the same
+# benchmarks in short, through ctest, with no target judged.
 set -euo pipefail
 self=$(cd "$(dirname "$0")" && pwd)/$(basename "$0")
 cd "$(dirname "$0")/.."
@@ -37,9 +40,18 @@ bench=$build_dir/bench
 log=$build_dir/bench.log
 : >"$log"
 
+# Each benchmark has a bound well above its usual time on a busy two-core
+# machine: one that hangs ends the script instead of holding it.
+bound=${BENCH_TIMEOUT:-900}
 step() {
-    if ! "$@" 2>>"$log"; then
-        echo "$* failed; the end of $log:" >&2
+    local status=0
+    timeout --kill-after=10 "$bound" "$@" 2>>"$log" || status=$?
+    if [ "$status" -ne 0 ]; then
+        if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+            echo "$* did not end within $bound s; the end of $log:" >&2
+        else
+            echo "$* failed (exit $status); the end of $log:" >&2
+        fi
         tail -n 30 "$log" >&2
         exit 1
     fi
@@ -50,17 +62,19 @@ echo "\`scripts/bench.sh\`, $(date -u '+%Y-%m-%d'), $cpu, $(nproc) cores, Qt $(q
 echo
 echo "| Figure | Measured | Baseline | Ratio | Target | Result |"
 echo "|---|---|---|---|---|---|"
-step "$bench/bench_startup" 21
-step "$bench/bench_log" 100
-step "$bench/bench_link" 10
-step "$bench/bench_remote" 10
-step "$bench/bench_tls" 20
-step "$bench/bench_cli" "$build_dir/cli/zunro-cli" 11
-step "$bench/bench_network" "$build_dir/cli/zunro-cli" 3
+# Each with its full counts; the test suite runs the same programs with
+# --short.
+step "$bench/bench_startup"
+step "$bench/bench_log"
+step "$bench/bench_link"
+step "$bench/bench_remote"
+step "$bench/bench_tls"
+step "$bench/bench_cli" "$build_dir/cli/zunro-cli"
+step "$bench/bench_network" "$build_dir/cli/zunro-cli"
 soak_out=$(mktemp)
 trap 'rm -f "$soak_out"' EXIT
-if ! "$build_dir/tests/app/tst_soak" >"$soak_out" 2>&1; then
-    echo "tst_soak failed:" >&2
+if ! timeout --kill-after=10 "$bound" "$build_dir/tests/app/tst_soak" >"$soak_out" 2>&1; then
+    echo "tst_soak failed or did not end within $bound s:" >&2
     cat "$soak_out" >&2
     exit 1
 fi

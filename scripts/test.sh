@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds everything and runs every test headless, three ways:
-#   1. the test suite in ./build ($BUILD_DIR), then the Debian package packed
-#      from that build and checked (lintian, desktop-file-validate,
-#      appstreamcli), and every source file's licence line;
+#   1. the test suite in ./build ($BUILD_DIR), with every benchmark run once
+#      in short (ctest label "bench": small counts, figures printed, no
+#      target judged; scripts/bench.sh makes the full runs), then the Debian
+#      package packed from that build and checked (lintian,
+#      desktop-file-validate, appstreamcli), and every source file's licence
+#      line;
 #   2. the libFuzzer targets, built with clang in ./build-fuzz ($FUZZ_BUILD_DIR),
 #      each run for $FUZZ_SECONDS (60) on a copy of its corpus;
 #   3. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
@@ -40,6 +43,12 @@ run_suite() {
     log="$dir/Testing/Temporary/LastTest.log"
     rm -f "$log"
     ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" || status=$?
+    # The benchmarks' short runs: their figures, for a look, whatever the end.
+    if grep -q '^| ' "$log" 2>/dev/null; then
+        echo
+        echo "Benchmarks, short run (figures only, no target judged):"
+        grep -h '^| ' "$log" || true
+    fi
     found=$(grep -h '^SKIP   :' "$log" 2>/dev/null | sed 's/^SKIP   : */  /' || true)
     if [ -n "$found" ]; then
         echo "$name: $(wc -l <<<"$found") skipped" >>"$skips"
@@ -52,12 +61,11 @@ run_suite() {
 
 echo "== Test suite ($build_dir)"
 scripts/setup.sh
-# The serial server that the network tests start in front of the simulated
-# board, and the openssl command that makes its TLS key and certificate.
+# The serial servers that the network tests start in front of the simulated
+# board (ser2net, and socat as a bridge), and the openssl command that makes
+# ser2net's TLS key and certificate.
 scripts/install-packages.sh ser2net openssl socat
 run_suite "Test suite ($build_dir)" "$build_dir"
-# The benchmarks are not run here, only kept building.
-scripts/build.sh "$build_dir" --target benchmarks
 
 echo "== Package and licence lines"
 scripts/install-packages.sh lintian desktop-file-utils appstream
