@@ -110,6 +110,7 @@ private Q_SLOTS:
     void shortFiles_data();
     void shortFiles();
     void optionsEndAtDoubleDash();
+    void writeSentButNotCheckedIsExitFour();
     void schemeInAnyCaseIsAnAddress();
     void argumentBytesReachTheFileSystemOrAreRefused_data();
     void argumentBytesReachTheFileSystemOrAreRefused();
@@ -1020,6 +1021,26 @@ void TestZunroCli::backupListWithAByteOrderMark()
     QVERIFY2(r.code == 0, r.err.constData());
     QCOMPARE(QDir(path("copias")).entryList(QDir::Files).size(), 1);
     QVERIFY(QDir(path("copias")).entryList(QDir::Files).first().startsWith("serra-"));
+}
+
+// The board takes the write and then never sends its configuration again:
+// the write happened, only its check did not.
+void TestZunroCli::writeSentButNotCheckedIsExitFour()
+{
+    BoardSimulator::Options o;
+    o.placement = BoardSimulator::DumpPlacement::None;
+    BoardSimulator board(o);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    board.send("NORVEK\r\nPronto\r\n" + BoardSimulator::defaultDump() + "\r\n"); // the first opening only
+    ConfigPlaca changed;
+    changed.beep = 9;
+    writeBytes(path("nova.ro"), buildConfigString(changed));
+
+    const Run r = cli({"gravar", board.portPath(), path("nova.ro"), "--sem-copia"}, 60000);
+    QCOMPARE(r.code, 4);
+    QVERIFY2(r.err.contains("A configuração foi enviada à placa, mas não foi possível conferi-la"), r.err.constData());
+    QVERIFY2(r.err.contains("Sem comunicação com a controladora"), r.err.constData());
+    QCOMPARE(board.received(), buildConfigString(changed));
 }
 
 QTEST_GUILESS_MAIN(TestZunroCli)
