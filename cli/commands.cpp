@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "cli/backuprun.h"
+#include "cli/boardchanges.h"
 #include "cli/boardverbs.h"
 #include "cli/commandrun.h"
 #include "cli/configsource.h"
@@ -11,6 +12,10 @@
 #include "cli/trustverbs.h"
 #include "config/configfields.h"
 #include "config/configstring.h"
+#include "config/cwcallsign.h"
+#include "config/sitehistory.h"
+#include "config/visibletext.h"
+#include "link/boardwrite.h"
 
 #include "link/portlisting.h"
 
@@ -53,10 +58,8 @@ void runComparar(CommandRun *run, const Invocation &inv)
     });
 }
 
-ExitCode runAlterar(const Invocation &inv)
+ExitCode alterarArquivo(const QString &path, const QStringList &assignments, const Invocation &inv)
 {
-    const QString path = inv.arguments.at(0);
-    const QStringList assignments = inv.arguments.mid(1);
     const bool novo = inv.has(QStringLiteral("novo"));
     if (assignments.isEmpty() && !novo)
         throw usoInvalido(QStringLiteral("Falta ao menos um campo=valor para alterar."));
@@ -81,6 +84,108 @@ ExitCode runAlterar(const Invocation &inv)
     return Concluido;
 }
 
+// "campo=valor" for a field of the configuration: where the targets end.
+bool isAssignment(const QString &argument)
+{
+    const qsizetype eq = argument.indexOf(u'=');
+    return eq > 0 && findConfigField(QStringView(argument).left(eq));
+}
+
+ChangeOptions changeOptions(const Invocation &inv)
+{
+    ChangeOptions options;
+    options.simulate = inv.has(QStringLiteral("simular"));
+    options.yes = inv.has(QStringLiteral("sim"));
+    options.json = inv.has(QStringLiteral("json"));
+    options.limit = parallelLimit(inv);
+    return options;
+}
+
+// A file, as ever, or boards: sites of the book, ports, or --todas.
+void runAlterar(CommandRun *run, const Invocation &inv)
+{
+    const bool all = inv.has(QStringLiteral("todas"));
+    const auto firstAssignment = std::find_if(inv.arguments.begin(), inv.arguments.end(), isAssignment);
+    const QStringList targets(inv.arguments.begin(), firstAssignment);
+    const QStringList assignments(firstAssignment, inv.arguments.end());
+    if (!all && targets.size() == 1 && !resolveSourceArgument(targets.first())) {
+        run->finish(alterarArquivo(targets.first(), assignments, inv));
+        return;
+    }
+    if (all == !targets.isEmpty())
+        throw usoInvalido(all ? QStringLiteral("Com --todas, não dê nomes de repetidoras: só campo=valor.")
+                              : QStringLiteral("Falta o arquivo, a repetidora ou a porta a alterar."));
+    if (assignments.isEmpty())
+        throw usoInvalido(QStringLiteral("Falta ao menos um campo=valor para alterar."));
+    if (inv.has(QStringLiteral("novo")))
+        throw usoInvalido(QStringLiteral("--novo vale só para um arquivo."));
+
+    QList<ChangeTarget> boards;
+    if (all) {
+        for (const Site &site : bookSites())
+            boards.append({site.name, {site.address, site.name}});
+    }
+    for (const QString &target : targets) {
+        const std::optional<BoardTarget> board = resolveSourceArgument(target);
+        if (!board)
+            throw usoInvalido(QStringLiteral("\"%1\" não é uma repetidora da lista nem uma porta: arquivos se "
+                                             "alteram um de cada vez.")
+                                  .arg(target));
+        boards.append({target, *board});
+    }
+    // Checked here, before any board is read: every assignment, and a
+    // callsign given here as gravar checks one.
+    ConfigPlaca probe;
+    for (const QString &assignment : assignments)
+        applyAssignment(probe, assignment);
+    const ConfigField &callsign = *findConfigField(u"indicativo");
+    if (std::any_of(assignments.begin(), assignments.end(), [](const QString &a) { return a.startsWith(u"indicativo="); }))
+        checkCallsign(buildConfigField(callsign, probe), inv.has(QStringLiteral("aceitar-indicativo")));
+
+    runBoardChange(run, boards, [assignments](const QByteArray &dump) -> ChangeDecision {
+        const QByteArray config = withAssignments(dump, assignments);
+        if (checkWrite(parseConfigString(config).senha, config, dump).refusal != WriteCheck::Refusal::None)
+            return QStringLiteral("a configuração com as alterações não teria 32 bytes: %1").arg(visibleText(config));
+        return config;
+    }, changeOptions(inv));
+}
+
+// A site's board put back as its history keeps it.
+void runRestaurar(CommandRun *run, const Invocation &inv)
+{
+    const QString name = inv.arguments.at(0);
+    const std::optional<Site> site = loadSiteBook().find(name);
+    if (!site)
+        throw usoInvalido(QStringLiteral("\"%1\" não é uma repetidora da lista.").arg(name));
+    const QString when = inv.arguments.value(1);
+    const std::optional<SiteRecord> record = recordToRestore(siteRecords(siteHistoryFolder(site->name)), when);
+    if (!record)
+        throw usoInvalido(when.isEmpty()
+                              ? QStringLiteral("O histórico de %1 não tem uma leitura antes da última gravação.").arg(name)
+                              : QStringLiteral("O histórico de %1 não tem registro de \"%2\" (use AAAA-MM-DD-HHMM ou "
+                                               "DD/MM/AAAA HH:MM).")
+                                    .arg(name, when));
+    const QByteArray config = recordBytes(*record);
+    const ConfigPlaca decoded = decodeConfigFile(config, record->path);
+    if (config.size() != TamanhoStringConfig || decoded.senha.size() != 4)
+        throw usoInvalido(QStringLiteral("O registro \"%1\" não é uma configuração completa.").arg(record->path));
+    printMessage(QStringLiteral("%1: o registro de %2 (%3)").arg(name, recordTimeText(record->when), record->path));
+    ChangeOptions options = changeOptions(inv);
+    options.limit = 1;
+    const bool acceptCallsign = inv.has(QStringLiteral("aceitar-indicativo"));
+    // The board's own callsign goes back unasked, as in the window.
+    runBoardChange(run, {{site->name, {site->address, site->name}}},
+                   [config, acceptCallsign](const QByteArray &dump) -> ChangeDecision {
+                       const QStringList unsendable = checkWrite(parseConfigString(config).senha, config, dump).unsendable;
+                       if (!unsendable.isEmpty() && !acceptCallsign)
+                           return QStringLiteral("o indicativo \"%1\" tem caracteres que o beacon CW não transmite: "
+                                                 "%2. Use --aceitar-indicativo para gravá-lo assim mesmo.")
+                               .arg(readableCallsign(callsignField(config)), unsendable.join(QStringLiteral(", ")));
+                       return config;
+                   },
+                   options);
+}
+
 } // namespace
 
 void startCommand(CommandRun *run, const Invocation &inv)
@@ -99,7 +204,9 @@ void startCommand(CommandRun *run, const Invocation &inv)
     else if (c == u"comparar")
         runComparar(run, inv);
     else if (c == u"alterar")
-        run->finish(runAlterar(inv));
+        runAlterar(run, inv);
+    else if (c == u"restaurar")
+        runRestaurar(run, inv);
     else if (c == u"backup")
         runBackup(run, inv);
     else if (c == u"repetidoras")

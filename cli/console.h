@@ -32,3 +32,11 @@ inline void printMessage(const QString &text)
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
     std::fflush(stderr);
 }
+
+// A question on standard error, the answer typed on the same line.
+inline void printPrompt(const QString &text)
+{
+    const QByteArray bytes = visibleLines(text).toUtf8();
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stderr);
+    std::fflush(stderr);
+}

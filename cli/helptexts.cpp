@@ -16,7 +16,9 @@ QString programHelp()
         "  tocar PORTA N                 toca o beep de cortesia N (0 a 20) na placa\n"
         "  mostrar ARQUIVO|PORTA         mostra as treze configurações\n"
         "  comparar A B                  mostra as configurações que diferem\n"
-        "  alterar ARQUIVO campo=valor...  altera configurações num arquivo .ro\n"
+        "  alterar ARQUIVO|NOME... campo=valor...\n"
+        "                                altera configurações num arquivo .ro ou em placas\n"
+        "  restaurar NOME [DATA]         grava de volta uma configuração do histórico\n"
         "  backup [LISTA] [--pasta DIR]  lê várias placas ao mesmo tempo e guarda cópias\n"
         "  repetidoras [--json]          mostra a lista de repetidoras e o estado de cada uma\n"
         "  verificar [NOME...] [--json]  lê as repetidoras e compara com a última gravação\n"
@@ -121,11 +123,25 @@ QString commandHelp(const QString &command)
     if (command == u"alterar")
         return QStringLiteral(
                    "Uso: zunro-cli alterar ARQUIVO campo=valor... [--novo] [--aceitar-indicativo]\n"
+                   "     zunro-cli alterar NOME|PORTA... campo=valor... [--simular] [-y] [--json]\n"
+                   "                      [--paralelo N] [--aceitar-indicativo]\n"
+                   "     zunro-cli alterar --todas campo=valor... [as mesmas opções]\n"
                    "\n"
                    "Altera configurações num arquivo .ro, pelo nome do campo, e grava o\n"
                    "arquivo de uma vez (ou ele fica como estava). Recusa, sem tocar no\n"
                    "arquivo, um arquivo com menos de 32 bytes, um campo desconhecido ou um\n"
-                   "valor fora dos limites:\n"
+                   "valor fora dos limites.\n"
+                   "\n"
+                   "Com repetidoras da lista (ou portas), ou com --todas (todas as\n"
+                   "repetidoras), lê as placas ao mesmo tempo, mostra o que muda em cada uma\n"
+                   "e pergunta uma vez: \"Gravar em N placas? [s/N]\". Só os campos dados\n"
+                   "mudam. Cada placa é lida de novo, gravada e conferida, e o histórico da\n"
+                   "repetidora guarda a leitura e a gravação. Uma placa que não pôde ser\n"
+                   "lida nunca é gravada; uma que já tem os valores fica como está (\"já\n"
+                   "estava assim\"). Sai com 0 se todas ficaram com os valores, 3 se alguma\n"
+                   "não pôde ser lida ou gravada, 4 se alguma foi gravada sem conferir.\n"
+                   "Sem terminal na entrada e sem -y, nada é gravado (código 2).\n"
+                   "Os campos e os seus limites:\n"
                    "  indicativo       até 10 caracteres que o beacon CW transmite: A a Z,\n"
                    "                   0 a 9, espaço e / . , ? = - (minúsculas viram maiúsculas)\n"
                    "  beaconIntervalo  3 a 30 (minutos)\n"
@@ -141,8 +157,23 @@ QString commandHelp(const QString &command)
                    "  --novo   começa um arquivo novo com os valores de fábrica\n"
                    "  --aceitar-indicativo\n"
                    "           aceita um indicativo com outros caracteres\n"
+                   "  --simular  só mostra o que mudaria; não grava nada\n"
+                   "  -y, --sim  grava sem perguntar\n"
+                   "  --json     o resultado de cada placa em JSON\n"
+                   "  --paralelo N  placas abertas ao mesmo tempo (padrão: 50)\n"
                    "\n"
-                   "Exemplo: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n");
+                   "Exemplos: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n"
+                   "          zunro-cli alterar --todas senha=4821 --simular\n");
+    if (command == u"restaurar")
+        return QStringLiteral(
+            "Uso: zunro-cli restaurar NOME [DATA] [--simular] [-y] [--json]\n"
+            "                         [--aceitar-indicativo]\n"
+            "\n"
+            "Grava de volta na placa da repetidora NOME uma configuração do histórico\n"
+            "dela: sem DATA, o que a placa tinha antes da última gravação; com DATA\n"
+            "(AAAA-MM-DD, AAAA-MM-DD-HHMM ou DD/MM/AAAA HH:MM), o registro mais novo\n"
+            "daquele momento. Mostra o que muda, pergunta, grava, confere e registra,\n"
+            "como alterar.\n");
     if (command == u"backup")
         return QStringLiteral(
             "Uso: zunro-cli backup [LISTA] [--pasta DIR] [--paralelo N]\n"

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -257,4 +258,52 @@ QString recordCallsign(QByteArrayView bytes)
 QString recordTimeText(const QDateTime &when)
 {
     return when.toString(QStringLiteral("dd/MM/yyyy HH:mm"));
+}
+
+namespace {
+
+// "16/12/2026 14:30" or "16/12/2026" as the start of a record's file name;
+// a file name's own start as it is.
+std::optional<QString> recordNamePrefix(const QString &when)
+{
+    static const QRegularExpression shown(QStringLiteral("^(\\d\\d)/(\\d\\d)/(\\d{4})(?: (\\d\\d):(\\d\\d))?$"));
+    static const QRegularExpression named(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d(?:-\\d{2,6})?(?:\\.\\d{3})?$"));
+    if (named.match(when).hasMatch())
+        return when;
+    const QRegularExpressionMatch m = shown.match(when);
+    if (!m.hasMatch())
+        return std::nullopt;
+    QString prefix = QStringLiteral("%1-%2-%3").arg(m.captured(3), m.captured(2), m.captured(1));
+    if (m.hasCaptured(4))
+        prefix += QStringLiteral("-%1%2").arg(m.captured(4), m.captured(5));
+    return prefix;
+}
+
+} // namespace
+
+std::optional<SiteRecord> recordToRestore(const QList<SiteRecord> &records, const QString &when)
+{
+    if (!when.isEmpty()) {
+        // A record's whole name, as the history folder lists it.
+        for (const SiteRecord &r : records) {
+            const QString name = QFileInfo(r.path).fileName();
+            if (name == when || name == when + QStringLiteral(".ro"))
+                return r;
+        }
+        const std::optional<QString> prefix = recordNamePrefix(when);
+        if (!prefix)
+            return std::nullopt;
+        for (auto it = records.crbegin(); it != records.crend(); ++it) {
+            if (QFileInfo(it->path).fileName().startsWith(*prefix))
+                return *it;
+        }
+        return std::nullopt;
+    }
+    const auto lastWrite = std::find_if(records.crbegin(), records.crend(),
+                                        [](const SiteRecord &r) { return r.kind == RecordKind::Write; });
+    const auto readBefore = std::find_if(lastWrite, records.crend(),
+                                         [](const SiteRecord &r) { return r.kind == RecordKind::Read; });
+    if (lastWrite == records.crend() || readBefore == records.crend())
+        return std::nullopt;
+    return *readBefore;
 }

@@ -108,6 +108,16 @@ SiteStatus siteStatus(const QList<SiteRecord> &records);
 // or not the read could be recorded. Throws FileError.
 SiteStatus statusAfterRead(const QList<SiteRecord> &records, QByteArrayView dump);
 
+// The record to write back to a site's board. Without `when`: what the board
+// held before the program last wrote it, the newest read older than the
+// last write; nullopt when no write is recorded, or no read before it. With
+// `when`, a moment as a record's file name begins ("2026-12-16-1430") or as
+// the program shows one ("16/12/2026 14:30"): the newest record of that
+// moment, read or write; or a record's whole file name, with or without
+// ".ro", for two records of one second. nullopt when none is, or `when` is
+// none of these forms.
+std::optional<SiteRecord> recordToRestore(const QList<SiteRecord> &records, const QString &when = {});
+
 // The callsign at the start of a configuration string, as a table shows it:
 // trimmed, as visibleText() shows bytes.
 QString recordCallsign(QByteArrayView bytes);

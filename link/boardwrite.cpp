@@ -54,6 +54,7 @@ void BoardWrite::start(const QByteArray &config, const QString &site, bool readB
     m_failure.clear();
     m_historyProblems.clear();
     m_written = false;
+    m_started = true;
     m_running = true;
     if (!m_session->write(config)) {
         m_failure = QStringLiteral("Porta %1: a porta não está aberta.").arg(m_session->device());

@@ -73,6 +73,8 @@ public:
     // board again (BoardSession::verify()) and compares.
     void start(const QByteArray &config, const QString &site, bool readBack);
 
+    // start() has been called: the write's outcome is this workflow's to tell.
+    bool hasStarted() const { return m_started; }
     Outcome outcome() const { return m_outcome; }
     QByteArray sent() const { return m_sent; }
     QByteArray boardHolds() const { return m_boardHolds; }
@@ -98,6 +100,7 @@ private:
     QStringList m_historyProblems;
     Outcome m_outcome = Outcome::NotSent;
     bool m_readBack = false;
+    bool m_started = false;
     bool m_running = false;
     bool m_written = false;
 };

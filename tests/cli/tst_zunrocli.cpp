@@ -787,7 +787,6 @@ void TestZunroCli::nodesAreRefusedAtOnce_data()
     QTest::newRow("comparar FIFO") << QStringList{"comparar", "@fifo", "@fifo"};
     QTest::newRow("alterar FIFO") << QStringList{"alterar", "@fifo", "beep=5"};
     QTest::newRow("gravar FIFO") << QStringList{"gravar", "@port", "@fifo"};
-    QTest::newRow("alterar a device") << QStringList{"alterar", "/dev/null", "beep=5"};
     QTest::newRow("alterar a folder") << QStringList{"alterar", "@dir", "beep=5"};
 }
 

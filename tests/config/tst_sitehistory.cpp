@@ -64,6 +64,8 @@ private Q_SLOTS:
     void historyFollowsARename();
     void linksPlantedInTheHistory_data();
     void linksPlantedInTheHistory();
+    void recordToRestore_data();
+    void recordToRestore();
 };
 
 void TestSiteHistory::folders()
@@ -358,6 +360,50 @@ void TestSiteHistory::linksPlantedInTheHistory()
         const SiteRecord link{plantedPath, at(9, 30), 1, RecordKind::Write};
         QVERIFY_THROWS_EXCEPTION(FileError, recordBytes(link));
     }
+}
+
+void TestSiteHistory::recordToRestore_data()
+{
+    QTest::addColumn<QStringList>("names"); // oldest first
+    QTest::addColumn<QString>("when");
+    QTest::addColumn<QString>("expected"); // empty: none
+
+    const QStringList history{
+        "2026-12-01-080000-leitura.ro",  "2026-12-01-080500-gravacao.ro", "2026-12-10-090000-leitura.ro",
+        "2026-12-16-143000-leitura.ro",  "2026-12-16-143010-gravacao.ro", "2026-12-16-143010.002-leitura.ro",
+    };
+    QTest::newRow("what the board held before the last write")
+        << history << QString() << "2026-12-16-143000-leitura.ro";
+    QTest::newRow("reads after the last write do not count")
+        << history.mid(0, 3) << QString() << "2026-12-01-080000-leitura.ro";
+    QTest::newRow("no write recorded") << QStringList{"2026-12-01-080000-leitura.ro"} << QString() << QString();
+    QTest::newRow("no read before the write")
+        << QStringList{"2026-12-01-080500-gravacao.ro", "2026-12-02-080000-leitura.ro"} << QString() << QString();
+    QTest::newRow("no record") << QStringList{} << QString() << QString();
+    QTest::newRow("a file name's start") << history << "2026-12-10" << "2026-12-10-090000-leitura.ro";
+    QTest::newRow("the newest of that minute") << history << "2026-12-16-1430" << "2026-12-16-143010.002-leitura.ro";
+    QTest::newRow("a whole name's stamp") << history << "2026-12-01-080500" << "2026-12-01-080500-gravacao.ro";
+    QTest::newRow("a whole name, of two records in one second")
+        << history << "2026-12-16-143010-gravacao" << "2026-12-16-143010-gravacao.ro";
+    QTest::newRow("a whole name with its .ro")
+        << history << "2026-12-16-143000-leitura.ro" << "2026-12-16-143000-leitura.ro";
+    QTest::newRow("as the program shows it") << history << "01/12/2026 08:00" << "2026-12-01-080000-leitura.ro";
+    QTest::newRow("a day as shown") << history << "16/12/2026" << "2026-12-16-143010.002-leitura.ro";
+    QTest::newRow("no record of that day") << history << "2026-11-30" << QString();
+    QTest::newRow("neither form") << history << "ontem" << QString();
+    QTest::newRow("a partial year is no moment") << history << "2026" << QString();
+}
+
+void TestSiteHistory::recordToRestore()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, when);
+    QFETCH(QString, expected);
+    QList<SiteRecord> records;
+    for (const QString &name : names)
+        records << *recordFromFileName(QStringLiteral("/historico"), name);
+    const std::optional<SiteRecord> picked = ::recordToRestore(records, when);
+    QCOMPARE(picked ? QFileInfo(picked->path).fileName() : QString(), expected);
 }
 
 QTEST_GUILESS_MAIN(TestSiteHistory)

@@ -1,0 +1,287 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "cli/boardchanges.h"
+
+#include "cli/backuplist.h"
+#include "cli/boardverbs.h"
+#include "cli/commandrun.h"
+#include "cli/console.h"
+#include "cli/settingvalues.h"
+#include "config/configdiff.h"
+#include "config/configfields.h"
+#include "config/configstring.h"
+#include "link/boardbatch.h"
+#include "link/boardwritebatch.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTextStream>
+
+#include <cstdio>
+
+#include <unistd.h>
+
+namespace {
+
+struct Row
+{
+    ChangeTarget target;
+    QByteArray dump;   // what the board held when read
+    QByteArray config; // what is to be written; empty: nothing
+    QString result;    // in a few words, for the table
+    QString error;     // the whole message, when it failed
+    bool failed = false;
+    bool unchecked = false;
+};
+
+QString rowName(const Row &row)
+{
+    return row.target.name;
+}
+
+class ChangeJob : public QObject
+{
+public:
+    ChangeJob(CommandRun *run, QList<ChangeTarget> targets, ChangeRule rule, const ChangeOptions &options)
+        : QObject(run)
+        , m_run(run)
+        , m_rule(std::move(rule))
+        , m_options(options)
+    {
+        QStringList ports;
+        for (ChangeTarget &t : targets) {
+            ports << t.board.port;
+            m_rows.append({std::move(t), {}, {}, {}, {}, false, false});
+        }
+        auto *batch = new BoardBatch(ports, m_options.limit, this);
+        connect(batch, &BoardBatch::boardRead, this, [this](qsizetype i, const QByteArray &dump) { read(i, dump); });
+        connect(batch, &BoardBatch::boardFailed, this,
+                [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
+                    fail(m_rows[i], QStringLiteral("não foi possível ler: ") + failureInFewWords(failure),
+                         boardFailureText(failure, message, m_rows[i].target.board.port));
+                });
+        connect(batch, &BoardBatch::finished, this, [this] { m_run->step([this] { afterReading(); }); });
+        batch->start();
+    }
+
+private:
+    void fail(Row &row, const QString &result, const QString &message)
+    {
+        row.result = result;
+        row.error = message;
+        row.failed = true;
+        printMessage(rowName(row) + QStringLiteral(": ") + message);
+    }
+
+    void read(qsizetype i, const QByteArray &dump)
+    {
+        Row &row = m_rows[i];
+        row.dump = dump;
+        if (!row.target.board.site.isEmpty())
+            noteSiteRead(row.target.board.site, dump);
+        const ChangeDecision decision = m_rule(dump);
+        if (const QString *refusal = std::get_if<QString>(&decision)) {
+            fail(row, QStringLiteral("recusada"), *refusal);
+            return;
+        }
+        const QByteArray config = std::get<QByteArray>(decision);
+        if (config == dump) {
+            row.result = QStringLiteral("já estava assim");
+            return;
+        }
+        row.config = config;
+    }
+
+    qsizetype toWrite() const
+    {
+        return std::count_if(m_rows.begin(), m_rows.end(), [](const Row &r) { return !r.config.isEmpty(); });
+    }
+
+    void preview() const
+    {
+        QString out;
+        for (const Row &row : m_rows) {
+            if (row.config.isEmpty())
+                continue;
+            out += QStringLiteral("%1 (%2):\n").arg(row.target.name, row.target.board.port);
+            for (const SettingDifference &d : compareConfigStrings(row.dump, row.config))
+                out += QStringLiteral("    %1: %2 → %3\n").arg(d.label, d.valueA, d.valueB);
+        }
+        if (!m_options.json)
+            printResult(out);
+    }
+
+    void afterReading()
+    {
+        preview();
+        const qsizetype count = toWrite();
+        if (count == 0) {
+            finish();
+            return;
+        }
+        if (m_options.simulate) {
+            for (Row &row : m_rows) {
+                if (!row.config.isEmpty())
+                    row.result = QStringLiteral("seria gravada");
+            }
+            printMessage(QStringLiteral("Nada foi gravado (--simular)."));
+            finish();
+            return;
+        }
+        if (!m_options.yes && !confirmed(count)) {
+            for (Row &row : m_rows) {
+                if (!row.config.isEmpty())
+                    row.result = QStringLiteral("não foi gravada");
+            }
+            printMessage(QStringLiteral("Nada foi gravado."));
+            finish();
+            return;
+        }
+        write();
+    }
+
+    // A script has no one to ask: without -y nothing is written.
+    bool confirmed(qsizetype count)
+    {
+        if (!::isatty(STDIN_FILENO))
+            throw usoInvalido(QStringLiteral("Nada foi gravado: não há um terminal na entrada para confirmar "
+                                             "a gravação. Use -y para gravar sem perguntar, ou --simular para só ver "
+                                             "as diferenças."));
+        printPrompt(QStringLiteral("Gravar em %1 %2? [s/N] ").arg(count).arg(count == 1 ? u"placa" : u"placas"));
+        QTextStream in(stdin);
+        const QString answer = in.readLine().trimmed().toLower();
+        return answer == u"s" || answer == u"sim";
+    }
+
+    void write()
+    {
+        QList<BoardWriteBatch::Item> items;
+        for (qsizetype i = 0; i < m_rows.size(); ++i) {
+            const Row &row = m_rows.at(i);
+            if (!row.config.isEmpty()) {
+                items.append({row.target.board.port, row.target.board.site, row.dump, row.config});
+                m_written.append(i);
+            }
+        }
+        auto *batch = new BoardWriteBatch(items, m_options.limit, this);
+        connect(batch, &BoardWriteBatch::boardDone, this,
+                [this](qsizetype i, const BoardWriteBatch::Result &result) { written(m_rows[m_written.at(i)], result); });
+        connect(batch, &BoardWriteBatch::finished, this, [this] { m_run->step([this] { finish(); }); });
+        batch->start();
+    }
+
+    void written(Row &row, const BoardWriteBatch::Result &result)
+    {
+        using Kind = BoardWriteBatch::Result::Kind;
+        if (!result.copyPath.isEmpty())
+            printMessage(QStringLiteral("%1: cópia da configuração anterior: %2").arg(row.target.name, result.copyPath));
+        for (const QString &problem : result.historyProblems)
+            printMessage(QStringLiteral("%1: o histórico não pôde ser registrado: %2").arg(row.target.name, problem));
+        switch (result.kind) {
+        case Kind::Kept:
+            row.result = QStringLiteral("gravada e conferida");
+            break;
+        case Kind::NotKept: {
+            QStringList lines;
+            for (const SettingDifference &d : compareConfigStrings(row.config, result.boardHolds))
+                lines << QStringLiteral("    %1: %2 → %3").arg(d.label, d.valueA, d.valueB);
+            fail(row, QStringLiteral("a placa guardou outra coisa"),
+                 QStringLiteral("a placa não guardou a configuração enviada:\n") + lines.join(u'\n'));
+            break;
+        }
+        case Kind::Unchecked:
+            row.result = QStringLiteral("enviada, não conferida");
+            row.unchecked = true;
+            printMessage(QStringLiteral("%1: a configuração foi enviada à placa, mas não foi possível conferi-la: "
+                                        "a placa não pôde ser lida de novo.\n%2")
+                             .arg(row.target.name, result.message));
+            break;
+        case Kind::NotSent:
+            fail(row, QStringLiteral("não foi gravada"), result.message);
+            break;
+        case Kind::Changed:
+            fail(row, QStringLiteral("mudou desde a leitura"),
+                 QStringLiteral("a placa mudou entre a leitura e a gravação; nada foi gravado nela."));
+            break;
+        case Kind::NoCopy:
+            fail(row, QStringLiteral("sem cópia, não foi gravada"),
+                 result.message + QStringLiteral("\nNada foi gravado nessa placa: o que ela tinha não pôde ser guardado."));
+            break;
+        case Kind::NotRead:
+            fail(row, QStringLiteral("não foi possível ler: ") + failureInFewWords(*result.failure),
+                 boardFailureText(*result.failure, result.message, row.target.board.port));
+            break;
+        }
+    }
+
+    QByteArray json() const
+    {
+        QJsonArray array;
+        for (const Row &row : m_rows) {
+            QJsonArray differences;
+            if (!row.dump.isEmpty() && !row.config.isEmpty()) {
+                for (const SettingDifference &d : compareConfigStrings(row.dump, row.config))
+                    differences.append(QJsonObject{
+                        {QStringLiteral("campo"), d.field.isEmpty() ? QJsonValue() : QJsonValue(d.field)},
+                        {QStringLiteral("rotulo"), d.label},
+                        {QStringLiteral("placa"), d.valueA},
+                        {QStringLiteral("novo"), d.valueB}});
+            }
+            array.append(QJsonObject{{QStringLiteral("nome"), row.target.name},
+                                     {QStringLiteral("endereco"), row.target.board.port},
+                                     {QStringLiteral("resultado"), row.result},
+                                     {QStringLiteral("diferencas"), differences},
+                                     {QStringLiteral("erro"), row.failed ? QJsonValue(row.error) : QJsonValue()}});
+        }
+        return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    }
+
+    void finish()
+    {
+        if (m_options.json) {
+            printResult(QByteArrayView(json()));
+        } else {
+            QList<QStringList> table{{QStringLiteral("NOME"), QStringLiteral("PORTA"), QStringLiteral("RESULTADO")}};
+            for (const Row &row : m_rows)
+                table.append({row.target.name, row.target.board.port, row.result});
+            printResult(columnsText(table));
+        }
+        const bool anyFailed = std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.failed; });
+        const bool anyUnchecked = std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.unchecked; });
+        m_run->finish(anyFailed ? FalhaNaPlaca : anyUnchecked ? NaoConferida : Concluido);
+    }
+
+    CommandRun *m_run;
+    ChangeRule m_rule;
+    ChangeOptions m_options;
+    QList<Row> m_rows;
+    QList<qsizetype> m_written; // rows, in the order they went to the write batch
+};
+
+} // namespace
+
+void runBoardChange(CommandRun *run, QList<ChangeTarget> targets, ChangeRule rule, const ChangeOptions &options)
+{
+    for (const ChangeTarget &t : targets)
+        checkPortArgument(t.board.port);
+    new ChangeJob(run, std::move(targets), std::move(rule), options);
+}
+
+QByteArray withAssignments(const QByteArray &dump, const QStringList &assignments)
+{
+    ConfigPlaca changed = parseConfigString(dump);
+    QList<const ConfigField *> named;
+    for (const QString &assignment : assignments) {
+        applyAssignment(changed, assignment);
+        const ConfigField *field = findConfigField(QStringView(assignment).left(assignment.indexOf(u'=')));
+        if (!named.contains(field))
+            named.append(field);
+    }
+    // From the end, so that a field of another length moves no field still
+    // to be replaced; such a string is refused before it is written.
+    std::sort(named.begin(), named.end(), [](const ConfigField *a, const ConfigField *b) { return a->position > b->position; });
+    QByteArray out = dump;
+    for (const ConfigField *field : named)
+        out.replace(field->position - 1, field->width, buildConfigField(*field, changed));
+    return out;
+}
