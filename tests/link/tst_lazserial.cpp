@@ -429,7 +429,7 @@ void TestLazSerial::openWhileOpenDoesNothing()
     tool.serial.open(); // must not throw: the open port stays as it is
 
     QVERIFY(tool.serial.isActive());
-    QCOMPARE(tool.statuses.size(), 1);
+    QVERIFY(tool.statuses.isEmpty());
     QCOMPARE(tool.serial.write("x"), qint64(1));
     QVERIFY(board->waitForReceived(1));
     QCOMPARE(board->openCount(), 1);
