@@ -38,23 +38,17 @@ Invocation parseArguments(const QStringList &arguments)
     if (isHelp(first) || first == u"ajuda") {
         inv.help = true;
         // "zunro-cli ajuda ler" as "zunro-cli ler --help"
-        if (first == u"ajuda" && arguments.size() > 1) {
-            if (!findCommand(arguments.at(1)))
-                throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(arguments.at(1)));
-            inv.command = arguments.at(1);
-        }
+        if (first == u"ajuda" && arguments.size() > 1)
+            inv.command = QString::fromLatin1(commandNamed(arguments.at(1)).name);
         return inv;
     }
     if (first == u"--version" || first == u"--versao") {
         inv.version = true;
         return inv;
     }
-    const CommandSpec *command = findCommand(first);
-    if (!command) {
-        if (first.startsWith(u'-'))
-            throw usoInvalido(QStringLiteral("Opção desconhecida: \"%1\".").arg(first));
-        throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(first));
-    }
+    if (!findCommand(first) && first.startsWith(u'-'))
+        throw usoInvalido(QStringLiteral("Opção desconhecida: \"%1\".").arg(first));
+    const CommandSpec *command = &commandNamed(first);
     inv.command = first;
 
     // After "--" every argument is taken as it is, "-h" a file's name too.

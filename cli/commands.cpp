@@ -192,8 +192,5 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
 
 void startCommand(CommandRun *run, const Invocation &inv)
 {
-    const CommandSpec *command = findCommand(inv.command);
-    if (!command)
-        throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(inv.command));
-    command->run(run, inv);
+    commandNamed(inv.command).run(run, inv);
 }

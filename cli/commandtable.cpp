@@ -4,6 +4,7 @@
 #include "cli/backuprun.h"
 #include "cli/boardverbs.h"
 #include "cli/commands.h"
+#include "cli/exitcode.h"
 #include "cli/siteverbs.h"
 #include "cli/trustverbs.h"
 
@@ -308,4 +309,11 @@ const CommandSpec *findCommand(QStringView name)
     const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
                                  [&](const CommandSpec &c) { return name == QLatin1StringView(c.name); });
     return it == std::end(kCommands) ? nullptr : it;
+}
+
+const CommandSpec &commandNamed(QStringView name)
+{
+    if (const CommandSpec *command = findCommand(name))
+        return *command;
+    throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(name));
 }

@@ -59,3 +59,5 @@ std::span<const CommandSpec> commandTable();
 
 // The command of that name, or nullptr.
 const CommandSpec *findCommand(QStringView name);
+// The same, or UsoInvalido for a name that no command has.
+const CommandSpec &commandNamed(QStringView name);
