@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/errorreport.h"
 
-#include "app/programa.h"
+#include "config/appidentity.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -25,7 +25,7 @@ void run(const std::function<void()> &handler)
 
 void show(const QString &message)
 {
-    QMessageBox box(QMessageBox::Critical, Programa::titulo(), message, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::Critical, AppIdentity::title(), message, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("errorReport"));
     box.setTextFormat(Qt::PlainText);

@@ -33,6 +33,7 @@
 #include "app/sitesdialog.h"
 #include "app/spinbutton.h"
 #include "app/wheelfocus.h"
+#include "words/linewords.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
@@ -75,6 +76,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 {
     Q_INIT_RESOURCE(resources);
     installAccessibleLists();
+    installLineWords();
     ui->setupUi(this);
     fixarFonteDoDesenho(this);
     for (SpinButton *spin : findChildren<SpinButton *>()) {
@@ -406,7 +408,7 @@ void TfrmPrincipal::Timer1Timer()
     updateBoardActions();
     if (std::exchange(m_verifying, false)) {
         if (!m_site.isEmpty())
-            recordSiteRead(dump.left(TamanhoStringConfig), true);
+            recordSiteRead(dump, true);
         reportVerification(dump);
         return;
     }
@@ -425,9 +427,8 @@ void TfrmPrincipal::tellWaitEnd(const WaitEnd &fim, bool conferindo)
         ErrorReport::show(fim.mensagem);
 }
 
-void TfrmPrincipal::takeConnectionDump(const QByteArray &dump)
+void TfrmPrincipal::takeConnectionDump(const QByteArray &placa)
 {
-    const QByteArray placa = dump.left(TamanhoStringConfig);
     m_connectionDump = placa;
     // Through the book, the read is the site's record and the copy before
     // the first write at once.
@@ -451,7 +452,7 @@ void TfrmPrincipal::takeConnectionDump(const QByteArray &dump)
     const ConfigPlaca janela = settingsAsRead();
     const QByteArray daJanela = buildConfigString(janela);
     const bool proprias = m_loadedSinceDump || daJanela != m_takenFromBoard;
-    const ConfigPlaca decoded = AplicarStringConfig(dump);
+    const ConfigPlaca decoded = AplicarStringConfig(placa);
     m_takenFromBoard = buildConfigString(settingsAsRead());
     m_loadedSinceDump = false;
 
@@ -613,9 +614,8 @@ void TfrmPrincipal::verifyBoard()
     iniciarEspera();
 }
 
-void TfrmPrincipal::reportVerification(const QByteArray &dump)
+void TfrmPrincipal::reportVerification(const QByteArray &placa)
 {
-    const QByteArray placa = dump.left(TamanhoStringConfig);
     const QByteArray janela = MontarStringConfig();
     if (placa == janela) {
         ShowMessage(QStringLiteral("A placa tem a mesma configuração da janela."));
@@ -695,7 +695,7 @@ void TfrmPrincipal::onBoardWritten(BoardWrite::Outcome resultado)
     if (resultado == BoardWrite::Outcome::NotSent) {
         // A session that failed tells it itself (LazSerial1Status).
         if (m_session.state() != BoardSession::State::Closed)
-            ShowMessage(QStringLiteral("Erro: Porta Serial não acessível!"));
+            ShowMessage(portaNaoAcessivelMensagem());
         return;
     }
     ui->Button3->setEnabled(m_session.state() == BoardSession::State::Connected);

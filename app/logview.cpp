@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/logview.h"
 
+#include "config/textrules.h"
+
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -24,11 +26,6 @@ constexpr int kMargin = 4;
 // About one frame of a 60 Hz screen.
 constexpr int kFrameMs = 16;
 
-bool isControl(char32_t c)
-{
-    return c < 0x20 || c == 0x7f;
-}
-
 // Control bytes other than the tab as Unicode control pictures: text that
 // reads as what the view draws, and that hides nothing after a NUL. Lines
 // hold no LF, so every LF is a line break put between them.
@@ -36,9 +33,9 @@ QString shown(QString text)
 {
     for (QChar &c : text) {
         const char16_t u = c.unicode();
-        if (u == u'\t' || u == u'\n' || !isControl(u))
+        if (u == u'\t' || u == u'\n' || !TextRules::isControl(u))
             continue;
-        c = u == 0x7f ? QChar(0x2421) : QChar(char16_t(0x2400 + u));
+        c = TextRules::controlPicture(u);
     }
     return text;
 }
@@ -433,7 +430,7 @@ void LogView::paintEvent(QPaintEvent *)
             }
             const qsizetype units = text[i].isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
             const QRectF cell(x, top, m_cellWidth, m_lineHeight);
-            if (isControl(u)) {
+            if (TextRules::isControl(u)) {
                 // Inverse video: the letter of its caret form, ^A as "A".
                 painter.fillRect(cell, ink);
                 painter.setPen(paper);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mensagem.h"
 
-#include "app/programa.h"
+#include "config/appidentity.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -9,7 +9,7 @@
 
 void ShowMessage(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Programa::titulo(), text, QMessageBox::Ok,
+    QMessageBox box(QMessageBox::NoIcon, AppIdentity::title(), text, QMessageBox::Ok,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -17,7 +17,7 @@ void ShowMessage(const QString &text)
 
 bool Perguntar(const QString &text)
 {
-    QMessageBox box(QMessageBox::NoIcon, Programa::titulo(), text, QMessageBox::Yes | QMessageBox::No,
+    QMessageBox box(QMessageBox::NoIcon, AppIdentity::title(), text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
@@ -29,7 +29,7 @@ bool Perguntar(const QString &text)
 
 bool Escolher(const QString &text, const QString &first, const QString &second)
 {
-    QMessageBox box(QMessageBox::NoIcon, Programa::titulo(), text, QMessageBox::NoButton,
+    QMessageBox box(QMessageBox::NoIcon, AppIdentity::title(), text, QMessageBox::NoButton,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
     QPushButton *firstButton = box.addButton(first, QMessageBox::AcceptRole);

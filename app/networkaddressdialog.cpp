@@ -53,10 +53,9 @@ std::optional<QString> NetworkAddressDialog::askForAddress(const QStringList &re
 
 void NetworkAddressDialog::accept()
 {
-    QString why;
-    if (!parseNetworkAddress(ui->enderecos->currentText(), &why)) {
-        why[0] = why[0].toUpper();
-        ShowMessage(why);
+    if (std::optional<QString> why = networkAddressProblem(ui->enderecos->currentText())) {
+        (*why)[0] = why->at(0).toUpper();
+        ShowMessage(*why);
         ui->enderecos->setFocus();
         return;
     }

@@ -1,14 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "config/appidentity.h"
-
 #include <QString>
 
 // What the program tells about itself and its maker, kept in one place.
 namespace Programa {
-
-inline QString titulo() { return AppIdentity::title(); }
 
 // The maker's site, opened by the web link; the link's caption is its host
 // name in capitals.

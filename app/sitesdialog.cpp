@@ -219,7 +219,7 @@ void SitesDialog::addSite()
         QStringLiteral("Adicionar repetidora"), QString(), QString(), m_addressChoices,
         [this, &added](const QString &name, const QString &address) {
             added = name;
-            return changeBook([&](SiteBook &book) { return book.add(name, address, portNameProblem); });
+            return changeBook([&](SiteBook &book) { return book.add(name, address, portNameProblem).value_or(QString()); });
         });
     reload();
     if (done)
@@ -240,7 +240,7 @@ void SitesDialog::editSite()
                            SiteBook book;
                            if (QString why = readBookToChange(book); !why.isEmpty())
                                return why;
-                           if (QString why = book.change(site->name, name, address, portNameProblem); !why.isEmpty())
+                           if (QString why = book.change(site->name, name, address, portNameProblem).value_or(QString()); !why.isEmpty())
                                return why;
                            const QString from = siteHistoryFolder(site->name);
                            const QString to = siteHistoryFolder(name);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include "cli/commandtable.h"
 #include "cli/exitcode.h"
 #include "config/visibletext.h"
 
@@ -9,51 +10,6 @@
 #include <algorithm>
 
 namespace {
-
-struct OptionSpec
-{
-    const char *name;
-    char shortName; // 0: none
-    bool takesValue;
-};
-
-struct CommandSpec
-{
-    const char *name;
-    int minArguments;
-    int maxArguments; // -1: no limit
-    std::initializer_list<OptionSpec> options;
-    std::initializer_list<const char *> required; // value options that must be given
-};
-
-const CommandSpec kCommands[] = {
-    {"portas", 0, 0, {}, {}},
-    {"ler", 1, 1, {{"saida", 'o', true}}, {}},
-    {"gravar", 2, 2, {{"sem-conferir", 0, false}, {"sem-copia", 0, false}, {"aceitar-indicativo", 0, false}}, {}},
-    {"tocar", 2, 2, {}, {}},
-    {"mostrar", 1, 1, {{"json", 0, false}}, {}},
-    {"comparar", 2, 2, {}, {}},
-    {"alterar", 1, -1,
-     {{"novo", 0, false}, {"aceitar-indicativo", 0, false}, {"todas", 0, false}, {"simular", 0, false},
-      {"sim", 'y', false}, {"json", 0, false}, {"paralelo", 0, true}},
-     {}},
-    {"restaurar", 1, 2,
-     {{"aceitar-indicativo", 0, false}, {"simular", 0, false}, {"sim", 'y', false}, {"json", 0, false}},
-     {}},
-    {"backup", 0, 1, {{"pasta", 0, true}, {"paralelo", 0, true}}, {}},
-    {"repetidoras", 0, 0, {{"json", 0, false}}, {}},
-    {"verificar", 0, -1, {{"json", 0, false}, {"paralelo", 0, true}}, {}},
-    {"certificado", 0, 0, {}, {}},
-    {"confiar", 1, 1, {{"impressao", 0, true}}, {"impressao"}},
-    {"esquecer", 1, 1, {}, {}},
-};
-
-const CommandSpec *findCommand(const QString &name)
-{
-    const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                 [&](const CommandSpec &c) { return name == QLatin1String(c.name); });
-    return it == std::end(kCommands) ? nullptr : it;
-}
 
 const OptionSpec *findOption(const CommandSpec &command, const QString &name, bool isShort)
 {
@@ -72,41 +28,27 @@ bool isHelp(const QString &a)
 
 } // namespace
 
-QStringList commandNames()
-{
-    QStringList names;
-    for (const CommandSpec &c : kCommands)
-        names.append(QString::fromLatin1(c.name));
-    return names;
-}
-
 Invocation parseArguments(const QStringList &arguments)
 {
     Invocation inv;
     if (arguments.isEmpty())
-        throw usoInvalido(QStringLiteral("Falta o comando."));
+        throw missingInUsage(QStringLiteral("Falta o comando."));
 
     const QString first = arguments.first();
     if (isHelp(first) || first == u"ajuda") {
         inv.help = true;
         // "zunro-cli ajuda ler" as "zunro-cli ler --help"
-        if (first == u"ajuda" && arguments.size() > 1) {
-            if (!findCommand(arguments.at(1)))
-                throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(arguments.at(1)));
-            inv.command = arguments.at(1);
-        }
+        if (first == u"ajuda" && arguments.size() > 1)
+            inv.command = QString::fromLatin1(commandNamed(arguments.at(1)).name);
         return inv;
     }
     if (first == u"--version" || first == u"--versao") {
         inv.version = true;
         return inv;
     }
-    const CommandSpec *command = findCommand(first);
-    if (!command) {
-        if (first.startsWith(u'-'))
-            throw usoInvalido(QStringLiteral("Opção desconhecida: \"%1\".").arg(first));
-        throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(first));
-    }
+    if (!findCommand(first) && first.startsWith(u'-'))
+        throw usoInvalido(QStringLiteral("Opção desconhecida: \"%1\".").arg(first));
+    const CommandSpec *command = &commandNamed(first);
     inv.command = first;
 
     // After "--" every argument is taken as it is, "-h" a file's name too.
@@ -152,7 +94,7 @@ Invocation parseArguments(const QStringList &arguments)
         }
         if (!hasValue) {
             if (i + 1 >= rest.size())
-                throw usoInvalido(QStringLiteral("Falta o valor da opção \"%1\".").arg(a));
+                throw missingInUsage(QStringLiteral("Falta o valor da opção \"%1\".").arg(a));
             value = rest.at(++i);
         }
         inv.values.insert(longName, value);
@@ -160,19 +102,19 @@ Invocation parseArguments(const QStringList &arguments)
 
     const auto count = inv.arguments.size();
     if (count < command->minArguments)
-        throw usoInvalido(QStringLiteral("Faltam argumentos para \"%1\".").arg(inv.command));
+        throw missingInUsage(QStringLiteral("Faltam argumentos para \"%1\".").arg(inv.command));
     if (command->maxArguments >= 0 && count > command->maxArguments)
         throw usoInvalido(QStringLiteral("Argumento a mais para \"%1\": \"%2\".")
                               .arg(inv.command, inv.arguments.at(command->maxArguments)));
     for (const char *required : command->required) {
         if (!inv.values.contains(QString::fromLatin1(required)))
-            throw usoInvalido(QStringLiteral("Falta a opção \"--%1\" para \"%2\".")
+            throw missingInUsage(QStringLiteral("Falta a opção \"--%1\" para \"%2\".")
                                   .arg(QString::fromLatin1(required), inv.command));
     }
     return inv;
 }
 
-QString argumentBytesProblem(const QList<QByteArray> &arguments)
+std::optional<QString> argumentBytesProblem(const QList<QByteArray> &arguments)
 {
     for (const QByteArray &argument : arguments) {
         if (QFile::encodeName(QFile::decodeName(argument)) != argument)
@@ -181,5 +123,5 @@ QString argumentBytesProblem(const QList<QByteArray> &arguments)
                                   "(por exemplo com convmv) ou use outro nome.")
                 .arg(visibleText(argument));
     }
-    return {};
+    return std::nullopt;
 }

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // One command line, taken apart. Throws CliError (UsoInvalido) for an unknown
 // command or option, a missing or extra argument, or an option without its
 // value. "--help" anywhere before "--" asks for help and skips the other
@@ -26,12 +28,9 @@ struct Invocation
 
 Invocation parseArguments(const QStringList &arguments);
 
-// The commands, in the order in which the help lists them.
-QStringList commandNames();
-
-// Why the program's arguments cannot be taken, or an empty text: one whose
+// Why the program's arguments cannot be taken, or nothing: one whose
 // bytes would not reach the file system as they are. Qt decodes arguments
 // and encodes file names as UTF-8 (QFile::decodeName() and encodeName()),
 // so a byte that is not part of valid UTF-8 would come back as another; such
 // an argument is refused, never changed.
-QString argumentBytesProblem(const QList<QByteArray> &arguments);
+std::optional<QString> argumentBytesProblem(const QList<QByteArray> &arguments);

@@ -145,7 +145,7 @@ void runBackup(CommandRun *run, const Invocation &inv)
     const bool fromBook = inv.arguments.isEmpty();
     const QString folder = inv.values.value(QStringLiteral("pasta"));
     if (!fromBook && folder.isNull())
-        throw usoInvalido(QStringLiteral("Falta a opção \"--pasta\" para \"backup\" com uma lista."));
+        throw missingInUsage(QStringLiteral("Falta a opção \"--pasta\" para \"backup\" com uma lista."));
     const QList<Site> boards = fromBook ? bookSites() : readList(inv.arguments.at(0));
     const int limit = parallelLimit(inv);
     if (!folder.isNull() && !QDir().mkpath(folder))

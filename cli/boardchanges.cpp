@@ -120,21 +120,11 @@ private:
             return;
         }
         if (m_options.simulate) {
-            for (Row &row : m_rows) {
-                if (!row.config.isEmpty())
-                    row.result = QStringLiteral("seria gravada");
-            }
-            printMessage(QStringLiteral("Nada foi gravado (--simular)."));
-            finish();
+            finishUnwritten(QStringLiteral("seria gravada"), QStringLiteral("Nada foi gravado (--simular)."));
             return;
         }
         if (!m_options.yes && !confirmed(count)) {
-            for (Row &row : m_rows) {
-                if (!row.config.isEmpty())
-                    row.result = QStringLiteral("não foi gravada");
-            }
-            printMessage(QStringLiteral("Nada foi gravado."));
-            finish();
+            finishUnwritten(QStringLiteral("não foi gravada"), QStringLiteral("Nada foi gravado."));
             return;
         }
         write();
@@ -151,6 +141,17 @@ private:
         QTextStream in(stdin);
         const QString answer = in.readLine().trimmed().toLower();
         return answer == u"s" || answer == u"sim";
+    }
+
+    // Every board that would have been written is told so, and nothing is.
+    void finishUnwritten(const QString &result, const QString &message)
+    {
+        for (Row &row : m_rows) {
+            if (!row.config.isEmpty())
+                row.result = result;
+        }
+        printMessage(message);
+        finish();
     }
 
     void write()
@@ -176,7 +177,7 @@ private:
         if (!result.copyPath.isEmpty())
             printMessage(QStringLiteral("%1: cópia da configuração anterior: %2").arg(row.target.name, result.copyPath));
         for (const QString &problem : result.historyProblems)
-            printMessage(QStringLiteral("%1: o histórico não pôde ser registrado: %2").arg(row.target.name, problem));
+            printMessage(historyFailureText(HistoryStep::Keep, row.target.name, problem));
         switch (result.kind) {
         case Kind::Kept:
             row.result = QStringLiteral("gravada e conferida");

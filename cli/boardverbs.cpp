@@ -34,8 +34,8 @@ QString boardFailureText(BoardSession::Failure failure, const QString &message, 
 
 void checkPortArgument(const QString &port)
 {
-    if (const QString why = portNameProblem(port); !why.isEmpty())
-        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, why));
+    if (const std::optional<QString> why = portNameProblem(port))
+        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, *why));
 }
 
 void warnIfCertificateExpired(const QString &port, const QSslCertificate &certificate)
@@ -102,8 +102,7 @@ void keepBoardCopy(const QByteArray &dump, const QString &site)
             throw usoInvalido(QString::fromUtf8(e.what())
                               + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem "
                                                "guardar a cópia)."));
-        throw usoInvalido(site + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
-                          + QString::fromUtf8(e.what())
+        throw usoInvalido(historyFailureText(HistoryStep::KeepRead, site, QString::fromUtf8(e.what()))
                           + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem registrar "
                                            "o que ela tinha)."));
     }
@@ -127,7 +126,7 @@ void send(BoardSession *session, const QByteArray &bytes)
 void finishWrite(CommandRun *run, const BoardWrite &write, const QString &port)
 {
     for (const QString &problem : write.historyProblems())
-        printMessage(QStringLiteral("O histórico não pôde ser registrado: ") + problem);
+        printMessage(historyFailureText(HistoryStep::Keep, QString(), problem));
     switch (write.outcome()) {
     case BoardWrite::Outcome::Sent:
         printMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
@@ -175,9 +174,8 @@ void runLer(CommandRun *run, const Invocation &inv)
         }
     }
     // "-o -" hands a program the exact bytes; without -o a person reads them.
-    openBoard(run, target.port, [run, output, target](BoardSession *session, const QByteArray &line) {
+    openBoard(run, target.port, [run, output, target](BoardSession *session, const QByteArray &dump) {
         session->close();
-        const QByteArray dump = line.left(TamanhoStringConfig);
         if (!target.site.isEmpty())
             noteSiteRead(target.site, dump);
         if (output == u"-")
@@ -228,7 +226,7 @@ void runTocar(CommandRun *run, const Invocation &inv)
     const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
     BoardSession *session = openBoard(run, target.port, [beep, target](BoardSession *s, const QByteArray &dump) {
         if (!target.site.isEmpty())
-            noteSiteRead(target.site, dump.left(TamanhoStringConfig));
+            noteSiteRead(target.site, dump);
         send(s, comandoTocarBeep(beep));
     });
     QObject::connect(session, &BoardSession::written, run, [run, session] {

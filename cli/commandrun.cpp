@@ -5,7 +5,6 @@
 #include "cli/helptexts.h"
 #include "config/configstring.h"
 #include "config/fileerror.h"
-#include "link/lazserial.h"
 
 #include <exception>
 
@@ -16,13 +15,11 @@ void CommandRun::step(const std::function<void()> &work)
     try {
         work();
     } catch (const CliError &e) {
-        fail(e.code(), e.message());
+        fail(e.code(), e.message(), e.hint());
     } catch (const FileError &e) {
         fail(UsoInvalido, QString::fromUtf8(e.what()));
     } catch (const ConversionError &e) {
         fail(UsoInvalido, QString::fromUtf8(e.what()));
-    } catch (const SerialPortError &e) {
-        fail(FalhaNaPlaca, QStringLiteral("Erro: Porta Serial não acessível!\n") + QString::fromUtf8(e.what()));
     } catch (const std::exception &e) {
         fail(FalhaNaPlaca, QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
     }
@@ -36,12 +33,12 @@ void CommandRun::finish(ExitCode code)
     Q_EMIT done(code);
 }
 
-void CommandRun::fail(ExitCode code, const QString &message)
+void CommandRun::fail(ExitCode code, const QString &message, CliError::Hint hint)
 {
     if (m_finished)
         return;
     printMessage(message);
-    if (code == UsoInvalido && message.startsWith(QStringLiteral("Falta")))
+    if (hint == CliError::Hint::Usage)
         printMessage(usageHint(m_command));
     finish(code);
 }

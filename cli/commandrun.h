@@ -26,9 +26,9 @@ public:
 
     void step(const std::function<void()> &work);
     void finish(ExitCode code);
-    // Prints the message on standard error and finishes with the status.
-    void fail(ExitCode code, const QString &message);
-    bool isFinished() const { return m_finished; }
+    // Prints the message on standard error, and how to use the command
+    // when the hint asks for it, and finishes with the status.
+    void fail(ExitCode code, const QString &message, CliError::Hint hint = CliError::Hint::None);
 
 Q_SIGNALS:
     void done(int code);

@@ -5,6 +5,7 @@
 #include "cli/boardchanges.h"
 #include "cli/boardverbs.h"
 #include "cli/commandrun.h"
+#include "cli/commandtable.h"
 #include "cli/configsource.h"
 #include "cli/console.h"
 #include "cli/settingvalues.h"
@@ -19,9 +20,7 @@
 
 #include "link/portlisting.h"
 
-namespace {
-
-ExitCode runPortas()
+void runPortas(CommandRun *run, const Invocation &)
 {
     QString out;
     for (const SystemPort &port : systemPorts())
@@ -29,7 +28,7 @@ ExitCode runPortas()
     if (out.isEmpty())
         printMessage(QStringLiteral("Nenhuma porta serial encontrada."));
     printResult(out);
-    return Concluido;
+    run->finish(Concluido);
 }
 
 void runMostrar(CommandRun *run, const Invocation &inv)
@@ -58,11 +57,13 @@ void runComparar(CommandRun *run, const Invocation &inv)
     });
 }
 
+namespace {
+
 ExitCode alterarArquivo(const QString &path, const QStringList &assignments, const Invocation &inv)
 {
     const bool novo = inv.has(QStringLiteral("novo"));
     if (assignments.isEmpty() && !novo)
-        throw usoInvalido(QStringLiteral("Falta ao menos um campo=valor para alterar."));
+        throw missingInUsage(QStringLiteral("Falta ao menos um campo=valor para alterar."));
     ConfigPlaca config;
     if (!novo) {
         // A short file would be written back whole, its missing settings
@@ -101,6 +102,8 @@ ChangeOptions changeOptions(const Invocation &inv)
     return options;
 }
 
+} // namespace
+
 // A file, as ever, or boards: sites of the book, ports, or --todas.
 void runAlterar(CommandRun *run, const Invocation &inv)
 {
@@ -112,11 +115,12 @@ void runAlterar(CommandRun *run, const Invocation &inv)
         run->finish(alterarArquivo(targets.first(), assignments, inv));
         return;
     }
-    if (all == !targets.isEmpty())
-        throw usoInvalido(all ? QStringLiteral("Com --todas, não dê nomes de repetidoras: só campo=valor.")
-                              : QStringLiteral("Falta o arquivo, a repetidora ou a porta a alterar."));
+    if (all && !targets.isEmpty())
+        throw usoInvalido(QStringLiteral("Com --todas, não dê nomes de repetidoras: só campo=valor."));
+    if (!all && targets.isEmpty())
+        throw missingInUsage(QStringLiteral("Falta o arquivo, a repetidora ou a porta a alterar."));
     if (assignments.isEmpty())
-        throw usoInvalido(QStringLiteral("Falta ao menos um campo=valor para alterar."));
+        throw missingInUsage(QStringLiteral("Falta ao menos um campo=valor para alterar."));
     if (inv.has(QStringLiteral("novo")))
         throw usoInvalido(QStringLiteral("--novo vale só para um arquivo."));
 
@@ -186,39 +190,7 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
                    options);
 }
 
-} // namespace
-
 void startCommand(CommandRun *run, const Invocation &inv)
 {
-    const QString &c = inv.command;
-    if (c == u"portas")
-        run->finish(runPortas());
-    else if (c == u"ler")
-        runLer(run, inv);
-    else if (c == u"gravar")
-        runGravar(run, inv);
-    else if (c == u"tocar")
-        runTocar(run, inv);
-    else if (c == u"mostrar")
-        runMostrar(run, inv);
-    else if (c == u"comparar")
-        runComparar(run, inv);
-    else if (c == u"alterar")
-        runAlterar(run, inv);
-    else if (c == u"restaurar")
-        runRestaurar(run, inv);
-    else if (c == u"backup")
-        runBackup(run, inv);
-    else if (c == u"repetidoras")
-        runRepetidoras(run, inv);
-    else if (c == u"verificar")
-        runVerificar(run, inv);
-    else if (c == u"certificado")
-        run->finish(runCertificado());
-    else if (c == u"confiar")
-        runConfiar(run, inv);
-    else if (c == u"esquecer")
-        run->finish(runEsquecer(inv));
-    else
-        throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(c));
+    commandNamed(inv.command).run(run, inv);
 }

@@ -93,9 +93,8 @@ void readConfigSources(CommandRun *run, const QStringList &sources,
         if (!boards.at(i))
             continue;
         const BoardTarget target = *boards.at(i);
-        openBoard(run, target.port, [reading, i, target, then](BoardSession *session, const QByteArray &line) {
+        openBoard(run, target.port, [reading, i, target, then](BoardSession *session, const QByteArray &dump) {
             session->close();
-            const QByteArray dump = line.left(TamanhoStringConfig);
             if (!target.site.isEmpty())
                 noteSiteRead(target.site, dump);
             reading->configs[i] = decodeBoardDump(dump, target.port);

@@ -18,20 +18,33 @@ enum ExitCode : int {
 class CliError : public std::runtime_error
 {
 public:
-    CliError(ExitCode code, const QString &message)
+    // Whether the message is followed by the hint on how to use the command.
+    enum class Hint { None, Usage };
+
+    CliError(ExitCode code, const QString &message, Hint hint = Hint::None)
         : std::runtime_error(message.toStdString())
         , m_code(code)
+        , m_hint(hint)
     {
     }
     ExitCode code() const { return m_code; }
     QString message() const { return QString::fromStdString(what()); }
+    Hint hint() const { return m_hint; }
 
 private:
     ExitCode m_code;
+    Hint m_hint;
 };
 
 // Bad usage or bad input.
 inline CliError usoInvalido(const QString &message)
 {
     return CliError(UsoInvalido, message);
+}
+
+// The command line lacks something the command needs: an argument, an
+// option, a value. How to use the command follows the message.
+inline CliError missingInUsage(const QString &message)
+{
+    return CliError(UsoInvalido, message, CliError::Hint::Usage);
 }

@@ -7,6 +7,7 @@
 #include "cli/console.h"
 #include "cli/helptexts.h"
 #include "config/appidentity.h"
+#include "words/linewords.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -22,9 +23,10 @@ int main(int argc, char *argv[])
     // (the board copies that gravar keeps).
     AppIdentity::apply();
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
+    installLineWords();
 
-    if (const QString why = argumentBytesProblem(given); !why.isEmpty()) {
-        printMessage(QStringLiteral("zunro-cli: ") + why);
+    if (const std::optional<QString> why = argumentBytesProblem(given)) {
+        printMessage(QStringLiteral("zunro-cli: ") + *why);
         return UsoInvalido;
     }
     Invocation invocation;

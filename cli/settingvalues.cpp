@@ -23,12 +23,12 @@ QString quotedBytes(QByteArrayView bytes)
     return QLatin1Char('"') + visibleText(bytes) + QLatin1Char('"');
 }
 
-// Why a text value breaks the field's limits; empty when it fits. A raw text
+// Why a text value breaks the field's limits; nothing when it fits. A raw text
 // field (the password) goes into the string unpadded, so it must fill its
 // width; a callsign wider than its bytes would push every later field.
 // Control characters are refused only where a person types them (typed):
 // a board may hold them, and its copy must go back as it was.
-QString textProblem(const ConfigField &f, const QByteArray &bytes, bool typed)
+std::optional<QString> textProblem(const ConfigField &f, const QByteArray &bytes, bool typed)
 {
     const QString name = f.name.toString();
     const QString value = QString::fromUtf8(bytes);
@@ -52,17 +52,17 @@ QString textProblem(const ConfigField &f, const QByteArray &bytes, bool typed)
             .arg(quotedBytes(bytes));
     if (typed) {
         for (const QChar c : value) {
-            if (TextRules::isBlankOrControl(c) && c != u' ')
+            if (TextRules::isControl(c.unicode()))
                 return QStringLiteral("%1 não aceita caracteres de controle").arg(name);
         }
     }
-    return {};
+    return std::nullopt;
 }
 
-QString numberProblem(const ConfigField &f, int value)
+std::optional<QString> numberProblem(const ConfigField &f, int value)
 {
     if (value >= f.minimum && value <= f.maximum)
-        return {};
+        return std::nullopt;
     return QStringLiteral("valor fora dos limites para %1: %2 (de %3 a %4)")
         .arg(f.name.toString())
         .arg(value)
@@ -104,8 +104,8 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment)
 
     if (isTextKind(field->kind)) {
         const QByteArray bytes = value.toUtf8();
-        if (const QString why = textProblem(*field, bytes, true); !why.isEmpty())
-            throw usoInvalido(capitalised(why) + QLatin1Char('.'));
+        if (const std::optional<QString> why = textProblem(*field, bytes, true))
+            throw usoInvalido(capitalised(*why) + QLatin1Char('.'));
         fieldValue<QByteArray>(config, *field) = bytes;
     } else if (field->kind == ConfigKind::Flag) {
         if (value == u"1" || value == u"sim")
@@ -124,8 +124,8 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment)
                                   .arg(name, quoted(value))
                                   .arg(field->minimum)
                                   .arg(field->maximum));
-        if (const QString why = numberProblem(*field, number); !why.isEmpty())
-            throw usoInvalido(capitalised(why) + QLatin1Char('.'));
+        if (const std::optional<QString> why = numberProblem(*field, number))
+            throw usoInvalido(capitalised(*why) + QLatin1Char('.'));
         fieldValue<int>(config, *field) = number;
     }
 }
@@ -133,13 +133,13 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment)
 void checkLimits(const ConfigPlaca &config)
 {
     for (const ConfigField &f : configFields) {
-        QString why;
+        std::optional<QString> why;
         if (isTextKind(f.kind))
             why = textProblem(f, fieldValue<QByteArray>(config, f), false);
         else if (f.kind != ConfigKind::Flag)
             why = numberProblem(f, fieldValue<int>(config, f));
-        if (!why.isEmpty())
-            throw usoInvalido(capitalised(why) + QLatin1Char('.'));
+        if (why)
+            throw usoInvalido(capitalised(*why) + QLatin1Char('.'));
     }
 }
 

@@ -18,7 +18,7 @@ namespace {
 
 bool mayBeSiteName(const QString &word)
 {
-    return !word.contains(u'/') && !word.contains(u'\\') && siteNameProblem(word).isEmpty();
+    return !word.contains(u'/') && !word.contains(u'\\') && !siteNameProblem(word);
 }
 
 std::optional<Site> findSite(const QString &word)
@@ -82,14 +82,34 @@ std::optional<SiteRecord> recordSiteRead(const QString &site, const QByteArray &
     return recordRead(siteHistoryFolder(site), dump, QDateTime::currentDateTime());
 }
 
+QString historyFailureText(HistoryStep step, const QString &site, const QString &why)
+{
+    QString text;
+    switch (step) {
+    case HistoryStep::KeepRead:
+        text = QStringLiteral("a leitura não pôde ser registrada no histórico");
+        break;
+    case HistoryStep::Keep:
+        text = QStringLiteral("o histórico não pôde ser registrado");
+        break;
+    case HistoryStep::Read:
+        text = QStringLiteral("o histórico não pôde ser lido");
+        break;
+    }
+    if (site.isEmpty())
+        text[0] = text[0].toUpper();
+    else
+        text = site + QStringLiteral(": ") + text;
+    return text + QStringLiteral(": ") + why;
+}
+
 std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &dump, bool required)
 {
     std::optional<SiteRecord> added;
     try {
         added = recordSiteRead(site, dump);
     } catch (const FileError &e) {
-        const QString message = site + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
-            + QString::fromUtf8(e.what());
+        const QString message = historyFailureText(HistoryStep::KeepRead, site, QString::fromUtf8(e.what()));
         if (required)
             throw usoInvalido(message
                               + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem "
@@ -111,23 +131,13 @@ void warnOfSkippedHistoryFiles(const QString &site)
                          .arg(site, QDir::toNativeSeparators(path)));
 }
 
-void noteSiteWrite(const QString &site, const QByteArray &sent)
-{
-    try {
-        recordWrite(siteHistoryFolder(site), sent, QDateTime::currentDateTime());
-    } catch (const FileError &e) {
-        printMessage(site + QStringLiteral(": a gravação não pôde ser registrada no histórico: ")
-                     + QString::fromUtf8(e.what()));
-    }
-}
-
 QString driftText(const QString &site)
 {
     SiteStatus status;
     try {
         status = siteStatus(siteRecords(siteHistoryFolder(site)));
     } catch (const FileError &e) {
-        return site + QStringLiteral(": o histórico não pôde ser lido: ") + QString::fromUtf8(e.what());
+        return historyFailureText(HistoryStep::Read, site, QString::fromUtf8(e.what()));
     }
     if (status.state != SiteState::Changed)
         return {};

@@ -44,9 +44,15 @@ std::optional<SiteRecord> recordSiteRead(const QString &site, const QByteArray &
 // the board. Returns the new record, if any.
 std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &dump, bool required = false);
 
-// Keeps what was written to a site's board; told on standard error when it
-// cannot be.
-void noteSiteWrite(const QString &site, const QByteArray &sent);
+// What could not be done with a site's history, as every command tells it:
+// "serra-145: a leitura não pôde ser registrada no histórico: WHY". Without
+// a site, the sentence starts the message.
+enum class HistoryStep {
+    KeepRead,  // a read could not be kept
+    Keep,      // a record, whichever, could not be kept
+    Read,      // the history could not be read
+};
+QString historyFailureText(HistoryStep step, const QString &site, const QString &why);
 
 // Says on standard error which files of the site's history are skipped,
 // because they are links or anything else than a regular file.

@@ -89,8 +89,7 @@ private:
             recordRead(folder, dump, QDateTime::currentDateTime());
         } catch (const FileError &e) {
             // The check still holds: it compares with what is on disk.
-            printMessage(check.site.name + QStringLiteral(": a leitura não pôde ser registrada no histórico: ")
-                         + QString::fromUtf8(e.what()));
+            printMessage(historyFailureText(HistoryStep::KeepRead, check.site.name, QString::fromUtf8(e.what())));
         }
         warnOfSkippedHistoryFiles(check.site.name);
         try {

@@ -13,10 +13,9 @@ namespace {
 
 NetworkAddress serverAddress(const QString &text, bool tlsOnly)
 {
-    QString why;
-    const std::optional<NetworkAddress> address = parseNetworkAddress(text, &why);
-    if (!address)
-        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(text, why));
+    if (const std::optional<QString> why = networkAddressProblem(text))
+        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(text, *why));
+    const std::optional<NetworkAddress> address = parseNetworkAddress(text);
     if (tlsOnly && !address->tls)
         throw usoInvalido(QStringLiteral("Porta %1: só um endereço com TLS (socket+tls:// ou rfc2217+tls://) tem "
                                          "certificado para confiar.")
@@ -26,7 +25,7 @@ NetworkAddress serverAddress(const QString &text, bool tlsOnly)
 
 } // namespace
 
-ExitCode runCertificado()
+void runCertificado(CommandRun *run, const Invocation &)
 {
     LocalIdentity identity;
     try {
@@ -38,7 +37,7 @@ ExitCode runCertificado()
     printMessage(QStringLiteral("Impressão digital SHA-256: %1\nCertificado: %2\n\n%3")
                      .arg(fingerprintText(sha256Fingerprint(identity.certificate)), identity.certificatePath,
                           allowingSteps(identity)));
-    return Concluido;
+    run->finish(Concluido);
 }
 
 void runConfiar(CommandRun *run, const Invocation &inv)
@@ -90,7 +89,7 @@ void runConfiar(CommandRun *run, const Invocation &inv)
     session->open(text);
 }
 
-ExitCode runEsquecer(const Invocation &inv)
+void runEsquecer(CommandRun *run, const Invocation &inv)
 {
     const NetworkAddress address = serverAddress(inv.arguments.at(0), false);
     ServerPins pins;
@@ -98,5 +97,5 @@ ExitCode runEsquecer(const Invocation &inv)
         printMessage(QStringLiteral("A impressão digital confiada do servidor %1 foi esquecida.").arg(address.server()));
     else
         printMessage(QStringLiteral("Nenhuma impressão digital guardada para o servidor %1.").arg(address.server()));
-    return Concluido;
+    run->finish(Concluido);
 }

@@ -11,11 +11,11 @@ class CommandRun;
 
 // certificado: the certificate in PEM on standard output; its fingerprint
 // and the steps that allow it at a site on standard error.
-ExitCode runCertificado();
+void runCertificado(CommandRun *run, const Invocation &inv);
 
 // confiar ENDEREÇO --impressao SHA256: connects, and pins the server once it
 // has presented a certificate with that fingerprint.
 void runConfiar(CommandRun *run, const Invocation &inv);
 
 // esquecer ENDEREÇO: drops the server's pin.
-ExitCode runEsquecer(const Invocation &inv);
+void runEsquecer(CommandRun *run, const Invocation &inv);

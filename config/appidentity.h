@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// Who the program is, for both the window and zunro-cli. The id names the
+// Who the program is, for both front ends. The id names the
 // folders where the program keeps its data and settings and never changes;
 // the title is only what the user reads.
 namespace AppIdentity {
@@ -11,8 +11,8 @@ namespace AppIdentity {
 // ~/.local/share/zunro-programmer, ~/.config/zunro-programmer on Linux.
 inline QString id() { return QStringLiteral("zunro-programmer"); }
 
-// The folder of the program's own settings, shared by the window and
-// zunro-cli: ~/.config/zunro-programmer on Linux.
+// The folder of the program's own settings, shared by both front ends:
+// ~/.config/zunro-programmer on Linux.
 QString configFolder();
 
 // The application title: the taskbar's text and every message box's title.

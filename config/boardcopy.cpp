@@ -2,6 +2,7 @@
 #include "config/boardcopy.h"
 
 #include "config/atomicwrite.h"
+#include "config/cwcallsign.h"
 #include "config/fileerror.h"
 
 #include <QDir>
@@ -10,8 +11,6 @@
 #include <QStandardPaths>
 
 namespace {
-
-constexpr qsizetype kCallsignBytes = 10;
 
 // Letters, digits, '-' and '_' pass on every file system; anything else
 // (separators, blanks, controls, undecodable bytes) becomes '_'.
@@ -62,7 +61,7 @@ QString boardCopyFolder()
 
 QString boardCopyName(QByteArrayView dump32, const QDateTime &when)
 {
-    QString callsign = fileNamePart(QString::fromUtf8(dump32.first(std::min(dump32.size(), kCallsignBytes))).trimmed());
+    QString callsign = fileNamePart(QString::fromUtf8(callsignField(dump32)).trimmed());
     if (callsign.isEmpty())
         callsign = QStringLiteral("placa");
     return callsign + QLatin1Char('-') + when.toString(QStringLiteral("yyyy-MM-dd-HHmmss")) + QLatin1String(".ro");

@@ -4,6 +4,7 @@
 #include "config/configfields.h"
 #include "config/configstring.h"
 #include "config/textrules.h"
+#include "config/utf8.h"
 
 #include <functional>
 
@@ -15,27 +16,6 @@ bool cwSendable(char c)
         || QByteArrayView("/.,?=-").contains(c);
 }
 
-// The length of the valid UTF-8 sequence at the start of bytes, or 0. Only
-// shortest forms of scalar values count, as QString::fromUtf8 takes them.
-qsizetype utf8SequenceLength(QByteArrayView bytes)
-{
-    const auto lead = static_cast<unsigned char>(bytes.front());
-    const qsizetype length = lead >= 0xc2 && lead <= 0xdf ? 2 : lead >= 0xe0 && lead <= 0xef ? 3
-                           : lead >= 0xf0 && lead <= 0xf4                                    ? 4
-                                                                                             : 0;
-    if (length == 0 || bytes.size() < length)
-        return 0;
-    for (qsizetype i = 1; i < length; ++i) {
-        if ((static_cast<unsigned char>(bytes[i]) & 0xc0) != 0x80)
-            return 0;
-    }
-    const auto second = static_cast<unsigned char>(bytes[1]);
-    const bool overlong = (lead == 0xe0 && second < 0xa0) || (lead == 0xf0 && second < 0x90);
-    const bool surrogate = lead == 0xed && second >= 0xa0;
-    const bool beyondUnicode = lead == 0xf4 && second >= 0x90;
-    return overlong || surrogate || beyondUnicode ? 0 : length;
-}
-
 // Walks the callsign character by character: each one's readable text and
 // whether CW sends it.
 void forEachCharacter(QByteArrayView bytes, const std::function<void(const QString &, bool)> &visit)
@@ -43,13 +23,13 @@ void forEachCharacter(QByteArrayView bytes, const std::function<void(const QStri
     while (!bytes.isEmpty()) {
         const char c = bytes.front();
         if (static_cast<unsigned char>(c) < 0x80) {
-            const bool control = TextRules::isControl(char16_t(c));
+            const bool control = TextRules::isControl(char32_t(c));
             visit(control ? QString(TextRules::controlPicture(char16_t(c))) : QString(QLatin1Char(c)),
                   cwSendable(c));
             bytes = bytes.sliced(1);
             continue;
         }
-        const qsizetype length = utf8SequenceLength(bytes);
+        const qsizetype length = Utf8::firstCharacter(bytes).length;
         if (length == 0) {
             const QString hex = QString::number(static_cast<unsigned char>(c), 16).toUpper();
             visit(QStringLiteral("\\x") + hex, false);

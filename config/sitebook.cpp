@@ -76,10 +76,10 @@ QByteArray SiteBook::text() const
     return (m_byteOrderMark ? ByteOrderMark.toByteArray() : QByteArray()) + m_lines.join('\n');
 }
 
-QString SiteBook::problem(const QString &name, const QString &address, const QString &except,
-                          const AddressCheck &check) const
+std::optional<QString> SiteBook::problem(const QString &name, const QString &address, const QString &except,
+                                         const AddressCheck &check) const
 {
-    if (QString why = siteNameProblem(name); !why.isEmpty())
+    if (std::optional<QString> why = siteNameProblem(name))
         return why;
     for (const Site &site : m_sites) {
         if (site.name != except && site.name.compare(name, Qt::CaseInsensitive) == 0)
@@ -94,9 +94,9 @@ void SiteBook::reparse()
     m_sites = parseSiteList(text(), {});
 }
 
-QString SiteBook::add(const QString &name, const QString &address, const AddressCheck &check)
+std::optional<QString> SiteBook::add(const QString &name, const QString &address, const AddressCheck &check)
 {
-    if (QString why = problem(name, address, QString(), check); !why.isEmpty())
+    if (std::optional<QString> why = problem(name, address, QString(), check))
         return why;
     // Lined up with the last site, as hand-written books usually are; a
     // file that uses CR LF gets CR LF.
@@ -124,23 +124,23 @@ QString SiteBook::add(const QString &name, const QString &address, const Address
     else
         m_lines << line << QByteArray();
     reparse();
-    return {};
+    return std::nullopt;
 }
 
-QString SiteBook::change(const QString &name, const QString &newName, const QString &newAddress,
-                         const AddressCheck &check)
+std::optional<QString> SiteBook::change(const QString &name, const QString &newName, const QString &newAddress,
+                                        const AddressCheck &check)
 {
     const std::optional<Site> site = find(name);
     if (!site)
         return QStringLiteral("a repetidora \"%1\" não está na lista.").arg(name);
-    if (QString why = problem(newName, newAddress, name, check); !why.isEmpty())
+    if (std::optional<QString> why = problem(newName, newAddress, name, check))
         return why;
     QByteArray &line = m_lines[site->line - 1];
     const Words w = wordsOf(line);
     line.replace(w.addressFrom, w.addressTo - w.addressFrom, newAddress.toUtf8());
     line.replace(w.nameFrom, w.nameTo - w.nameFrom, newName.toUtf8());
     reparse();
-    return {};
+    return std::nullopt;
 }
 
 bool SiteBook::remove(const QString &name)

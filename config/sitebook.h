@@ -28,18 +28,18 @@ public:
     // The file's bytes.
     QByteArray text() const;
 
-    // Each returns why it refused, in Portuguese, or an empty text once the
-    // book holds the change: the name and address are refused as a list's
-    // line would be, and a name already used by another site.
-    QString add(const QString &name, const QString &address, const AddressCheck &check);
-    QString change(const QString &name, const QString &newName, const QString &newAddress,
-                   const AddressCheck &check);
+    // Each returns why it refused, in Portuguese, or nothing once the book
+    // holds the change: the name and address are refused as a list's line
+    // would be, and a name already used by another site.
+    std::optional<QString> add(const QString &name, const QString &address, const AddressCheck &check);
+    std::optional<QString> change(const QString &name, const QString &newName, const QString &newAddress,
+                                  const AddressCheck &check);
     // False when there is no such site.
     bool remove(const QString &name);
 
 private:
-    QString problem(const QString &name, const QString &address, const QString &except,
-                    const AddressCheck &check) const;
+    std::optional<QString> problem(const QString &name, const QString &address, const QString &except,
+                                   const AddressCheck &check) const;
     void reparse();
 
     bool m_byteOrderMark = false;

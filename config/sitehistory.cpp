@@ -4,6 +4,7 @@
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
+#include "config/cwcallsign.h"
 #include "config/fileerror.h"
 #include "config/filekind.h"
 #include "config/ownfiles.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const QString kLastReadFile = QStringLiteral("ultima-leitura.txt");
-constexpr qsizetype kCallsignBytes = 10;
 // Records in one second of the names, three digits in the name.
 constexpr int kMaxSequence = 999;
 
@@ -252,7 +252,7 @@ SiteStatus statusAfterRead(const QList<SiteRecord> &records, QByteArrayView dump
 
 QString recordCallsign(QByteArrayView bytes)
 {
-    return visibleText(bytes.first(std::min(bytes.size(), kCallsignBytes)).toByteArray().trimmed());
+    return visibleText(callsignField(bytes).toByteArray().trimmed());
 }
 
 QString recordTimeText(const QDateTime &when)

@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-QString siteNameProblem(const QString &name)
+std::optional<QString> siteNameProblem(const QString &name)
 {
     static const QRegularExpression allowed(QStringLiteral("^[A-Za-z0-9_][A-Za-z0-9._-]*$"));
     if (!allowed.match(name).hasMatch())
@@ -27,7 +27,7 @@ QString siteNameProblem(const QString &name)
         return QStringLiteral("o nome \"%1\" é o de uma porta serial; onde vai uma porta, a porta seria usada no "
                               "lugar da repetidora. Escolha outro nome.")
             .arg(name);
-    return {};
+    return std::nullopt;
 }
 
 QString sameNameProblem(const QString &name, const QString &taken)
@@ -39,19 +39,19 @@ QString sameNameProblem(const QString &name, const QString &taken)
         .arg(name, taken);
 }
 
-QString siteAddressProblem(const QString &address, const AddressCheck &check)
+std::optional<QString> siteAddressProblem(const QString &address, const AddressCheck &check)
 {
     if (address.isEmpty())
         return QStringLiteral("falta a porta.");
     const bool oneWord = std::none_of(address.begin(), address.end(), [](QChar c) {
-        return TextRules::isBlankOrControl(c) || c == QChar(0x7f) || c == u'#';
+        return TextRules::isBlankOrControl(c) || TextRules::isControl(c.unicode()) || c == u'#';
     });
     if (!oneWord)
         return QStringLiteral("a porta \"%1\" não pode ter espaços, \"#\" nem caracteres de controle.")
             .arg(address);
-    if (const QString why = check ? check(address) : QString(); !why.isEmpty())
-        return QStringLiteral("porta %1: %2").arg(address, why);
-    return {};
+    if (const std::optional<QString> why = check ? check(address) : std::nullopt)
+        return QStringLiteral("porta %1: %2").arg(address, *why);
+    return std::nullopt;
 }
 
 QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check)
@@ -76,12 +76,12 @@ QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check)
         if (words.size() > 2)
             throw SiteListError(lineNumber, QStringLiteral("esperados um nome e uma porta, há texto a mais: \"%1\".")
                                                 .arg(words.mid(2).join(u' ')));
-        if (const QString why = siteNameProblem(words.first()); !why.isEmpty())
-            throw SiteListError(lineNumber, why);
+        if (const std::optional<QString> why = siteNameProblem(words.first()))
+            throw SiteListError(lineNumber, *why);
         if (const auto taken = names.constFind(words.first().toLower()); taken != names.cend())
             throw SiteListError(lineNumber, sameNameProblem(words.first(), *taken));
-        if (const QString why = check ? check(words.at(1)) : QString(); !why.isEmpty())
-            throw SiteListError(lineNumber, QStringLiteral("porta %1: %2").arg(words.at(1), why));
+        if (const std::optional<QString> why = check ? check(words.at(1)) : std::nullopt)
+            throw SiteListError(lineNumber, QStringLiteral("porta %1: %2").arg(words.at(1), *why));
         names.insert(words.first().toLower(), words.first());
         sites.append({words.at(0), words.at(1), lineNumber});
     }

@@ -8,9 +8,10 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
-// A list of boards by name: "NOME  ENDEREÇO", one a line, as zunro-cli's
-// backup lists and the site book share it. A name becomes part of file and
+// A list of boards by name: "NOME  ENDEREÇO", one a line, as the backup
+// lists and the site book share it. A name becomes part of file and
 // folder names, so it may hold letters, digits, ".", "_" and "-" only, must
 // not begin with "." or "-", holds at most MaxSiteNameLength characters, and
 // is used once, whatever its case: on a file system that does not tell
@@ -34,9 +35,9 @@ public:
     using LineError::LineError;
 };
 
-// Why an address cannot be used, in Portuguese, or an empty text. The
-// lists know nothing of networks: the board link gives its own check.
-using AddressCheck = std::function<QString(const QString &address)>;
+// Why an address cannot be used, in Portuguese, or nothing. The lists know
+// nothing of networks: the board link gives its own check.
+using AddressCheck = std::function<std::optional<QString>(const QString &address)>;
 
 // Room for a site's history folder, and for a backup's file name after it,
 // on every file system.
@@ -45,16 +46,16 @@ inline constexpr qsizetype MaxSiteNameLength = 64;
 // The byte-order mark that some editors put at the start of a text file.
 inline constexpr QByteArrayView ByteOrderMark("\xef\xbb\xbf");
 
-// Why the name cannot be a site's name, or an empty text.
-QString siteNameProblem(const QString &name);
+// Why the name cannot be a site's name, or nothing.
+std::optional<QString> siteNameProblem(const QString &name);
 
 // Why a name cannot join sites that already hold `taken`: the same name,
 // or one that differs only in case.
 QString sameNameProblem(const QString &name, const QString &taken);
 
-// Why the address cannot stand in a list, or an empty text: it must be one
-// word without "#" or control characters, and pass the check.
-QString siteAddressProblem(const QString &address, const AddressCheck &check);
+// Why the address cannot stand in a list, or nothing: it must be one word
+// without "#" or control characters, and pass the check.
+std::optional<QString> siteAddressProblem(const QString &address, const AddressCheck &check);
 
 // The sites of a list, in order; an empty list gives none. Throws
 // SiteListError for the first line that cannot be taken.

@@ -2,6 +2,7 @@
 #include "config/visibletext.h"
 
 #include "config/textrules.h"
+#include "config/utf8.h"
 
 namespace {
 
@@ -13,12 +14,12 @@ void appendEscape(QString &out, unsigned char byte)
     out += QChar(hex[byte & 0xf]);
 }
 
-// C0, DEL and C1: what terminals act on. Line and paragraph separators
-// break a dialog's line as a line feed does; format marks are invisible and
-// some of them reorder what follows (U+202E).
+// The controls, C0, DEL and C1: what terminals act on. Line and paragraph
+// separators break a dialog's line as a line feed does; format marks are
+// invisible and some of them reorder what follows (U+202E).
 bool acts(char32_t c)
 {
-    if (c < 0x20 || (c >= 0x7f && c <= 0x9f))
+    if (TextRules::isControl(c) || TextRules::isC1Control(c))
         return true;
     switch (QChar::category(c)) {
     case QChar::Other_Format:
@@ -36,50 +37,6 @@ void appendEscapes(QString &out, QByteArrayView utf8)
         appendEscape(out, static_cast<unsigned char>(byte));
 }
 
-// The length of the valid UTF-8 character at the start of s, or 0. Strict:
-// no overlong forms, no surrogates, nothing above U+10FFFF.
-qsizetype utf8Length(QByteArrayView s, char32_t *codePoint)
-{
-    const auto at = [&](qsizetype i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char lead = at(0);
-    qsizetype length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (lead < 0x80) {
-        *codePoint = lead;
-        return 1;
-    }
-    if (lead >= 0xc2 && lead <= 0xdf) {
-        length = 2;
-        *codePoint = lead & 0x1f;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-        length = 3;
-        *codePoint = lead & 0x0f;
-        if (lead == 0xe0)
-            low = 0xa0;
-        else if (lead == 0xed)
-            high = 0x9f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-        length = 4;
-        *codePoint = lead & 0x07;
-        if (lead == 0xf0)
-            low = 0x90;
-        else if (lead == 0xf4)
-            high = 0x8f;
-    } else {
-        return 0;
-    }
-    if (s.size() < length)
-        return 0;
-    for (qsizetype i = 1; i < length; ++i) {
-        const unsigned char c = at(i);
-        if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xbf))
-            return 0;
-        *codePoint = (*codePoint << 6) | (c & 0x3f);
-    }
-    return length;
-}
-
 } // namespace
 
 QString visibleText(QByteArrayView bytes)
@@ -87,8 +44,7 @@ QString visibleText(QByteArrayView bytes)
     QString out;
     out.reserve(bytes.size());
     while (!bytes.isEmpty()) {
-        char32_t c = 0;
-        const qsizetype length = utf8Length(bytes, &c);
+        const auto [length, c] = Utf8::firstCharacter(bytes);
         if (length == 0) {
             appendEscape(out, static_cast<unsigned char>(bytes.front()));
             bytes = bytes.sliced(1);

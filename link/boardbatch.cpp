@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/boardbatch.h"
 
-#include "config/configstring.h"
 #include "link/fingerprint.h"
 
 #include <QDir>
@@ -113,7 +112,7 @@ void BoardBatch::startMore()
         });
         connect(session, &BoardSession::dumpReady, this, [this, session, i](const QByteArray &dump) {
             ended(session);
-            Q_EMIT boardRead(i, dump.left(TamanhoStringConfig));
+            Q_EMIT boardRead(i, dump);
         });
         connect(session, &BoardSession::failed, this,
                 [this, session, i](BoardSession::Failure failure, const QString &message) {

@@ -11,7 +11,7 @@ namespace {
 
 QString openFailure(const QString &why)
 {
-    return QStringLiteral("Erro: Porta Serial não acessível!\n") + why;
+    return portaNaoAcessivelMensagem() + QLatin1Char('\n') + why;
 }
 
 QString lostMessage(const QString &device, const QString &reason)
@@ -39,6 +39,11 @@ QString silenceHint(const QString &device)
 }
 
 } // namespace
+
+QString portaNaoAcessivelMensagem()
+{
+    return QStringLiteral("Erro: Porta Serial não acessível!");
+}
 
 QString semComunicacaoMensagem(const QString &device)
 {

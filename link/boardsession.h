@@ -12,8 +12,22 @@
 
 #include <chrono>
 
+// link/ is the board's line and everything on it: the serial component and
+// the network lines, the session, writes and batches, the log's store, TLS
+// trust. No widgets.
+//
+// Errors: what goes wrong on the way (a line, a session, a write, a batch)
+// comes once, from the event loop, as a signal that carries a failure enum
+// and the facts (BoardSession::failed(), BoardWrite::Outcome,
+// BoardWriteBatch::Result); a call that cannot do its job at once throws
+// this folder's exceptions (SerialPortError, IdentityError, PinFileError)
+// or config/'s FileError. A check returns std::optional<QString>: the
+// reason, or nothing (portNameProblem(), networkAddressProblem()). The
+// messages tell what happened; what the user can do about it, where only a
+// front end knows how, is a LineAdvice that the front end words.
+
 // One board on one line, from its opening to its closing: the only code that
-// drives the board's port, for the window and for zunro-cli alike.
+// drives the board's port, for both front ends alike.
 //
 //   Closed ──open()──▶ Opening ──▶ WaitingForDump ──▶ Connected ⇄ Writing
 //                                                        │
@@ -66,9 +80,12 @@ public:
     Q_ENUM(Failure)
 
     static constexpr std::chrono::milliseconds OpenTimeout{5000};
-    // Ten one-second ticks and half of the eleventh, so that the window's
-    // eleventh tick, a little early or late, always finds it decided.
-    static constexpr std::chrono::milliseconds DumpTimeout{10500};
+    // A board sends its dump within ten seconds of seeing its port open;
+    // half a second more covers the line's own delays (a USB adapter's
+    // latency, a serial server's buffering), so that a board that keeps
+    // its time is never cut short.
+    static constexpr std::chrono::milliseconds BoardGreetingTime{10000};
+    static constexpr std::chrono::milliseconds DumpTimeout = BoardGreetingTime + std::chrono::milliseconds{500};
     static constexpr std::chrono::milliseconds WriteTimeout{5000};
     // Between closing and opening again to read the board back: the board
     // greets again only once it has seen the port closed for a moment.
@@ -125,7 +142,8 @@ Q_SIGNALS:
     // The line was closed to be opened once more (see above): the server
     // took the connection but the board did not greet.
     void retrying();
-    // The configuration string of the dump of an opening by open().
+    // The configuration string of the dump of an opening by open(): its
+    // TamanhoStringConfig bytes, nothing of the line around it.
     void dumpReady(const QByteArray &config);
     // The same of an opening by verify().
     void verified(const QByteArray &config);
@@ -176,6 +194,10 @@ private:
     QTimer m_writeTimer;
     quint64 m_generation = 0;     // outcomes queued for an earlier opening are dropped
 };
+
+// The first line of the message of a port that would not open; alone, the
+// message of a write that found the port closed.
+QString portaNaoAcessivelMensagem();
 
 // The message of a wait for the dump that timed out, naming the port.
 QString semComunicacaoMensagem(const QString &device);

@@ -30,7 +30,7 @@ std::optional<QString> keepBoardBeforeWrite(QByteArrayView dump, const QString &
 {
     const QDateTime now = QDateTime::currentDateTime();
     if (site.isEmpty())
-        return saveBoardCopy(boardCopyFolder(), dump.first(std::min(dump.size(), TamanhoStringConfig)), now);
+        return saveBoardCopy(boardCopyFolder(), dump, now);
     const std::optional<SiteRecord> record = recordRead(siteHistoryFolder(site), dump, now);
     return record ? std::optional(record->path) : std::nullopt;
 }
@@ -68,13 +68,7 @@ void BoardWrite::onWritten()
     if (!m_running || m_written)
         return;
     m_written = true;
-    if (!m_site.isEmpty()) {
-        try {
-            recordWrite(siteHistoryFolder(m_site), m_sent, QDateTime::currentDateTime());
-        } catch (const FileError &e) {
-            m_historyProblems << QString::fromUtf8(e.what());
-        }
-    }
+    keepInHistory([this](const QString &folder) { recordWrite(folder, m_sent, QDateTime::currentDateTime()); });
     if (!m_readBack) {
         finish(Outcome::Sent);
         return;
@@ -87,14 +81,19 @@ void BoardWrite::onReadBack(const QByteArray &config)
     if (!m_running || !m_written)
         return;
     m_boardHolds = config;
-    if (!m_site.isEmpty()) {
-        try {
-            recordRead(siteHistoryFolder(m_site), config, QDateTime::currentDateTime());
-        } catch (const FileError &e) {
-            m_historyProblems << QString::fromUtf8(e.what());
-        }
-    }
+    keepInHistory([&config](const QString &folder) { recordRead(folder, config, QDateTime::currentDateTime()); });
     finish(config == m_sent ? Outcome::Kept : Outcome::NotKept);
+}
+
+void BoardWrite::keepInHistory(const std::function<void(const QString &folder)> &keep)
+{
+    if (m_site.isEmpty())
+        return;
+    try {
+        keep(siteHistoryFolder(m_site));
+    } catch (const FileError &e) {
+        m_historyProblems << QString::fromUtf8(e.what());
+    }
 }
 
 void BoardWrite::onFailed(const QString &message)

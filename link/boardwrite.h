@@ -7,12 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class BoardSession;
 
-// The one way a configuration goes to a board, for the window and zunro-cli
-// alike. In order:
+// The one way a configuration goes to a board, for both front ends alike.
+// In order:
 //   1. checkWrite(): what must be decided before anything is sent;
 //   2. keepBoardBeforeWrite(): what the board held, kept before its first
 //      write of a connection;
@@ -90,6 +91,9 @@ private:
     void onWritten();
     void onReadBack(const QByteArray &config);
     void onFailed(const QString &message);
+    // Keeps a record in the site's history, if any; one that cannot be kept
+    // is a history problem, and the write stands.
+    void keepInHistory(const std::function<void(const QString &folder)> &keep);
     void finish(Outcome outcome);
 
     BoardSession *m_session;

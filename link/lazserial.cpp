@@ -50,11 +50,9 @@ void TLazSerial::open()
         m_line.release()->deleteLater();
     }
     if (portKind(m_device) == PortKind::Network) {
-        QString why;
-        const std::optional<NetworkAddress> address = parseNetworkAddress(m_device, &why);
-        if (!address)
-            throw SerialPortError(QStringLiteral("Porta %1: %2").arg(m_device, why).toStdString());
-        m_line = std::make_unique<NetworkLine>(*address, m_device);
+        if (const std::optional<QString> why = networkAddressProblem(m_device))
+            throw SerialPortError(QStringLiteral("Porta %1: %2").arg(m_device, *why).toStdString());
+        m_line = std::make_unique<NetworkLine>(*parseNetworkAddress(m_device), m_device);
     } else {
         m_line = std::make_unique<SerialDeviceLine>(m_device);
     }
@@ -78,8 +76,6 @@ void TLazSerial::open()
 
 void TLazSerial::onReady()
 {
-    Q_EMIT status(StatusReason::HR_Connect, m_device);
-    // A receiver of the status may have closed it again.
     m_active = m_line && m_line->isOpen();
 }
 

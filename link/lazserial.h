@@ -33,7 +33,6 @@ public:
     // Why status() was emitted; the window only looks at isActive().
     enum class StatusReason {
         HR_SerialClose,
-        HR_Connect,
     };
     Q_ENUM(StatusReason)
 
@@ -45,8 +44,7 @@ public:
     QString device() const;
     void setDevice(const QString &device);
 
-    // True exactly while the port is open; during an opening it turns true
-    // only after status(HR_Connect) has been emitted.
+    // True exactly while the port is open.
     bool isActive() const;
     // A network line is being set up.
     bool isOpening() const;
@@ -89,9 +87,9 @@ Q_SIGNALS:
     void rxData();
     // Some of the written bytes have left.
     void bytesWritten();
-    // The port opened or closed. A line that goes away while open (an
-    // unplugged adapter, a server that stopped) closes the port once and
-    // emits status(HR_SerialClose) with the reason as value.
+    // The port closed. A line that goes away while open (an unplugged
+    // adapter, a server that stopped) closes the port once and emits
+    // status(HR_SerialClose) with the reason as value.
     void status(TLazSerial::StatusReason reason, const QString &value);
     // A network opening has finished: the port is open.
     void opened();

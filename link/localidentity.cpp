@@ -181,8 +181,8 @@ LocalIdentity loadOrMakeIdentity(const QString &folderGiven)
         } catch (const FileError &e) {
             refuse(QString::fromUtf8(e.what()));
         }
-        // The window and zunro-cli may both need it for the first time at
-        // once: one makes it, the other then finds it made.
+        // Both front ends may need it for the first time at once: one
+        // makes it, the other then finds it made.
         QLockFile lock(QDir(folder).filePath(QStringLiteral("identidade.lock")));
         if (!lock.tryLock(kLockWaitMs))
             refuse(QStringLiteral("Outro programa está criando o certificado deste computador em \"%1\"; "

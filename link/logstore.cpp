@@ -2,6 +2,7 @@
 #include "link/logstore.h"
 
 #include "config/textrules.h"
+#include "config/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,37 +10,6 @@
 namespace {
 
 constexpr char16_t kReplacement = 0xfffd;
-
-struct Lead
-{
-    int need = 0; // continuation bytes; -1: the byte begins no sequence
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    char32_t bits = 0;
-};
-
-// Well-formed UTF-8 only: no overlong forms, no surrogates, nothing past
-// U+10FFFF; the bounds of the second byte say so.
-Lead leadOf(unsigned char b)
-{
-    if (b < 0x80)
-        return {0, 0x80, 0xbf, b};
-    if (b < 0xc2)
-        return {-1};
-    if (b < 0xe0)
-        return {1, 0x80, 0xbf, char32_t(b & 0x1f)};
-    if (b < 0xf0) {
-        const unsigned char low = b == 0xe0 ? 0xa0 : 0x80;
-        const unsigned char high = b == 0xed ? 0x9f : 0xbf;
-        return {2, low, high, char32_t(b & 0x0f)};
-    }
-    if (b < 0xf5) {
-        const unsigned char low = b == 0xf0 ? 0x90 : 0x80;
-        const unsigned char high = b == 0xf4 ? 0x8f : 0xbf;
-        return {3, low, high, char32_t(b & 0x07)};
-    }
-    return {-1};
-}
 
 void decodeInto(QString &out, QByteArrayView raw)
 {
@@ -55,7 +25,7 @@ void decodeInto(QString &out, QByteArrayView raw)
             p = q;
             continue;
         }
-        const Lead lead = leadOf(*p++);
+        const Utf8::Lead lead = Utf8::leadOf(*p++);
         if (lead.need < 0) {
             out.append(QChar(kReplacement));
             continue;
@@ -90,7 +60,7 @@ bool LogStore::Utf8State::step(unsigned char byte)
         high = 0xbf;
         return false;
     }
-    const Lead lead = leadOf(byte);
+    const Utf8::Lead lead = Utf8::leadOf(byte);
     need = std::max(lead.need, 0);
     low = lead.low;
     high = lead.high;

@@ -5,16 +5,19 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <variant>
+
 namespace {
 
 const QString kUsage = QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA "
                                       "(com TLS: socket+tls:// ou rfc2217+tls://).");
 
-std::optional<NetworkAddress> refuse(QString *why, const QString &reason)
+// The address, or why it is malformed.
+using Reading = std::variant<NetworkAddress, QString>;
+
+Reading refuse(const QString &reason)
 {
-    if (why)
-        *why = QStringLiteral("endereço de rede malformado: ") + reason + kUsage;
-    return std::nullopt;
+    return QStringLiteral("endereço de rede malformado: ") + reason + kUsage;
 }
 
 bool isAsciiAlnum(QChar c)
@@ -50,6 +53,8 @@ bool allDigitsAndDots(QStringView host)
     return true;
 }
 
+Reading readNetworkAddress(QStringView text);
+
 } // namespace
 
 QString NetworkAddress::server() const
@@ -58,12 +63,30 @@ QString NetworkAddress::server() const
     return shownHost + QLatin1Char(':') + QString::number(port);
 }
 
-std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why)
+std::optional<NetworkAddress> parseNetworkAddress(QStringView text)
+{
+    const Reading reading = readNetworkAddress(text);
+    if (const auto *address = std::get_if<NetworkAddress>(&reading))
+        return *address;
+    return std::nullopt;
+}
+
+std::optional<QString> networkAddressProblem(QStringView text)
+{
+    const Reading reading = readNetworkAddress(text);
+    if (const auto *why = std::get_if<QString>(&reading))
+        return *why;
+    return std::nullopt;
+}
+
+namespace {
+
+Reading readNetworkAddress(QStringView text)
 {
     text = text.trimmed();
     const qsizetype schemeEnd = text.indexOf(u"://");
     if (schemeEnd < 0)
-        return refuse(why, QStringLiteral("falta o esquema"));
+        return refuse(QStringLiteral("falta o esquema"));
 
     NetworkAddress address;
     QStringView scheme = text.first(schemeEnd);
@@ -76,7 +99,7 @@ std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why
     else if (scheme.compare(u"rfc2217", Qt::CaseInsensitive) == 0)
         address.mode = NetworkAddress::Mode::Rfc2217;
     else
-        return refuse(why, QStringLiteral("esquema \"%1\" desconhecido").arg(text.first(schemeEnd)));
+        return refuse(QStringLiteral("esquema \"%1\" desconhecido").arg(text.first(schemeEnd)));
 
     const QStringView rest = text.sliced(schemeEnd + 3);
     QStringView host;
@@ -84,32 +107,32 @@ std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why
     if (rest.startsWith(u'[')) {
         const qsizetype close = rest.indexOf(u']');
         if (close < 0)
-            return refuse(why, QStringLiteral("falta o \"]\" do endereço IPv6"));
+            return refuse(QStringLiteral("falta o \"]\" do endereço IPv6"));
         host = rest.sliced(1, close - 1);
         const QStringView after = rest.sliced(close + 1);
         if (!after.startsWith(u':'))
-            return refuse(why, QStringLiteral("falta a porta"));
+            return refuse(QStringLiteral("falta a porta"));
         port = after.sliced(1);
         const QHostAddress ip(host.toString());
         if (host.isEmpty() || ip.protocol() != QAbstractSocket::IPv6Protocol || host.contains(u'%'))
-            return refuse(why, QStringLiteral("\"%1\" não é um endereço IPv6").arg(host));
+            return refuse(QStringLiteral("\"%1\" não é um endereço IPv6").arg(host));
         address.host = ip.toString();
     } else {
         const qsizetype colon = rest.lastIndexOf(u':');
         if (colon < 0)
-            return refuse(why, QStringLiteral("falta a porta"));
+            return refuse(QStringLiteral("falta a porta"));
         host = rest.first(colon);
         port = rest.sliced(colon + 1);
         if (host.isEmpty())
-            return refuse(why, QStringLiteral("falta o host"));
+            return refuse(QStringLiteral("falta o host"));
         if (host.contains(u':'))
-            return refuse(why, QStringLiteral("um endereço IPv6 vai entre colchetes, como [::1]"));
+            return refuse(QStringLiteral("um endereço IPv6 vai entre colchetes, como [::1]"));
         if (allDigitsAndDots(host)) {
             const QHostAddress ip(host.toString());
             if (ip.protocol() != QAbstractSocket::IPv4Protocol || host.count(u'.') != 3)
-                return refuse(why, QStringLiteral("\"%1\" não é um endereço IPv4").arg(host));
+                return refuse(QStringLiteral("\"%1\" não é um endereço IPv4").arg(host));
         } else if (!isHostName(host)) {
-            return refuse(why, QStringLiteral("\"%1\" não é um nome de host").arg(host));
+            return refuse(QStringLiteral("\"%1\" não é um nome de host").arg(host));
         }
         address.host = host.toString();
     }
@@ -120,9 +143,11 @@ std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why
     for (const QChar c : port)
         digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
     if (port.isEmpty())
-        return refuse(why, QStringLiteral("falta a porta"));
+        return refuse(QStringLiteral("falta a porta"));
     if (!digitsOnly || !ok || number < 1 || number > 65535)
-        return refuse(why, QStringLiteral("a porta \"%1\" não é um número de 1 a 65535").arg(port));
+        return refuse(QStringLiteral("a porta \"%1\" não é um número de 1 a 65535").arg(port));
     address.port = quint16(number);
     return address;
 }
+
+} // namespace

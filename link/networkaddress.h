@@ -31,5 +31,8 @@ struct NetworkAddress
 
 // portKind() lives with the lists of sites, which need it too.
 
-// The address, or nullopt with why it is malformed, in Portuguese, in `why`.
-std::optional<NetworkAddress> parseNetworkAddress(QStringView text, QString *why = nullptr);
+// The address, or nullopt when the text is no well-formed one.
+std::optional<NetworkAddress> parseNetworkAddress(QStringView text);
+
+// Why the text is no well-formed address, in Portuguese, or nothing.
+std::optional<QString> networkAddressProblem(QStringView text);

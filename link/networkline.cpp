@@ -3,6 +3,7 @@
 
 #include "config/visibletext.h"
 #include "link/fingerprint.h"
+#include "link/lineadvice.h"
 #include "link/localidentity.h"
 #include "link/serverpins.h"
 
@@ -99,13 +100,13 @@ NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QOb
 
 NetworkLine::~NetworkLine()
 {
-    m_phase = Phase::Closed;
+    m_stage = Stage::Closed;
     abortSocket();
 }
 
 void NetworkLine::begin()
 {
-    if (m_phase != Phase::Closed)
+    if (m_stage != Stage::Closed)
         return;
     m_failure.clear();
     m_serverUnknown = false;
@@ -115,7 +116,7 @@ void NetworkLine::begin()
     m_segments.clear();
     m_wireWritten = 0;
     m_encryptedWire = 0;
-    m_connected = m_tlsStarted = m_encrypted = m_accepted = m_judged = m_pinnedAtStart = false;
+    m_accepted = m_judged = m_pinnedAtStart = false;
     m_fromServer = 0;
     m_refusal = Refusal::None;
     m_pin.reset();
@@ -145,7 +146,7 @@ void NetworkLine::begin()
         m_tls->setSslConfiguration(tls);
     }
 
-    m_phase = Phase::Opening;
+    m_stage = Stage::Connecting;
     // A failure that the socket finds at once is told as a local port's is:
     // closed, with failure() saying why, and no signal.
     m_beginning = true;
@@ -158,9 +159,9 @@ void NetworkLine::begin()
 void NetworkLine::close()
 {
     const bool wasOpen = isOpen();
-    const bool endsCleanly = m_phase == Phase::Open && m_segments.empty()
+    const bool endsCleanly = m_stage == Stage::Open && m_segments.empty()
         && m_socket->state() == QAbstractSocket::ConnectedState;
-    m_phase = Phase::Closed;
+    m_stage = Stage::Closed;
     ++m_openings;
     m_quiet.stop();
     if (endsCleanly) {
@@ -194,7 +195,7 @@ qint64 NetworkLine::bytesAvailable() const
 
 qint64 NetworkLine::bytesToWrite() const
 {
-    if (m_phase != Phase::Open)
+    if (m_stage != Stage::Open)
         return 0;
     qint64 pending = m_session ? m_session->heldSize() : 0;
     for (const Segment &s : m_segments)
@@ -204,9 +205,9 @@ qint64 NetworkLine::bytesToWrite() const
 
 QString NetworkLine::openingStage() const
 {
-    if (m_phase != Phase::Opening || !m_connected)
+    if (!connected())
         return {};
-    if (m_tls && m_tlsStarted && !m_encrypted)
+    if (m_tls && tlsStarted() && !encrypted())
         return m_pinnedAtStart ? plainPinnedServer()
                                : QStringLiteral("o servidor aceitou a conexão, mas não respondeu ao TLS. A porta pode "
                                                 "ser de TCP simples: use socket:// ou rfc2217://.");
@@ -230,7 +231,7 @@ qint64 NetworkLine::readData(char *data, qint64 maxSize)
 
 qint64 NetworkLine::writeData(const char *data, qint64 size)
 {
-    if (m_phase != Phase::Open)
+    if (m_stage != Stage::Open)
         return -1;
     if (!m_session) {
         sendWire(QByteArray(data, size), size);
@@ -239,14 +240,14 @@ qint64 NetworkLine::writeData(const char *data, qint64 size)
         m_session->send(QByteArrayView(data, size));
         sendWire(m_session->takeOutgoing(), size - (m_session->heldSize() - heldBefore));
     }
-    return m_phase == Phase::Open ? size : -1;
+    return m_stage == Stage::Open ? size : -1;
 }
 
 void NetworkLine::onConnected()
 {
-    if (m_phase != Phase::Opening)
+    if (!isOpening())
         return;
-    m_connected = true;
+    m_stage = m_tls ? Stage::Listening : Stage::Negotiating;
     // A command of a few bytes must not wait for the acknowledgement of the
     // previous one (Nagle).
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -275,7 +276,7 @@ void NetworkLine::onConnected()
 
 void NetworkLine::becomeOpen()
 {
-    m_phase = Phase::Open;
+    m_stage = Stage::Open;
     QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
     Q_EMIT ready();
     // What the board sent while the line was being set up is the start of
@@ -283,7 +284,7 @@ void NetworkLine::becomeOpen()
     // line open, as a local port announces what waits in it.
     const quint64 opening = m_openings;
     QTimer::singleShot(0, this, [this, opening] {
-        if (m_openings != opening || m_phase != Phase::Open)
+        if (m_openings != opening || m_stage != Stage::Open)
             return;
         if (!m_received.isEmpty())
             Q_EMIT readyRead();
@@ -294,26 +295,26 @@ void NetworkLine::becomeOpen()
 
 void NetworkLine::onReadyRead()
 {
-    if (m_phase == Phase::Closed)
+    if (m_stage == Stage::Closed)
         return;
-    if (m_tls && m_phase == Phase::Opening && !m_tlsStarted && m_socket->bytesAvailable() > 0) {
+    if (m_tls && isOpening() && !tlsStarted() && m_socket->bytesAvailable() > 0) {
         fail(m_pinnedAtStart ? plainPinnedServer() + QStringLiteral(" Nada foi enviado a ele.")
                              : QStringLiteral("o servidor falou antes do TLS, como faz uma porta de TCP simples. Use "
                                               "socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor. Nada "
                                               "foi enviado a ele."));
         return;
     }
-    if (m_tls && m_phase == Phase::Opening && !m_encrypted)
+    if (m_tls && isOpening() && !encrypted())
         return; // read once the server is trusted
     // Only a server that has taken our certificate sends anything.
-    if (m_phase == Phase::Opening && m_tls && !m_accepted && m_socket->bytesAvailable() > 0) {
+    if (isOpening() && m_tls && !m_accepted && m_socket->bytesAvailable() > 0) {
         onServerAccepted();
-        if (m_phase != Phase::Opening)
+        if (!isOpening())
             return; // open: what waits is announced from the event loop
     }
-    const qsizetype cap = m_phase == Phase::Opening ? MaxBeforeReady : MaxUnread;
+    const qsizetype cap = isOpening() ? MaxBeforeReady : MaxUnread;
     if (m_received.size() >= cap) {
-        if (m_phase == Phase::Opening)
+        if (isOpening())
             fail(QStringLiteral("o servidor enviou dados demais sem preparar a porta serial. Confira se "
                                 "ele fala RFC 2217 (telnet) ou use socket://."));
         return; // read again once the board's bytes are taken
@@ -328,7 +329,7 @@ void NetworkLine::onReadyRead()
         m_received += m_session->takeData();
         // A FLOWCONTROL-RESUME sends the held bytes with the answers.
         sendWire(m_session->takeOutgoing(), heldBefore - m_session->heldSize());
-        if (m_phase == Phase::Opening) {
+        if (isOpening()) {
             if (m_session->state() == Rfc2217Session::State::Ready)
                 becomeOpen();
             else if (m_session->state() == Rfc2217Session::State::Failed)
@@ -338,20 +339,20 @@ void NetworkLine::onReadyRead()
             return;
         }
     }
-    if (m_phase == Phase::Open && !m_received.isEmpty())
+    if (m_stage == Stage::Open && !m_received.isEmpty())
         Q_EMIT readyRead();
 }
 
 void NetworkLine::sendWire(const QByteArray &wire, qint64 dataBytes)
 {
-    if (wire.isEmpty() || m_phase == Phase::Closed)
+    if (wire.isEmpty() || m_stage == Stage::Closed)
         return;
     m_socket->write(wire);
     m_segments.push_back({wire.size(), dataBytes});
     if (socketPending() <= MaxPendingOutput)
         return;
     const QString reason = QStringLiteral("o servidor não está recebendo o que lhe é enviado.");
-    if (m_phase == Phase::Opening)
+    if (isOpening())
         fail(reason);
     else
         lose(reason);
@@ -366,7 +367,7 @@ void NetworkLine::onSocketBytesWritten(qint64 wire)
         data += m_segments.front().data;
         m_segments.pop_front();
     }
-    if (data > 0 && m_phase == Phase::Open)
+    if (data > 0 && m_stage == Stage::Open)
         Q_EMIT bytesWritten(data);
 }
 
@@ -377,7 +378,7 @@ void NetworkLine::onSocketError()
         : m_socket->error();
     QString reason = reasonFor(error, m_socket->errorString());
     const bool closedByServer = error == QAbstractSocket::RemoteHostClosedError;
-    if (m_phase == Phase::Opening && m_connected) {
+    if (connected()) {
         if (m_tls && m_refusal == Refusal::None && m_accepted && closedByServer)
             m_endedByServer = true;
         if (m_tls) {
@@ -395,15 +396,15 @@ void NetworkLine::onSocketError()
             reason = QStringLiteral("o servidor encerrou a conexão depois de enviar: \"%1\"")
                          .arg(visibleLine(m_received, 120));
     }
-    if (m_phase == Phase::Opening)
+    if (isOpening())
         fail(reason);
-    else if (m_phase == Phase::Open)
+    else if (m_stage == Stage::Open)
         lose(reason);
 }
 
 void NetworkLine::fail(const QString &reason)
 {
-    if (m_phase != Phase::Opening)
+    if (!isOpening())
         return;
     const bool unknown = m_refusal == Refusal::UnknownServer;
     close();
@@ -415,7 +416,7 @@ void NetworkLine::fail(const QString &reason)
 
 void NetworkLine::lose(const QString &reason)
 {
-    if (m_phase != Phase::Open)
+    if (m_stage != Stage::Open)
         return;
     close();
     Q_EMIT lost(reason);
@@ -453,7 +454,7 @@ bool NetworkLine::trustServer(bool vouched)
 
 void NetworkLine::onSslErrors(const QList<QSslError> &errors)
 {
-    if (m_phase != Phase::Opening)
+    if (!isOpening())
         return;
     m_serverCertificate = m_tls->peerCertificate();
     if (m_serverCertificate.isNull() && !errors.isEmpty())
@@ -466,9 +467,9 @@ void NetworkLine::onSslErrors(const QList<QSslError> &errors)
 
 void NetworkLine::startTls()
 {
-    if (m_phase != Phase::Opening || m_tlsStarted)
+    if (!isOpening() || tlsStarted())
         return;
-    m_tlsStarted = true;
+    m_stage = Stage::Handshaking;
     m_tls->startClientEncryption();
 }
 
@@ -483,33 +484,33 @@ void NetworkLine::later(void (NetworkLine::*step)())
 
 void NetworkLine::onEncrypted()
 {
-    if (m_phase != Phase::Opening || m_encrypted)
+    if (!isOpening() || encrypted())
         return;
     if (!m_judged && !trustServer(true)) {
         fail(tlsFailureReason(QString()));
         return;
     }
-    m_encrypted = true;
+    m_stage = Stage::Encrypted;
     if (m_session)
         sendWire(m_session->start(), 0);
     else if (m_accepted)
         becomeOpen();
-    if (m_phase == Phase::Opening && m_socket->bytesAvailable() > 0)
+    if (isOpening() && m_socket->bytesAvailable() > 0)
         onReadyRead();
 }
 
 void NetworkLine::onServerAccepted()
 {
-    if (m_phase != Phase::Opening || m_accepted)
+    if (!isOpening() || m_accepted)
         return;
     m_accepted = true;
-    if (m_encrypted && !m_session)
+    if (encrypted() && !m_session)
         becomeOpen();
 }
 
 void NetworkLine::onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType, const QString &description)
 {
-    if (level == QSsl::AlertLevel::Fatal && m_phase == Phase::Opening)
+    if (level == QSsl::AlertLevel::Fatal && isOpening())
         m_alert = description;
 }
 
@@ -546,43 +547,45 @@ QString NetworkLine::tlsFailureReason(const QString &socketReason) const
         // The fingerprint first, on a line of its own: the name that the
         // server gives itself comes after, on one line that it cannot leave.
         const QString fingerprint = fingerprintText(sha256Fingerprint(m_serverCertificate));
-        return QStringLiteral("este computador ainda não conhece o servidor %1, e nenhuma autoridade do sistema "
-                              "garante o certificado dele.\n"
-                              "Impressão digital SHA-256: %3\n"
-                              "Nome no certificado (escrito pelo servidor): %2\n"
-                              "Validade: %5%6\n"
-                              "Confira a impressão com quem cuida do servidor. Se for a mesma, confie nele com:\n"
-                              "  zunro-cli confiar %4 --impressao %3")
-            .arg(server, certificateNameLine(m_serverCertificate), fingerprint, m_text.trimmed(),
-                 validityText(m_serverCertificate),
-                 hasExpired(m_serverCertificate) ? QStringLiteral(" (vencido)") : QString());
+        const LineAdvice advice{.kind = LineAdvice::Kind::TrustServer, .address = m_text.trimmed(), .fingerprint = fingerprint};
+        return withLineAdvice(QStringLiteral("este computador ainda não conhece o servidor %1, e nenhuma autoridade "
+                                             "do sistema garante o certificado dele.\n"
+                                             "Impressão digital SHA-256: %3\n"
+                                             "Nome no certificado (escrito pelo servidor): %2\n"
+                                             "Validade: %4%5")
+                                  .arg(server, certificateNameLine(m_serverCertificate), fingerprint,
+                                       validityText(m_serverCertificate),
+                                       hasExpired(m_serverCertificate) ? QStringLiteral(" (vencido)") : QString()),
+                              QStringLiteral("\n"), advice);
     }
     case Refusal::PinsUnreadable:
         return m_pinsProblem;
-    case Refusal::ChangedServer:
-        return QStringLiteral("ATENÇÃO: o certificado do servidor %1 mudou! Alguém pode estar no meio da conexão, "
-                              "passando-se pelo servidor. A conexão foi recusada.\n"
-                              "Impressão digital confiada: %2\n"
-                              "Impressão digital apresentada: %3\n"
-                              "Se o certificado foi trocado de propósito, confira a impressão nova com quem cuida "
-                              "do servidor, esqueça a antiga com\n"
-                              "  zunro-cli esquecer %4\n"
-                              "(ou apague a linha \"%1\" de %5) e conecte de novo.")
-            .arg(server, fingerprintText(m_pin.value_or(QByteArray())),
-                 fingerprintText(sha256Fingerprint(m_serverCertificate)), m_text.trimmed(), ServerPins().file());
+    case Refusal::ChangedServer: {
+        const LineAdvice advice{.kind = LineAdvice::Kind::ForgetServer,
+                                .address = m_text.trimmed(),
+                                .server = server,
+                                .pinsFile = ServerPins().file()};
+        return withLineAdvice(QStringLiteral("ATENÇÃO: o certificado do servidor %1 mudou! Alguém pode estar no meio "
+                                             "da conexão, passando-se pelo servidor. A conexão foi recusada.\n"
+                                             "Impressão digital confiada: %2\n"
+                                             "Impressão digital apresentada: %3")
+                                  .arg(server, fingerprintText(m_pin.value_or(QByteArray())),
+                                       fingerprintText(sha256Fingerprint(m_serverCertificate))),
+                              QStringLiteral("\n"), advice);
+    }
     case Refusal::None:
         break;
     }
-    if (!m_alert.isEmpty() && !m_encrypted)
+    if (!m_alert.isEmpty() && !encrypted())
         return QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);
     if (m_serverCertificate.isNull())
         return m_pinnedAtStart ? plainPinnedServer()
                                : QStringLiteral("a porta não respondeu em TLS: parece ser de TCP simples. Use "
                                                 "socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor.");
-    if (!m_accepted)
-        return QStringLiteral("o servidor recusou o certificado deste computador. Peça a quem cuida do servidor "
-                              "que o permita em allowed_certs do usuário \"%1\" (menu \"Placa\" > "
-                              "\"Certificado deste computador...\", ou zunro-cli certificado).")
-            .arg(m_user);
+    if (!m_accepted) {
+        const LineAdvice advice{.kind = LineAdvice::Kind::AllowOurCertificate, .user = m_user};
+        return withLineAdvice(QStringLiteral("o servidor recusou o certificado deste computador."),
+                              QStringLiteral(" "), advice);
+    }
     return socketReason;
 }

@@ -66,7 +66,7 @@ public:
     ~NetworkLine() override;
 
     void begin() override;
-    bool isOpening() const override { return m_phase == Phase::Opening; }
+    bool isOpening() const override { return m_stage != Stage::Closed && m_stage != Stage::Open; }
     void close() override;
 
     qint64 bytesAvailable() const override;
@@ -78,7 +78,23 @@ protected:
     qint64 writeData(const char *data, qint64 size) override;
 
 private:
-    enum class Phase { Closed, Opening, Open };
+    // How far the line has got, from begin() to open; a failure at any
+    // stage closes it. A plain line opens once connected; RFC 2217 first
+    // negotiates; TLS listens, shakes hands, and once encrypted waits for
+    // the server to take our certificate (and for RFC 2217 within it).
+    enum class Stage {
+        Closed,
+        Connecting,  // TCP
+        Listening,   // TLS: connected, quiet before the handshake
+        Handshaking, // TLS: our first handshake bytes are on their way
+        Encrypted,   // TLS: the handshake is done and the server trusted
+        Negotiating, // plain RFC 2217: connected, the options on their way
+        Open,
+    };
+
+    bool connected() const { return isOpening() && m_stage != Stage::Connecting; }
+    bool tlsStarted() const { return m_stage == Stage::Handshaking || m_stage == Stage::Encrypted; }
+    bool encrypted() const { return m_stage == Stage::Encrypted; }
 
     // Wire bytes handed to the socket, and how many board bytes they carry.
     struct Segment
@@ -108,7 +124,6 @@ private:
     QString plainPinnedServer() const;
     qint64 socketPending() const;
     void sendWire(const QByteArray &wire, qint64 dataBytes);
-    void sendNegotiation();
     void becomeOpen();
     void fail(const QString &reason);
     void lose(const QString &reason);
@@ -119,17 +134,14 @@ private:
     QTcpSocket *m_socket = nullptr;
     QSslSocket *m_tls = nullptr; // the same socket, when the address asks for TLS
     std::optional<Rfc2217Session> m_session;
-    Phase m_phase = Phase::Closed;
+    Stage m_stage = Stage::Closed;
     QByteArray m_received;
     std::deque<Segment> m_segments;
     qint64 m_wireWritten = 0; // of the first segment
     quint64 m_openings = 0;   // so that a late event of an earlier opening is ignored
     bool m_beginning = false;
 
-    // This opening, as far as it has got.
-    bool m_connected = false;  // TCP
-    bool m_tlsStarted = false; // our first handshake bytes are on their way
-    bool m_encrypted = false;  // TLS
+    // What this opening has found out, whatever its stage.
     bool m_accepted = false;   // the server took our certificate
     bool m_judged = false;     // the server's certificate was weighed
     bool m_pinnedAtStart = false; // the server was pinned when the connection was made

@@ -3,10 +3,9 @@
 
 #include "link/networkaddress.h"
 
-QString portNameProblem(const QString &port)
+std::optional<QString> portNameProblem(const QString &port)
 {
-    QString why;
-    if (portKind(port) == PortKind::Network && !parseNetworkAddress(port, &why))
-        return why;
-    return {};
+    if (portKind(port) == PortKind::Network)
+        return networkAddressProblem(port);
+    return std::nullopt;
 }

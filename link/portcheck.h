@@ -3,7 +3,9 @@
 
 #include <QString>
 
-// Why a port name cannot be opened as given, in Portuguese, or an empty
-// text: a network address must be well formed; any other name is left to
-// the opening. Lists of sites check their addresses with it.
-QString portNameProblem(const QString &port);
+#include <optional>
+
+// Why a port name cannot be opened as given, in Portuguese, or nothing: a
+// network address must be well formed; any other name is left to the
+// opening. Lists of sites check their addresses with it.
+std::optional<QString> portNameProblem(const QString &port);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/portfailure.h"
 
+#include "link/lineadvice.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -31,9 +33,8 @@ QString portFailureText(const QString &device, PortFailure reason, const QString
                                       "tente de novo.")
                            .arg(holders.join(QStringLiteral(", ")));
     case PortFailure::Gone:
-        return porta
-            + QStringLiteral("a porta não existe mais; o adaptador foi desconectado. Conecte-o de novo e "
-                             "pressione \"1. Conectar\".");
+        return withLineAdvice(porta + QStringLiteral("a porta não existe mais; o adaptador foi desconectado."),
+                              QStringLiteral(" "), {.kind = LineAdvice::Kind::ReconnectAdapter, .address = device});
     case PortFailure::Other:
         break;
     }

@@ -14,8 +14,9 @@ enum class PortFailure {
 };
 
 // The line that follows "Erro: Porta Serial não acessível!": the port, the
-// reason in Portuguese and what to do about it. holders name the programs
-// that hold the port, where known; systemText is shown for Other.
+// reason in Portuguese and what to do about it (for Gone, in the front
+// end's words: LineAdvice). holders name the programs that hold the port,
+// where known; systemText is shown for Other.
 QString portFailureText(const QString &device, PortFailure reason, const QStringList &holders = {},
                         const QString &systemText = {});
 

@@ -2,6 +2,7 @@
 #include "link/seriallog.h"
 
 #include "config/configstring.h"
+#include "link/lineadvice.h"
 
 namespace {
 
@@ -67,7 +68,6 @@ QString SerialLog::misplacedDumpNote() const
 {
     if (!m_misplacedDumpLine)
         return {};
-    return QStringLiteral("\nA configuração da placa chegou como linha %1. Um servidor serial pode estar "
-                          "enviando um banner antes dela: veja Placas remotas.")
-        .arg(*m_misplacedDumpLine);
+    return withLineAdvice(QStringLiteral("\nA configuração da placa chegou como linha %1.").arg(*m_misplacedDumpLine),
+                          QStringLiteral(" "), {.kind = LineAdvice::Kind::BannerBeforeDump});
 }

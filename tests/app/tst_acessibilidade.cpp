@@ -54,7 +54,8 @@ const QString kSite = "serra-145";
 void writeBookWithOneSite()
 {
     SiteBook book;
-    QCOMPARE(book.add(kSite, "/dev/ttyUSB0", [](const QString &) { return QString(); }), QString());
+    QCOMPARE(book.add(kSite, "/dev/ttyUSB0", [](const QString &) -> std::optional<QString> { return std::nullopt; }),
+             std::optional<QString>());
     writeSiteBook(siteBookPath(), book);
     ConfigPlaca config;
     config.indicativo = "PY2ABC";

@@ -327,10 +327,10 @@ void TestCaptions::siteDialogsFit()
     QStringList found;
 
     SiteBook book;
-    const auto anyAddress = [](const QString &) { return QString(); };
-    QCOMPARE(book.add(QStringLiteral("serra-145"), QStringLiteral("/dev/ttyUSB0"), anyAddress), QString());
+    const auto anyAddress = [](const QString &) -> std::optional<QString> { return std::nullopt; };
+    QCOMPARE(book.add(QStringLiteral("serra-145"), QStringLiteral("/dev/ttyUSB0"), anyAddress), std::optional<QString>());
     QCOMPARE(book.add(QStringLiteral("clube-da-cidade"), QStringLiteral("rfc2217+tls://repetidora.exemplo:2217"), anyAddress),
-             QString());
+             std::optional<QString>());
     writeSiteBook(siteBookPath(), book);
     const QString folder = siteHistoryFolder(QStringLiteral("serra-145"));
     const auto guard = qScopeGuard([&] {

@@ -2,7 +2,6 @@
 #include "tests/support/boardsimulator.h"
 #include "config/configstring.h"
 #include "app/form1.h"
-#include "link/portfailure.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/connectionstate.h"
 #include "tests/app/windowfixture.h"
@@ -24,8 +23,9 @@ const QString kNoBoard = QStringLiteral(
     "Cheque as conexões, veja se a placa está ligada e se os drivers estão devidamente instalados!");
 const QString kMissingPort = QStringLiteral("/dev/zunro-no-such-port");
 // The first line stays as it was; the second says which port and why.
-const QString kPortError = QStringLiteral("Erro: Porta Serial não acessível!\n")
-    + portFailureText(kMissingPort, PortFailure::Gone);
+const QString kPortError = QStringLiteral("Erro: Porta Serial não acessível!\nPorta ") + kMissingPort
+    + QStringLiteral(": a porta não existe mais; o adaptador foi desconectado. Conecte-o de novo e pressione "
+                     "\"1. Conectar\".");
 
 QString timeOutMessage(const QString &device)
 {
@@ -481,7 +481,7 @@ void TestConexao::statusEventsWhileOpenChangeNothing()
     BoardSimulator board(options);
     connectTo(board, 2);
     using R = TLazSerial::StatusReason;
-    const QList<R> reasons = {R::HR_Connect, R::HR_SerialClose};
+    const QList<R> reasons = {R::HR_SerialClose};
     // The test stands in for the serial component, which raises these itself.
     auto &serial = const_cast<TLazSerial &>(f->frm().lazSerial1());
     for (R reason : reasons)

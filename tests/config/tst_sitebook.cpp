@@ -17,12 +17,14 @@ namespace {
 
 // Stands in for the board link's check: an address with a scheme needs a
 // port after its last colon.
-QString fakeCheck(const QString &address)
+std::optional<QString> fakeCheck(const QString &address)
 {
     if (address.contains("://") && !address.section(u':', -1).toUInt())
         return QStringLiteral("falta a porta TCP");
-    return {};
+    return std::nullopt;
 }
+
+const std::optional<QString> kAccepted;
 
 // A book as people write them: a heading, blank lines, a comment after a
 // site, CR LF on one line, tabs, and no line break at the end.
@@ -114,9 +116,9 @@ void TestSiteBook::changes()
     QFETCH(QByteArray, before);
     SiteBook book = SiteBook::parse(before, fakeCheck);
     if (operation == "add")
-        QCOMPARE(book.add(words.at(0), words.at(1), fakeCheck), QString());
+        QCOMPARE(book.add(words.at(0), words.at(1), fakeCheck), kAccepted);
     else if (operation == "change")
-        QCOMPARE(book.change(words.at(0), words.at(1), words.at(2), fakeCheck), QString());
+        QCOMPARE(book.change(words.at(0), words.at(1), words.at(2), fakeCheck), kAccepted);
     else
         QVERIFY(book.remove(words.at(0)));
     QTEST(book.text(), "after");
@@ -205,10 +207,10 @@ void TestSiteBook::byteOrderMarkAtTheStart()
     const QList<Site> expected{{"serra", "/dev/ttyUSB0", 1}, {"pico", "COM1", 2}};
     QCOMPARE(book.sites(), expected);
     QCOMPARE(book.text(), text);
-    QCOMPARE(book.change("serra", "serra-145", "/dev/ttyUSB1", fakeCheck), QString());
+    QCOMPARE(book.change("serra", "serra-145", "/dev/ttyUSB1", fakeCheck), kAccepted);
     QCOMPARE(book.text(), QByteArray("\xef\xbb\xbfserra-145 /dev/ttyUSB1  # no alto\npico COM1\n"));
     // A name may differ from itself in case when it is renamed.
-    QCOMPARE(book.change("pico", "Pico", "COM1", fakeCheck), QString());
+    QCOMPARE(book.change("pico", "Pico", "COM1", fakeCheck), kAccepted);
     QCOMPARE(book.find("Pico")->line, 2);
 }
 
@@ -217,8 +219,9 @@ void TestSiteBook::refusesBadChanges()
     QFETCH(QString, operation);
     QFETCH(QStringList, words);
     SiteBook book = SiteBook::parse(kHandWritten, fakeCheck);
-    const QString why = operation == "add" ? book.add(words.at(0), words.at(1), fakeCheck)
-                                           : book.change(words.at(0), words.at(1), words.at(2), fakeCheck);
+    const QString why = (operation == "add" ? book.add(words.at(0), words.at(1), fakeCheck)
+                                            : book.change(words.at(0), words.at(1), words.at(2), fakeCheck))
+                            .value_or(QString());
     QFETCH(QString, reasonPart);
     QVERIFY2(why.contains(reasonPart), qPrintable(why));
     QCOMPARE(book.text(), kHandWritten);
@@ -237,7 +240,7 @@ void TestSiteBook::fileOnDisk()
     // No file yet: an empty book; writing makes the folder.
     SiteBook book = readSiteBook(path, fakeCheck);
     QVERIFY(book.sites().isEmpty());
-    QCOMPARE(book.add("sede", "/dev/ttyUSB0", fakeCheck), QString());
+    QCOMPARE(book.add("sede", "/dev/ttyUSB0", fakeCheck), kAccepted);
     writeSiteBook(path, book);
     QCOMPARE(readSiteBook(path, fakeCheck).sites(), book.sites());
 
@@ -280,7 +283,7 @@ void TestSiteBook::newBookForItsOwnerOnly()
     QTemporaryDir home;
     const QString path = home.filePath("config/zunro-programmer/repetidoras.txt");
     SiteBook book;
-    QCOMPARE(book.add("sede", "/dev/ttyUSB0", fakeCheck), QString());
+    QCOMPARE(book.add("sede", "/dev/ttyUSB0", fakeCheck), kAccepted);
     const mode_t before = ::umask(0);
     writeSiteBook(path, book);
     ::umask(before);

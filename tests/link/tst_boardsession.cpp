@@ -8,6 +8,7 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/hostileserver.h"
 #include "tests/support/memoryuse.h"
+#include "words/linewords.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -93,6 +94,8 @@ class TestBoardSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The messages end in what the front ends tell the user to do.
+    void initTestCase() { installLineWords(); }
     void takesTheDumpAndStaysOpen_data();
     void takesTheDumpAndStaysOpen();
     void writtenOnceTheBytesHaveLeft();

@@ -133,7 +133,7 @@ class TestLazSerial : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void opensWithConnectBeforeActive();
+    void opensQuietly();
     void receivesTheGreeting_data();
     void receivesTheGreeting();
     void handsOverEachPieceAsItArrives();
@@ -153,7 +153,7 @@ private Q_SLOTS:
     void destructorClosesThePort();
 };
 
-void TestLazSerial::opensWithConnectBeforeActive()
+void TestLazSerial::opensQuietly()
 {
     const auto board = makeBoard();
     Tool tool;
@@ -163,9 +163,7 @@ void TestLazSerial::opensWithConnectBeforeActive()
 
     QVERIFY(tool.serial.isActive());
     QCOMPARE(tool.serial.device(), board->portPath());
-    QCOMPARE(tool.statuses.size(), 1);
-    QCOMPARE(tool.statuses.first().reason, Reason::HR_Connect);
-    QVERIFY(!tool.statuses.first().activeWhenEmitted);
+    QVERIFY(tool.statuses.isEmpty());
     QVERIFY(board->waitForOpenCount(1));
     QVERIFY(board->isToolConnected());
 }
@@ -332,7 +330,6 @@ void TestLazSerial::openFailure()
     QVERIFY(board->waitForToolClosed());
     QVERIFY(openOn(tool, *board));
     QVERIFY(tool.serial.isActive());
-    QCOMPARE(tool.countOf(Reason::HR_Connect), 1);
 }
 
 void TestLazSerial::openFailureSaysWhy_data()
@@ -432,7 +429,7 @@ void TestLazSerial::openWhileOpenDoesNothing()
     tool.serial.open(); // must not throw: the open port stays as it is
 
     QVERIFY(tool.serial.isActive());
-    QCOMPARE(tool.statuses.size(), 1);
+    QVERIFY(tool.statuses.isEmpty());
     QCOMPARE(tool.serial.write("x"), qint64(1));
     QVERIFY(board->waitForReceived(1));
     QCOMPARE(board->openCount(), 1);
@@ -471,7 +468,6 @@ void TestLazSerial::opensAgainAfterClose()
     QVERIFY(board->waitForOpenCount(2));
     QVERIFY(tool.waitForRx(2 * board->greeting().size()));
     QCOMPARE(tool.rx, board->greeting() + board->greeting());
-    QCOMPARE(tool.countOf(Reason::HR_Connect), 2);
     QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
 }
 

@@ -64,9 +64,9 @@ void TestNetworkAddress::wellFormed()
     QFETCH(int, port);
     QFETCH(QString, server);
 
-    QString why;
-    const std::optional<NetworkAddress> address = parseNetworkAddress(text, &why);
-    QVERIFY2(address, qPrintable(why));
+    const std::optional<NetworkAddress> address = parseNetworkAddress(text);
+    QVERIFY2(address, qPrintable(networkAddressProblem(text).value_or(QString())));
+    QVERIFY(!networkAddressProblem(text));
     QCOMPARE(address->mode, mode);
     QCOMPARE(address->tls, tls);
     QCOMPARE(address->host, host);
@@ -117,8 +117,8 @@ void TestNetworkAddress::malformed()
     QFETCH(QString, text);
     QFETCH(QString, reason);
 
-    QString why;
-    QVERIFY(!parseNetworkAddress(text, &why));
+    QVERIFY(!parseNetworkAddress(text));
+    const QString why = networkAddressProblem(text).value_or(QString());
     QVERIFY2(why.startsWith(QStringLiteral("endereço de rede malformado: ")), qPrintable(why));
     QVERIFY2(why.contains(reason), qPrintable(why));
     QVERIFY2(why.endsWith(QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA "

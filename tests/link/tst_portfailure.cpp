@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The texts that say why a port would not open.
 #include "link/portfailure.h"
+#include "words/linewords.h"
 
 #include <QTest>
 
@@ -11,6 +12,8 @@ class TestPortFailure : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The texts end in what the front ends tell the user to do.
+    void initTestCase() { installLineWords(); }
     void text_data();
     void text();
 };

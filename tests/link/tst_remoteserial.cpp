@@ -153,9 +153,7 @@ void TestRemoteSerial::connectsAndTakesTheDump()
     QCOMPARE(tool.open(bench.server->address()), QString());
     QVERIFY(tool.serial.isActive());
     QCOMPARE(tool.serial.device(), bench.server->address());
-    QCOMPARE(tool.statuses.size(), 1);
-    QCOMPARE(tool.statuses.first().reason, Reason::HR_Connect);
-    QVERIFY(!tool.statuses.first().activeWhenEmitted);
+    QVERIFY(tool.statuses.isEmpty());
 
     QVERIFY(bench.board->waitForOpenCount(1));
     QTRY_COMPARE(tool.rx, bench.board->greeting());

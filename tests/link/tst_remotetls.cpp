@@ -15,6 +15,7 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ser2netserver.h"
 #include "tests/support/tlssite.h"
+#include "words/linewords.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -128,6 +129,8 @@ private:
 
 void TestRemoteTls::initTestCase()
 {
+    // The refusals end in what the front ends tell the user to do.
+    installLineWords();
     if (!Ser2netServer::isInstalled())
         QFAIL("ser2net is not installed: scripts/test.sh installs it (Debian package ser2net)");
     if (!TlsSite::isOpensslInstalled())

@@ -2,6 +2,7 @@
 #include "link/seriallog.h"
 #include "config/configstring.h"
 #include "tests/support/testdata.h"
+#include "words/linewords.h"
 
 #include <QTest>
 
@@ -41,6 +42,8 @@ private Q_SLOTS:
 void TestSerialLog::initTestCase()
 {
     QCOMPARE(kDump.size(), TamanhoStringConfig);
+    // The notes end in what the front ends tell the user to do.
+    installLineWords();
 }
 
 void TestSerialLog::thirdLine_data()

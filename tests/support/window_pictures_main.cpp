@@ -192,7 +192,7 @@ int main(int argc, char *argv[])
     // The site book, with each state a site can be in, from histories made
     // here: nothing is read for the picture.
     SiteBook book;
-    const auto anyAddress = [](const QString &) { return QString(); };
+    const auto anyAddress = [](const QString &) -> std::optional<QString> { return std::nullopt; };
     const QDateTime now = QDateTime::currentDateTime();
     ConfigPlaca config;
     const auto record = [&](const char *site, const char *callsign, int beep, bool write, int daysAgo) {

@@ -1,0 +1,42 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+// What the user can do about a line that did not open or did not bring the
+// dump, where only a front end knows how it is done: a button to press, a
+// menu, a command to type, a chapter of its guide to read.
+// link/ names the case and its facts; the front end that runs installs its
+// words once at start-up, as it would a translator, and every message of a
+// line that ends in such a case ends in them. Without words installed the
+// message stops at what happened.
+struct LineAdvice
+{
+    enum class Kind {
+        ReconnectAdapter,    // the adapter was unplugged: plug it in and open again
+        TrustServer,         // the server is not known yet: trust its fingerprint
+        ForgetServer,        // the server's certificate changed: forget the old one
+        AllowOurCertificate, // the server refused this computer's certificate
+        BannerBeforeDump,    // the dump came late: a server may send a banner first
+    };
+
+    Kind kind;
+    QString address;     // the port as the user wrote it
+    QString server;      // HOST:PORT
+    QString fingerprint; // the server's, as fingerprintText() writes it
+    QString pinsFile;    // where the trusted fingerprints are kept
+    QString user;        // the common name of this computer's certificate
+};
+
+using LineAdviceWords = std::function<QString(const LineAdvice &advice)>;
+
+// Replaces the words; an empty function takes them away.
+void installLineAdviceWords(LineAdviceWords words);
+
+// The installed words for the advice, or an empty text.
+QString lineAdviceText(const LineAdvice &advice);
+
+// The text, then the separator and the advice when there are words for it.
+QString withLineAdvice(const QString &text, const QString &separator, const LineAdvice &advice);

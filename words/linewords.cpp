@@ -1,0 +1,32 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "words/linewords.h"
+
+QString lineAdviceWords(const LineAdvice &advice)
+{
+    switch (advice.kind) {
+    case LineAdvice::Kind::ReconnectAdapter:
+        return QStringLiteral("Conecte-o de novo e pressione \"1. Conectar\".");
+    case LineAdvice::Kind::TrustServer:
+        return QStringLiteral("Confira a impressão com quem cuida do servidor. Se for a mesma, confie nele com:\n"
+                              "  zunro-cli confiar %1 --impressao %2")
+            .arg(advice.address, advice.fingerprint);
+    case LineAdvice::Kind::ForgetServer:
+        return QStringLiteral("Se o certificado foi trocado de propósito, confira a impressão nova com quem cuida "
+                              "do servidor, esqueça a antiga com\n"
+                              "  zunro-cli esquecer %1\n"
+                              "(ou apague a linha \"%2\" de %3) e conecte de novo.")
+            .arg(advice.address, advice.server, advice.pinsFile);
+    case LineAdvice::Kind::AllowOurCertificate:
+        return QStringLiteral("Peça a quem cuida do servidor que o permita em allowed_certs do usuário \"%1\" (menu "
+                              "\"Placa\" > \"Certificado deste computador...\", ou zunro-cli certificado).")
+            .arg(advice.user);
+    case LineAdvice::Kind::BannerBeforeDump:
+        return QStringLiteral("Um servidor serial pode estar enviando um banner antes dela: veja Placas remotas.");
+    }
+    return {};
+}
+
+void installLineWords()
+{
+    installLineAdviceWords(lineAdviceWords);
+}
