@@ -63,6 +63,54 @@ void applyLimits(QWidget *control, const ConfigField &field)
     }
 }
 
+enum class Way { FromControl, ToControl };
+
+// The one place that knows how each kind of control holds its value.
+void transfer(QWidget *control, const ConfigField &field, ConfigPlaca &config, Way way)
+{
+    const bool reading = way == Way::FromControl;
+    switch (field.kind) {
+    case ConfigKind::Text:
+    case ConfigKind::Digits: {
+        auto *edit = as<TypedLimitEdit>(control);
+        QByteArray &value = fieldValue<QByteArray>(config, field);
+        if (reading)
+            value = edit->bytes();
+        else
+            edit->setBytes(value);
+        return;
+    }
+    case ConfigKind::Number: {
+        auto *spin = as<SpinButton>(control);
+        int &value = fieldValue<int>(config, field);
+        if (reading)
+            value = spin->positionAsRead();
+        else
+            spin->writePosition(value);
+        return;
+    }
+    case ConfigKind::List: {
+        // A list ignores an index it does not have; -1 clears its selection.
+        auto *list = as<QComboBox>(control);
+        int &value = fieldValue<int>(config, field);
+        if (reading)
+            value = list->currentIndex();
+        else if (value >= -1 && value < list->count())
+            list->setCurrentIndex(value);
+        return;
+    }
+    case ConfigKind::Flag: {
+        auto *box = as<QAbstractButton>(control);
+        bool &value = fieldValue<bool>(config, field);
+        if (reading)
+            value = box->isChecked();
+        else
+            box->setChecked(value);
+        return;
+    }
+    }
+}
+
 } // namespace
 
 SettingsBinder::SettingsBinder(QWidget *form)
@@ -85,51 +133,14 @@ ConfigPlaca SettingsBinder::read()
 ConfigPlaca SettingsBinder::asRead() const
 {
     ConfigPlaca config;
-    for (std::size_t i = 0; i < configFields.size(); ++i) {
-        const ConfigField &field = configFields[i];
-        QWidget *control = m_controls[i];
-        switch (field.kind) {
-        case ConfigKind::Text:
-        case ConfigKind::Digits:
-            fieldValue<QByteArray>(config, field) = as<TypedLimitEdit>(control)->bytes();
-            break;
-        case ConfigKind::Number:
-            fieldValue<int>(config, field) = as<SpinButton>(control)->positionAsRead();
-            break;
-        case ConfigKind::List:
-            fieldValue<int>(config, field) = as<QComboBox>(control)->currentIndex();
-            break;
-        case ConfigKind::Flag:
-            fieldValue<bool>(config, field) = as<QAbstractButton>(control)->isChecked();
-            break;
-        }
-    }
+    for (std::size_t i = 0; i < configFields.size(); ++i)
+        transfer(m_controls[i], configFields[i], config, Way::FromControl);
     return config;
 }
 
 void SettingsBinder::write(const ConfigPlaca &config)
 {
-    for (std::size_t i = 0; i < configFields.size(); ++i) {
-        const ConfigField &field = configFields[i];
-        QWidget *control = m_controls[i];
-        switch (field.kind) {
-        case ConfigKind::Text:
-        case ConfigKind::Digits:
-            as<TypedLimitEdit>(control)->setBytes(fieldValue<QByteArray>(config, field));
-            break;
-        case ConfigKind::Number:
-            as<SpinButton>(control)->writePosition(fieldValue<int>(config, field));
-            break;
-        case ConfigKind::List: {
-            auto *list = as<QComboBox>(control);
-            const int index = fieldValue<int>(config, field);
-            if (index >= -1 && index < list->count())
-                list->setCurrentIndex(index);
-            break;
-        }
-        case ConfigKind::Flag:
-            as<QAbstractButton>(control)->setChecked(fieldValue<bool>(config, field));
-            break;
-        }
-    }
+    ConfigPlaca values = config;
+    for (std::size_t i = 0; i < configFields.size(); ++i)
+        transfer(m_controls[i], configFields[i], values, Way::ToControl);
 }
