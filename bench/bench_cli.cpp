@@ -6,17 +6,21 @@
 //    the board takes to send its greeting up to the end of the dump, read by
 //    a bare QSerialPort in this process;
 //  - backup of 1, 10 and 50 boards, side by side; the target is 50 boards in
-//    at most 1.5 times the time of one.
+//    at most 1.5 times the time of one;
+//  - alterar --todas -y on 1 and 50 sites of the book, each board read,
+//    written and read back; the target is 50 sites in at most 2 times one.
 //   bench_cli [--short] ZUNRO_CLI [RUNS]
 #include "bench/benchtable.h"
 #include "tests/support/boardsimulator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QSerialPort>
 #include <QTemporaryDir>
 
@@ -54,9 +58,11 @@ double greetingMs(const BoardSimulator &board)
     return t.nsecsElapsed() / 1e6;
 }
 
-double runMs(const QString &program, const QStringList &args, int expectedCode)
+double runMs(const QString &program, const QStringList &args, int expectedCode,
+             const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(env);
     QElapsedTimer t;
     t.start();
     p.start(program, args);
@@ -136,6 +142,48 @@ double backupMs(const QString &cli, int boards, int runs, const QTemporaryDir &d
     return Bench::median(times);
 }
 
+// alterar --todas -y over a book of `boards` sites, each run a new password
+// so that every board is written.
+double alterarMs(const QString &cli, int boards, int runs, const QTemporaryDir &dir)
+{
+    const QString home = dir.filePath(QStringLiteral("alterar-%1").arg(boards));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    // Whole lines, about as far apart as a 9600-baud line sends them: a
+    // pseudo-terminal gives the tool's writes no line time, so a line end
+    // sent a byte at a time would still be on its way when the tool closes
+    // after writing, and would open the reading back as an empty line. On a
+    // serial port the 32 bytes written take longer than the line end.
+    BoardSimulator::Options options;
+    options.pieceDelayMs = 25;
+    options.keepsWrites = true;
+    std::vector<std::unique_ptr<BoardSimulator>> sims;
+    QByteArray book;
+    for (int i = 0; i < boards; ++i) {
+        sims.push_back(std::make_unique<BoardSimulator>(options));
+        book += "placa" + QByteArray::number(i) + ' ' + sims.back()->portPath().toUtf8() + '\n';
+    }
+    if (!QDir().mkpath(home + QStringLiteral("/config/zunro-programmer")))
+        return -1;
+    QFile f(home + QStringLiteral("/config/zunro-programmer/repetidoras.txt"));
+    if (!f.open(QIODevice::WriteOnly) || f.write(book) != book.size())
+        return -1;
+    f.close();
+    QList<double> times;
+    for (int r = 0; r < runs; ++r) {
+        const QString senha = QStringLiteral("senha=%1").arg(2000 + r);
+        times.append(runMs(cli, {QStringLiteral("alterar"), QStringLiteral("--todas"), senha, QStringLiteral("-y")}, 0, env));
+        for (const auto &sim : sims)
+            sim->waitForToolClosed();
+    }
+    if (!Bench::allMeasured(times)) {
+        std::fprintf(stderr, "alterar on %d boards: a run failed\n", boards);
+        return -1;
+    }
+    return Bench::median(times);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -194,5 +242,15 @@ int main(int argc, char *argv[])
                    Bench::ms(alone), n == 1 ? QString() : Bench::ms(oneAlone),
                    n == 1 ? QString() : Bench::ratio(alone / oneAlone));
     }
+
+    const double alterarOne = alterarMs(cli, 1, backupRuns, dir);
+    const double alterarMany = alterarMs(cli, 50, backupRuns, dir);
+    if (alterarOne < 0 || alterarMany < 0)
+        return 1;
+    Bench::row(QStringLiteral("cli: alterar --todas -y, 1 site (read, write, read back; median of %1)").arg(backupRuns),
+               Bench::ms(alterarOne));
+    Bench::row(QStringLiteral("cli: alterar --todas -y, 50 sites (median of %1)").arg(backupRuns),
+               Bench::ms(alterarMany), Bench::ms(alterarOne), Bench::ratio(alterarMany / alterarOne),
+               QStringLiteral("≤ 2.00×"), Bench::verdict(alterarMany <= 2 * alterarOne));
     return 0;
 }

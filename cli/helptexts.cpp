@@ -171,9 +171,9 @@ QString commandHelp(const QString &command)
             "\n"
             "Grava de volta na placa da repetidora NOME uma configuração do histórico\n"
             "dela: sem DATA, o que a placa tinha antes da última gravação; com DATA\n"
-            "(AAAA-MM-DD, AAAA-MM-DD-HHMM ou DD/MM/AAAA HH:MM), o registro mais novo\n"
-            "daquele momento. Mostra o que muda, pergunta, grava, confere e registra,\n"
-            "como alterar.\n");
+            "(AAAA-MM-DD, AAAA-MM-DD-HHMM, DD/MM/AAAA HH:MM ou o nome de um registro,\n"
+            "como 2026-12-16-143005-leitura), o registro mais novo daquele momento.\n"
+            "Mostra o que muda, pergunta, grava, confere e registra, como alterar.\n");
     if (command == u"backup")
         return QStringLiteral(
             "Uso: zunro-cli backup [LISTA] [--pasta DIR] [--paralelo N]\n"
