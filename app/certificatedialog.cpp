@@ -4,6 +4,7 @@
 #include "ui_certificatedialog.h"
 
 #include "app/centrar.h"
+#include "app/mensagem.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
 
@@ -60,4 +61,16 @@ void CertificateDialog::showIdentity(const LocalIdentity &identity)
 void CertificateDialog::copyPem()
 {
     QGuiApplication::clipboard()->setText(pem() + QLatin1Char('\n'));
+}
+
+void CertificateDialog::showThisComputer()
+{
+    LocalIdentity identidade;
+    try {
+        identidade = loadOrMakeIdentity();
+    } catch (const IdentityError &e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        return;
+    }
+    showIdentity(identidade);
 }

@@ -26,6 +26,9 @@ public:
     void setIdentity(const LocalIdentity &identity);
     // The same, shown modally, centred over its parent.
     void showIdentity(const LocalIdentity &identity);
+    // This computer's identity, made the first time it is asked for; why it
+    // cannot be is told instead.
+    void showThisComputer();
 
     QString pem() const;
 

@@ -184,3 +184,12 @@ void SpinButton::resizeEvent(QResizeEvent *)
     m_up->setGeometry(0, 0, width(), upper);
     m_down->setGeometry(0, upper, width(), height() - upper);
 }
+
+void bindSpinButtons(QWidget *window)
+{
+    for (SpinButton *spin : window->findChildren<SpinButton *>()) {
+        if (!spin->bindAssociate())
+            qFatal("%s: no edit named \"%s\" beside it", qPrintable(spin->objectName()),
+                   qPrintable(spin->associateName()));
+    }
+}

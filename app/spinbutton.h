@@ -79,3 +79,7 @@ private:
     QToolButton *m_up = nullptr;
     QToolButton *m_down = nullptr;
 };
+
+// Binds every spin button among window's children to its edit; a spin
+// button whose edit is misnamed in the design stops the program at once.
+void bindSpinButtons(QWidget *window);

@@ -68,7 +68,7 @@ public:
     {
         QObject::connect(&w.frm.boardSession(), &BoardSession::received, &w.frm, onPiece);
     }
-    void handle(const QByteArray &piece) override { w.frm.LazSerial1RxData(piece); }
+    void handle(const QByteArray &piece) override { w.memo->append(piece); }
     QWidget *paintTarget() override { return w.memo->viewport(); }
     void take(QByteArrayView bytes) override { w.memo->append(bytes); }
     qint64 lastLineChars() const override

@@ -117,7 +117,7 @@ std::optional<double> dumpToControls(Line line)
         std::fprintf(stderr, "%s: the dump did not reach the log\n", qPrintable(lineName(line)));
         return std::nullopt;
     }
-    s.w.frm.Timer1Timer();
+    s.w.frm.connection().tick();
     if (!runUntil([&] { return watch.painted.has_value(); }, 5000) || !catcher.texts().isEmpty()) {
         std::fprintf(stderr, "%s: the dump was not shown; messages: %s\n", qPrintable(lineName(line)),
                      qPrintable(catcher.texts().join(QLatin1Char('|'))));
@@ -149,7 +149,7 @@ std::optional<double> silentServerToMessage()
         ModalCatcher::answer(modal);
     });
     const Clock::time_point clicked = Clock::now();
-    w.frm.Button1Click();
+    w.frm.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     // The opening goes on from the event loop; its failure is told there.
     runUntil([&] { return told.has_value(); }, 3 * int(BoardSession::OpenTimeout.count()));
     if (!told || !text.contains(QLatin1String("tempo esgotado"))) {

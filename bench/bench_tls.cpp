@@ -18,6 +18,7 @@
 #include "tests/support/ser2netserver.h"
 #include "tests/support/tlssite.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 
@@ -43,14 +44,14 @@ std::optional<double> connectToControls(ConnectedWindow &w, const BoardSimulator
     bool dumpTaken = false;
     const auto taken = QObject::connect(&session, &BoardSession::dumpReady, &w.frm, [&] {
         dumpTaken = true;
-        w.frm.Timer1Timer();
+        w.frm.connection().tick();
     });
     PaintWatch watch(callsign, QString::fromLatin1(board.dump().left(6)));
     const auto clicked = std::chrono::steady_clock::now();
-    w.frm.Button1Click();
+    w.frm.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     const bool shown = runUntil([&] { return watch.painted.has_value(); }, 15000);
     QObject::disconnect(taken);
-    w.frm.disconnectBoard();
+    w.frm.findChild<QAction *>(QStringLiteral("actionDisconnect"))->trigger();
     if (!shown || !dumpTaken || !board.waitForToolClosed(5000) || !catcher.texts().isEmpty()) {
         std::fprintf(stderr, "%s: the dump was not shown; messages: %s\n", qPrintable(address),
                      qPrintable(catcher.texts().join(QLatin1Char('|'))));

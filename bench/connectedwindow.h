@@ -112,7 +112,7 @@ struct ConnectedWindow
         const QString greetingEnd = QString::fromLatin1(lines.last().trimmed());
         const qsizetype linesBefore = memo->store().lineCount();
         sinceClick.start();
-        frm.Button1Click();
+        frm.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
         if (runUntil([&] { return memo->store().lineCount() > linesBefore && lastWholeLine() == greetingEnd; },
                      5000))
             return true;
@@ -132,7 +132,7 @@ struct ConnectedWindow
         QObject::disconnect(ready);
         if (!greeted)
             return false;
-        frm.Timer1Timer();
+        frm.connection().tick();
         return button3->isEnabled();
     }
 

@@ -13,8 +13,8 @@
 
 // What the program knows about each of the thirteen settings, in string
 // order: the string's builder and decoder walk this table, and whatever shows,
-// compares or checks settings takes its names, labels and ranges from here.
-// The window alone reads and writes its controls one by one.
+// compares or checks settings takes its names, labels and ranges from here;
+// the window finds each setting's control by the name given here.
 
 // The kind of value, as the user sees it.
 enum class ConfigKind {
@@ -40,6 +40,9 @@ struct ConfigField
 {
     QStringView name;  // the record's member, as the command line names it
     QStringView label; // what the window calls it
+    // The object name of the window's control that holds it: an edit (Text,
+    // Digits), a spin button (Number), a list (List) or a check box (Flag).
+    QStringView control;
     ConfigKind kind;
     int minimum;       // Number and List: the value; Text and Digits: the length
     int maximum;
@@ -71,32 +74,33 @@ inline constexpr QStringView cosLink[] = {
 } // namespace ConfigItems
 
 // The defaults are the record's initialisers.
-inline constexpr std::array<ConfigField, 13> configFields = {{
-    {u"indicativo", u"Indicativo", ConfigKind::Text, 0, 10, 1, 10, ConfigCoding::Callsign,
+inline constexpr auto configFields = std::to_array<ConfigField>({
+    {u"indicativo", u"Indicativo", u"edtIndicativo", ConfigKind::Text, 0, 10, 1, 10, ConfigCoding::Callsign,
      &ConfigPlaca::indicativo},
-    {u"beaconIntervalo", u"Intervalo mins", ConfigKind::Number, 3, 30, 11, 2, ConfigCoding::Number,
+    {u"beaconIntervalo", u"Intervalo mins", u"UpDown1", ConfigKind::Number, 3, 30, 11, 2, ConfigCoding::Number,
      &ConfigPlaca::beaconIntervalo},
-    {u"beep", u"Beep Cortesia", ConfigKind::List, 0, int(std::size(ConfigItems::beep)) - 1, 13, 2,
+    {u"beep", u"Beep Cortesia", u"beep", ConfigKind::List, 0, int(std::size(ConfigItems::beep)) - 1, 13, 2,
      ConfigCoding::Number, &ConfigPlaca::beep, ConfigItems::beep},
-    {u"cosRx", u"COR do Rádio RX da Repetidora", ConfigKind::List, 0, int(std::size(ConfigItems::cosRx)) - 1,
-     15, 1, ConfigCoding::Number, &ConfigPlaca::cosRx, ConfigItems::cosRx},
-    {u"cosLink", u"COR do Rádio LINK", ConfigKind::List, 0, int(std::size(ConfigItems::cosLink)) - 1, 16, 1,
-     ConfigCoding::Number, &ConfigPlaca::cosLink, ConfigItems::cosLink},
-    {u"tempoMaxTx", u"Tempo MAX de TX", ConfigKind::Number, 1, 9, 17, 1, ConfigCoding::Number,
+    {u"cosRx", u"COR do Rádio RX da Repetidora", u"cmbCOSRX", ConfigKind::List, 0,
+     int(std::size(ConfigItems::cosRx)) - 1, 15, 1, ConfigCoding::Number, &ConfigPlaca::cosRx, ConfigItems::cosRx},
+    {u"cosLink", u"COR do Rádio LINK", u"cmbCOSLINK", ConfigKind::List, 0, int(std::size(ConfigItems::cosLink)) - 1,
+     16, 1, ConfigCoding::Number, &ConfigPlaca::cosLink, ConfigItems::cosLink},
+    {u"tempoMaxTx", u"Tempo MAX de TX", u"UpDown2", ConfigKind::Number, 1, 9, 17, 1, ConfigCoding::Number,
      &ConfigPlaca::tempoMaxTx},
-    {u"tolerancia", u"Tolerância p/ Beep (ms)", ConfigKind::Digits, 0, 4, 18, 4, ConfigCoding::PaddedDigits,
-     &ConfigPlaca::tolerancia},
-    {u"cooler", u"Cooler", ConfigKind::Number, 0, 999, 22, 3, ConfigCoding::Number, &ConfigPlaca::cooler},
-    {u"senha", u"Senha Controle Remoto", ConfigKind::Digits, 0, 4, 25, 4, ConfigCoding::RawText,
+    {u"tolerancia", u"Tolerância p/ Beep (ms)", u"edtTolerancia", ConfigKind::Digits, 0, 4, 18, 4,
+     ConfigCoding::PaddedDigits, &ConfigPlaca::tolerancia},
+    {u"cooler", u"Cooler", u"UpDown4", ConfigKind::Number, 0, 999, 22, 3, ConfigCoding::Number, &ConfigPlaca::cooler},
+    {u"senha", u"Senha Controle Remoto", u"senha", ConfigKind::Digits, 0, 4, 25, 4, ConfigCoding::RawText,
      &ConfigPlaca::senha},
-    {u"beepNoLink", u"Beep e CW no Link", ConfigKind::Flag, 0, 1, 29, 1, ConfigCoding::Flag,
+    {u"beepNoLink", u"Beep e CW no Link", u"beepnolink", ConfigKind::Flag, 0, 1, 29, 1, ConfigCoding::Flag,
      &ConfigPlaca::beepNoLink},
-    {u"beepRotativo", u"Beep Rotativo", ConfigKind::Flag, 0, 1, 30, 1, ConfigCoding::Flag,
+    {u"beepRotativo", u"Beep Rotativo", u"beepRotativo", ConfigKind::Flag, 0, 1, 30, 1, ConfigCoding::Flag,
      &ConfigPlaca::beepRotativo},
-    {u"desabilitado", u"Repetidor Desabilitado", ConfigKind::Flag, 0, 1, 31, 1, ConfigCoding::Flag,
-     &ConfigPlaca::desabilitado},
-    {u"beacon", u"Ativar Beacon", ConfigKind::Flag, 0, 1, 32, 1, ConfigCoding::Flag, &ConfigPlaca::beacon},
-}};
+    {u"desabilitado", u"Repetidor Desabilitado", u"desabilitado", ConfigKind::Flag, 0, 1, 31, 1,
+     ConfigCoding::Flag, &ConfigPlaca::desabilitado},
+    {u"beacon", u"Ativar Beacon", u"chkBeacon", ConfigKind::Flag, 0, 1, 32, 1, ConfigCoding::Flag,
+     &ConfigPlaca::beacon},
+});
 
 namespace ConfigFieldsDetail {
 

@@ -282,13 +282,13 @@ QWidget *TestAcessibilidade::window(const QString &key)
 void TestAcessibilidade::openFileDialog(const QString &key)
 {
     if (key == "OpenDialog1")
-        f->frm().CarregarArquivo();
+        press(f->frm(), "MenuItem6");
     else if (key == "SaveDialog1")
-        f->frm().SalvarArquivo();
+        press(f->frm(), "MenuItem5");
     else if (key == "copiesDialog")
-        f->frm().openBoardCopies();
+        press(f->frm(), "actionOpenBoardCopies");
     else if (key == "SaveLogDialog")
-        f->frm().SalvarLog();
+        Q_EMIT f->frm().findChild<LogView *>(QStringLiteral("Memo1"))->saveRequested();
     else
         qFatal("no window %s", qPrintable(key));
 }
@@ -512,18 +512,18 @@ void TestAcessibilidade::dialogs()
             ModalCatcher::answer(modal);
     });
     if (dialog == "Form1")
-        f->frm().Button1Click();
+        press(f->frm(), "Button1");
     else if (dialog == "frmSobre")
-        f->frm().MenuItem1Click();
+        press(f->frm(), "MenuItem1");
     else if (dialog == "SitesDialog")
-        f->frm().openSites();
+        press(f->frm(), "actionSites");
     else if (dialog == "SiteEditDialog")
         f->frm().sitesDialog()->editDialog()->edit("Adicionar repetidora", QString(), QString(), {"/dev/ttyZUNRO0"},
                                                   [](const QString &, const QString &) { return QString(); });
     else if (dialog == "SiteHistoryDialog")
         f->frm().sitesDialog()->historyDialog()->browse(kSite);
     else if (dialog == "NetworkAddressDialog")
-        f->frm().connectOverNetwork();
+        press(f->frm(), "actionConnectNetwork");
     else if (dialog == "CertificateDialog")
         m_certificate->showIdentity(loadOrMakeIdentity(m_identityFolder.path()));
     else if (dialog == "ShowMessage")

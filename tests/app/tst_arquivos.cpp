@@ -80,9 +80,10 @@ private Q_SLOTS:
 private:
     // Runs the handler; the file dialog that comes is answered with typed
     // (empty: cancelled), message boxes with OK. Returns the texts shown.
-    QStringList run(void (TfrmPrincipal::*handler)(), const QString &typed)
+    // Chooses the menu item, whose file dialog gets the typed name.
+    QStringList run(const char *item, const QString &typed)
     {
-        return run([&] { (f->frm().*handler)(); }, typed);
+        return run([&] { press(f->frm(), item); }, typed);
     }
     QStringList run(const std::function<void()> &action, const QString &typed);
     QString path(const char *name) const { return m_dir.filePath(QString::fromLatin1(name)); }
@@ -132,7 +133,7 @@ QStringList TestArquivos::run(const std::function<void()> &action, const QString
 
 void TestArquivos::saveDefaultsWritesTheWorkedExample()
 {
-    const QStringList shown = run(&TfrmPrincipal::SalvarArquivo, path("padrao.ro"));
+    const QStringList shown = run("MenuItem5", path("padrao.ro"));
     QCOMPARE(contentOf(path("padrao.ro")), buildConfigString(ConfigPlaca{}));
     QCOMPARE(shown, QStringList{kSavedPrefix + path("padrao.ro")});
     QCOMPARE(m_dialogs, QStringList{QStringLiteral("SaveDialog1|Salvar arquivo de configuração|Arquivo de Config (*.ro)|")});
@@ -142,7 +143,7 @@ void TestArquivos::loadRestoresEverySetting()
 {
     writeFile(path("padrao.ro"), buildConfigString(ConfigPlaca{}));
     f->frm().AplicarStringConfig(kOther);
-    const QStringList shown = run(&TfrmPrincipal::CarregarArquivo, path("padrao.ro"));
+    const QStringList shown = run("MenuItem6", path("padrao.ro"));
     QCOMPARE(shown, QStringList{kLoaded});
     QCOMPARE(f->frm().lerControles(), ConfigPlaca{});
     QCOMPARE(m_dialogs, QStringList{QStringLiteral("OpenDialog1|Selecione um arquivo de configuração existente|"
@@ -152,10 +153,10 @@ void TestArquivos::loadRestoresEverySetting()
 void TestArquivos::roundTripThroughAFile()
 {
     f->frm().AplicarStringConfig(kOther);
-    run(&TfrmPrincipal::SalvarArquivo, path("outra.ro"));
+    run("MenuItem5", path("outra.ro"));
     QCOMPARE(contentOf(path("outra.ro")), kOther);
     f->frm().AplicarStringConfig(buildConfigString(ConfigPlaca{}));
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("outra.ro")), QStringList{kLoaded});
+    QCOMPARE(run("MenuItem6", path("outra.ro")), QStringList{kLoaded});
     QCOMPARE(f->frm().MontarStringConfig(), kOther);
 }
 
@@ -175,14 +176,14 @@ void TestArquivos::callsignBytesThroughTheWindow()
     QFETCH(QByteArray, content);
     QFETCH(QByteArray, back);
     writeFile(path("placa.ro"), content);
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("placa.ro")), QStringList{kLoaded});
+    QCOMPARE(run("MenuItem6", path("placa.ro")), QStringList{kLoaded});
 
     const QString shown = f->find<QLineEdit>("edtIndicativo")->text();
     QCOMPARE(shown, visibleText(TextRules::trimmedBlanksAndControls(QByteArrayView(content).first(10))));
     for (const QChar c : shown)
         QVERIFY2(c.unicode() >= 0x20 && (c.unicode() < 0x7f || c.unicode() > 0x9f), qPrintable(shown));
 
-    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("salvo.ro")), QStringList{kSavedPrefix + path("salvo.ro")});
+    QCOMPARE(run("MenuItem5", path("salvo.ro")), QStringList{kSavedPrefix + path("salvo.ro")});
     QCOMPARE(contentOf(path("salvo.ro")), back);
 }
 
@@ -190,7 +191,7 @@ void TestArquivos::callsignBytesThroughTheWindow()
 void TestArquivos::typedCallsignReplacesTheKeptBytes()
 {
     writeFile(path("placa.ro"), QByteArray("N0\xff\x01" "CALL  ") + kOther.mid(10));
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("placa.ro")), QStringList{kLoaded});
+    QCOMPARE(run("MenuItem6", path("placa.ro")), QStringList{kLoaded});
     auto *edit = f->find<QLineEdit>("edtIndicativo");
     QCOMPARE(edit->text(), QStringLiteral("N0\\xFF\\x01CALL"));
 
@@ -198,7 +199,7 @@ void TestArquivos::typedCallsignReplacesTheKeptBytes()
     edit->selectAll();
     QTest::keyClicks(edit, QStringLiteral("py2xyz"));
     QCOMPARE(edit->text(), QStringLiteral("py2xyz"));
-    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("salvo.ro")), QStringList{kSavedPrefix + path("salvo.ro")});
+    QCOMPARE(run("MenuItem5", path("salvo.ro")), QStringList{kSavedPrefix + path("salvo.ro")});
     QCOMPARE(contentOf(path("salvo.ro")), QByteArray("PY2XYZ    ") + kOther.mid(10));
 }
 
@@ -279,7 +280,7 @@ void TestArquivos::load()
     QFETCH(QStringList, shown);
     writeFile(path("caso.ro"), content);
     f->frm().AplicarStringConfig(kOther);
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("caso.ro")), shown);
+    QCOMPARE(run("MenuItem6", path("caso.ro")), shown);
     QCOMPARE(f->frm().MontarStringConfig(), after);
 }
 
@@ -290,7 +291,7 @@ void TestArquivos::outOfRangeStaysShownUntilRead()
     ConfigPlaca c = boardExample();
     c.beaconIntervalo = 45;
     writeFile(path("fora.ro"), buildConfigString(c));
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("fora.ro")).size(), 2);
+    QCOMPARE(run("MenuItem6", path("fora.ro")).size(), 2);
     auto *edit = f->find<QLineEdit>("edtBeaconIntervalo");
     QCOMPARE(edit->text(), QStringLiteral("45"));
     c.beaconIntervalo = 30;
@@ -301,15 +302,15 @@ void TestArquivos::outOfRangeStaysShownUntilRead()
 void TestArquivos::loadMissingTypedName()
 {
     f->frm().AplicarStringConfig(kOther);
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("nao-existe.ro")), QStringList());
+    QCOMPARE(run("MenuItem6", path("nao-existe.ro")), QStringList());
     // A folder is not a configuration file either.
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, m_dir.path() + QStringLiteral("/..")), QStringList());
+    QCOMPARE(run("MenuItem6", m_dir.path() + QStringLiteral("/..")), QStringList());
     QCOMPARE(f->frm().MontarStringConfig(), kOther);
 
     // An existing file that cannot be read goes to the error report.
     if (!QFile::exists(QStringLiteral("/proc/self/mem")))
         QSKIP("no /proc/self/mem here for an unreadable file");
-    const QStringList shown = run(&TfrmPrincipal::CarregarArquivo, QStringLiteral("/proc/self/mem"));
+    const QStringList shown = run("MenuItem6", QStringLiteral("/proc/self/mem"));
     QCOMPARE(shown.size(), 2);
     QVERIFY2(shown.at(0).contains(QLatin1String("/proc/self/mem")), qPrintable(shown.at(0)));
     QCOMPARE(shown.at(1), QStringLiteral("error"));
@@ -360,7 +361,7 @@ void TestArquivos::saveRefusals()
     writeFile(path("existente.ro"), kOther);
     f->find<QLineEdit>("senha")->setText(senha);
     f->find<QLineEdit>("edtIndicativo")->setText(indicativo);
-    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("existente.ro")), QStringList{message});
+    QCOMPARE(run("MenuItem5", path("existente.ro")), QStringList{message});
     QCOMPARE(m_dialogs, QStringList());
     QCOMPARE(contentOf(path("existente.ro")), kOther);
 }
@@ -369,7 +370,7 @@ void TestArquivos::saveOntoReadOnlyFileKeepsIt()
 {
     writeFile(path("protegido.ro"), kOther);
     QVERIFY(QFile::setPermissions(path("protegido.ro"), QFile::ReadOwner | QFile::ReadUser));
-    const QStringList shown = run(&TfrmPrincipal::SalvarArquivo, path("protegido.ro"));
+    const QStringList shown = run("MenuItem5", path("protegido.ro"));
     QCOMPARE(shown.size(), 2);
     QVERIFY2(shown.at(0).contains(path("protegido.ro")), qPrintable(shown.at(0)));
     QCOMPARE(shown.at(1), QStringLiteral("error"));
@@ -377,7 +378,7 @@ void TestArquivos::saveOntoReadOnlyFileKeepsIt()
 
     // Replacing a writable file asks nothing.
     writeFile(path("livre.ro"), kOther);
-    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("livre.ro")), QStringList{kSavedPrefix + path("livre.ro")});
+    QCOMPARE(run("MenuItem5", path("livre.ro")), QStringList{kSavedPrefix + path("livre.ro")});
     QCOMPARE(contentOf(path("livre.ro")), buildConfigString(ConfigPlaca{}));
 }
 
@@ -402,7 +403,7 @@ void TestArquivos::saveOnAFullDisk()
     QVERIFY2(fs.fill(), qPrintable(fs.errorString()));
     const QStringList entriesBefore = QDir(fs.path()).entryList(QDir::Files | QDir::Hidden);
 
-    const QStringList shown = run(&TfrmPrincipal::SalvarArquivo, target);
+    const QStringList shown = run("MenuItem5", target);
 
     QCOMPARE(shown, QStringList({QStringLiteral("Não foi possível gravar o arquivo \"") + target
                                      + QStringLiteral("\": ") + qt_error_string(ENOSPC),
@@ -417,11 +418,11 @@ void TestArquivos::saveOnAFullDisk()
 void TestArquivos::cancelChangesNothing()
 {
     writeFile(path("a.ro"), kOther);
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, path("a.ro")), QStringList{kLoaded});
-    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("b.ro")).size(), 1);
+    QCOMPARE(run("MenuItem6", path("a.ro")), QStringList{kLoaded});
+    QCOMPARE(run("MenuItem5", path("b.ro")).size(), 1);
     f->frm().AplicarStringConfig(buildConfigString(ConfigPlaca{}));
-    QCOMPARE(run(&TfrmPrincipal::CarregarArquivo, QString()), QStringList());
-    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, QString()), QStringList());
+    QCOMPARE(run("MenuItem6", QString()), QStringList());
+    QCOMPARE(run("MenuItem5", QString()), QStringList());
     QCOMPARE(f->frm().MontarStringConfig(), buildConfigString(ConfigPlaca{}));
     QCOMPARE(contentOf(path("b.ro")), kOther);
     QCOMPARE(m_dialogs.size(), 4);
@@ -429,7 +430,7 @@ void TestArquivos::cancelChangesNothing()
 
 void TestArquivos::nameWithoutExtensionGetsRo()
 {
-    QCOMPARE(run(&TfrmPrincipal::SalvarArquivo, path("sem-extensao")), QStringList{kSavedPrefix + path("sem-extensao.ro")});
+    QCOMPARE(run("MenuItem5", path("sem-extensao")), QStringList{kSavedPrefix + path("sem-extensao.ro")});
     QCOMPARE(contentOf(path("sem-extensao.ro")), buildConfigString(ConfigPlaca{}));
     QVERIFY(!QFile::exists(path("sem-extensao")));
 }
@@ -437,10 +438,10 @@ void TestArquivos::nameWithoutExtensionGetsRo()
 void TestArquivos::dialogsRememberTheLastName()
 {
     writeFile(path("primeiro.ro"), buildConfigString(ConfigPlaca{}));
-    run(&TfrmPrincipal::CarregarArquivo, path("primeiro.ro"));
-    run(&TfrmPrincipal::CarregarArquivo, QString());
-    run(&TfrmPrincipal::SalvarArquivo, path("salvo.ro"));
-    run(&TfrmPrincipal::SalvarArquivo, QString());
+    run("MenuItem6", path("primeiro.ro"));
+    run("MenuItem6", QString());
+    run("MenuItem5", path("salvo.ro"));
+    run("MenuItem5", QString());
     QCOMPARE(m_dialogs.size(), 4);
     QVERIFY2(m_dialogs.at(1).endsWith(QLatin1String("|primeiro.ro")), qPrintable(m_dialogs.at(1)));
     QVERIFY2(m_dialogs.at(3).endsWith(QLatin1String("|salvo.ro")), qPrintable(m_dialogs.at(3)));
@@ -453,10 +454,10 @@ void TestArquivos::filesNeverTouchTheBoard()
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     f->frm().setPortListing([&] { return board.portPath(); });
     f->frm().setTickIntervalForTests(24 * 3600 * 1000);
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QVERIFY(board.waitForGreetingsSent(1));
-    run(&TfrmPrincipal::SalvarArquivo, path("placa.ro"));
-    run(&TfrmPrincipal::CarregarArquivo, path("placa.ro"));
+    run("MenuItem5", path("placa.ro"));
+    run("MenuItem6", path("placa.ro"));
     QVERIFY(!board.waitForReceived(1, 200));
     QVERIFY(f->frm().lazSerial1().isActive());
 }
@@ -483,7 +484,7 @@ void TestArquivos::logSavedAsText()
 void TestArquivos::logSaveFailureIsReported()
 {
     f->find<LogView>("Memo1")->append("x");
-    const QStringList shown = run(&TfrmPrincipal::SalvarLog, path("nao/existe/log.txt"));
+    const QStringList shown = run([&] { Q_EMIT f->find<LogView>("Memo1")->saveRequested(); }, path("nao/existe/log.txt"));
     QCOMPARE(shown.size(), 2);
     QVERIFY2(shown.first().startsWith(QStringLiteral("Não foi possível gravar o arquivo \"")), qPrintable(shown.first()));
     QCOMPARE(shown.last(), QStringLiteral("error"));

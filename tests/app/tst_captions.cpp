@@ -297,7 +297,7 @@ void TestCaptions::dialogsFit()
         found << problems(modal, Sizing::Layout);
         ModalCatcher::answer(modal);
     });
-    f.frm().openBoardCopies();
+    press(f.frm(), "actionOpenBoardCopies");
     Perguntar(QStringLiteral("O indicativo \"Pç2ãB é\" tem caracteres que o beacon CW não transmite: ç, ã, é. "
                              "Gravar assim mesmo?"));
     ShowMessage(QStringLiteral("Valores fora dos limites da janela:\n"

@@ -124,7 +124,7 @@ void TestConexao::connectTo(BoardSimulator &board, int greetingLines)
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
     ModalCatcher catcher;
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(board.waitForGreetingsSent(1));
     auto *log = find<LogView>("Memo1");
@@ -134,7 +134,7 @@ void TestConexao::connectTo(BoardSimulator &board, int greetingLines)
 void TestConexao::tickTimes(int n)
 {
     for (int i = 0; i < n; ++i)
-        f->frm().Timer1Timer();
+        f->frm().connection().tick();
 }
 
 void TestConexao::connect_data()
@@ -229,9 +229,9 @@ void TestConexao::chooserIsRefilledNotDoubled()
         counts << f->janelas->Form1.portas()->count();
         ModalCatcher::answer(modal);
     });
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     m_listing = QStringLiteral("/dev/zunro-a,/dev/zunro-b");
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QCOMPARE(counts, QList<int>({3, 2}));
     QCOMPARE(estado(), kIdle);
 }
@@ -267,7 +267,7 @@ void TestConexao::chooserTellsWhatTheSystemKnows()
         QTest::mouseClick(ok, Qt::LeftButton);
         Q_UNUSED(modal);
     });
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
 
     QCOMPARE(shown, QStringList({QStringLiteral("/dev/zunro-ttyUSB0 — FT232R USB UART (FTDI, A50285BI)"),
                                  board.portPath()}));
@@ -278,13 +278,14 @@ void TestConexao::chooserTellsWhatTheSystemKnows()
     catcher.reset();
 
     // Plain names again: the chooser is back at its designed width.
+    press(f->frm(), "actionDisconnect");
     f->frm().setPortDescriber([](const QString &) { return PortDetails{}; });
     int width = 0;
     ModalCatcher again([&](QWidget *modal) {
         width = chooser.width();
         ModalCatcher::answer(modal);
     });
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QCOMPARE(width, 247);
 }
 
@@ -320,7 +321,7 @@ void TestConexao::chooserKeys()
         if (stillShown) // the key did nothing: end the showing all the same
             chooser.close();
     });
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
 
     QCOMPARE(catcher.windows(), QStringList{QStringLiteral("TForm1")});
     QVERIFY(!stillShown);
@@ -383,7 +384,7 @@ void TestConexao::tick()
         // waits for its tick.
         QTRY_COMPARE_WITH_TIMEOUT(f->frm().boardSession().state(), BoardSession::State::Closed,
                                   int(BoardSession::DumpTimeout.count()) + 10000);
-        QCOMPARE(estado(), (Estado{false, true, true, false, false}));
+        QCOMPARE(estado(), kWaitEnded);
         if (ticksBeforeDump == -2) {
             board.send(dump + "\r\n");
             QVERIFY(!board.waitForReceived(1, 200));
@@ -604,7 +605,7 @@ void TestConexao::hangUpReturnsToIdleAndConnectsAgain()
                                                     + board.portPath() + QStringLiteral(").\n")),
                  qPrintable(catcher.texts().first()));
         // "tocar" on the closed port writes nothing and shows nothing.
-        f->frm().Button2Click();
+        press(f->frm(), "Button2");
         QCOMPARE(catcher.count(), 1);
     }
     BoardSimulator again;

@@ -14,6 +14,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QFontInfo>
@@ -331,34 +332,44 @@ void TestFrmPrincipal::tabOrder()
     QCOMPARE(walk(Qt::ShiftModifier), backwards);
 }
 
-// The window's design and the settings' description say the same ranges and
-// items, so the command line and the window offer the same values.
+// Every setting of the description has its control in the window, named by
+// its row, holding the row's range, length or items, so the command line and
+// the window offer the same values; and the controls hold the defaults.
 void TestFrmPrincipal::controlsAgreeWithTheDescription()
 {
-    const QList<std::pair<const char *, const char *>> lists = {
-        {"beep", "beep"}, {"cosRx", "cmbCOSRX"}, {"cosLink", "cmbCOSLINK"}};
-    for (const auto &[name, control] : lists) {
-        const ConfigField *field = findConfigField(QString::fromLatin1(name));
-        QComboBox *combo = f->find<QComboBox>(control);
-        QCOMPARE(combo->count(), qsizetype(field->items.size()));
-        for (int i = 0; i < combo->count(); ++i)
-            QCOMPARE(combo->itemText(i), field->items[i].toString());
+    for (const ConfigField &field : configFields) {
+        const QString control = field.control.toString();
+        QWidget *widget = f->find(qPrintable(control));
+        switch (field.kind) {
+        case ConfigKind::Text:
+        case ConfigKind::Digits: {
+            auto *edit = qobject_cast<TypedLimitEdit *>(widget);
+            QVERIFY2(edit, qPrintable(control));
+            QCOMPARE(edit->typedMaxLength(), field.maximum);
+            QCOMPARE(edit->digitsOnly(), field.kind == ConfigKind::Digits);
+            break;
+        }
+        case ConfigKind::Number: {
+            auto *spin = qobject_cast<SpinButton *>(widget);
+            QVERIFY2(spin, qPrintable(control));
+            QCOMPARE(spin->minimum(), field.minimum);
+            QCOMPARE(spin->maximum(), field.maximum);
+            break;
+        }
+        case ConfigKind::List: {
+            auto *combo = qobject_cast<QComboBox *>(widget);
+            QVERIFY2(combo, qPrintable(control));
+            QCOMPARE(combo->count(), qsizetype(field.items.size()));
+            for (int i = 0; i < combo->count(); ++i)
+                QCOMPARE(combo->itemText(i), field.items[i].toString());
+            break;
+        }
+        case ConfigKind::Flag:
+            QVERIFY2(qobject_cast<QAbstractButton *>(widget), qPrintable(control));
+            break;
+        }
     }
-    const QList<std::pair<const char *, const char *>> spins = {
-        {"beaconIntervalo", "UpDown1"}, {"tempoMaxTx", "UpDown2"}, {"cooler", "UpDown4"}};
-    for (const auto &[name, control] : spins) {
-        const ConfigField *field = findConfigField(QString::fromLatin1(name));
-        QCOMPARE(f->find<SpinButton>(control)->minimum(), field->minimum);
-        QCOMPARE(f->find<SpinButton>(control)->maximum(), field->maximum);
-    }
-    const QList<std::pair<const char *, const char *>> edits = {
-        {"indicativo", "edtIndicativo"}, {"tolerancia", "edtTolerancia"}, {"senha", "senha"}};
-    for (const auto &[name, control] : edits) {
-        const ConfigField *field = findConfigField(QString::fromLatin1(name));
-        TypedLimitEdit *edit = f->find<TypedLimitEdit>(control);
-        QCOMPARE(edit->typedMaxLength(), field->maximum);
-        QCOMPARE(edit->digitsOnly(), field->kind == ConfigKind::Digits);
-    }
+    QCOMPARE(f->frm().settingsAsRead(), ConfigPlaca{});
 }
 
 // The window refuses to start with a spin button whose edit is misnamed in

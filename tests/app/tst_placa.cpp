@@ -9,6 +9,7 @@
 #include "app/errorreport.h"
 #include "app/spinbutton.h"
 #include "app/logview.h"
+#include "tests/app/connectionstate.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/receivedlines.h"
 #include "tests/app/windowfixture.h"
@@ -70,22 +71,6 @@ QString timeOutMessage(const QString &device)
         + device;
 }
 
-struct Estado
-{
-    bool portOpen;
-    bool waiting; // "Lendo dados ..." shown
-    bool timer;
-    bool button1;
-    bool button3;
-    bool desconectar;
-    bool conferir;
-
-    friend bool operator==(const Estado &, const Estado &) = default;
-};
-
-const Estado kIdle{false, false, false, true, false, false, false};
-const Estado kWaiting{true, true, true, false, false, true, false};
-const Estado kConnected{true, false, false, false, true, true, true};
 
 BoardSimulator::Options withDump(const QByteArray &dump)
 {
@@ -131,17 +116,6 @@ struct Question
 } // namespace
 
 Q_DECLARE_METATYPE(Estado)
-
-namespace QTest {
-template <>
-char *toString(const Estado &e)
-{
-    return qstrdup(qPrintable(QStringLiteral("port %1, waiting %2, timer %3, Button1 %4, Button3 %5, "
-                                             "Desconectar %6, Conferir %7")
-                                  .arg(e.portOpen).arg(e.waiting).arg(e.timer).arg(e.button1).arg(e.button3)
-                                  .arg(e.desconectar).arg(e.conferir)));
-}
-} // namespace QTest
 
 class TestPlaca : public QObject
 {
@@ -219,9 +193,7 @@ void TestPlaca::cleanup()
 
 Estado TestPlaca::estado()
 {
-    return {f->frm().lazSerial1().isActive(), !find("Label12")->isHidden(), f->frm().timer1().isActive(),
-            find("Button1")->isEnabled(), find("Button3")->isEnabled(),
-            action("actionDisconnect")->isEnabled(), action("actionVerifyBoard")->isEnabled()};
+    return estadoDa(f->frm());
 }
 
 void TestPlaca::connectTo(BoardSimulator &board)
@@ -232,7 +204,7 @@ void TestPlaca::connectTo(BoardSimulator &board)
     auto *log = find<LogView>("Memo1");
     const qsizetype before = log->toPlainText().size();
     ModalCatcher catcher;
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QCOMPARE(catcher.texts(), QStringList());
     QVERIFY(board.waitForGreetingsSent(greetings + 1));
     // The log may already end with an earlier, identical greeting.
@@ -243,7 +215,7 @@ void TestPlaca::connectTo(BoardSimulator &board)
 void TestPlaca::tickTimes(int n)
 {
     for (int i = 0; i < n; ++i)
-        f->frm().Timer1Timer();
+        f->frm().connection().tick();
 }
 
 QStringList TestPlaca::copies() const
@@ -425,7 +397,7 @@ void TestPlaca::verify()
     ModalCatcher catcher;
     action("actionVerifyBoard")->trigger();
     // The port is opened again after a pause in which the board sees it closed.
-    QTRY_COMPARE(estado(), kWaiting);
+    QTRY_COMPARE(estado(), kVerifying);
     QVERIFY(board.waitForOpenCount(2));
     QVERIFY(board.waitForGreetingsSent(2));
     QTRY_COMPARE(find<LogView>("Memo1")->toPlainText().count(QString::fromLatin1(dump)), 2);
@@ -465,7 +437,7 @@ void TestPlaca::undecodableDumpIsNeverTaken()
     const QByteArray before = f->frm().MontarStringConfig();
     ModalCatcher catcher;
     m_listing = board.portPath();
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QVERIFY(board.waitForGreetingsSent(1));
     QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(o.dump)));
     if (verifying) {
@@ -511,7 +483,7 @@ void TestPlaca::verifyTimesOut()
     action("actionVerifyBoard")->trigger();
     QVERIFY(board.waitForGreetingsSent(2));
     tickTimes(10);
-    QCOMPARE(estado(), kWaiting);
+    QCOMPARE(estado(), kVerifying);
     waitForTheDeadline();
     QCOMPARE(catcher.count(), 0);
     tickTimes(1);
@@ -548,7 +520,7 @@ void TestPlaca::callsignBytesBackToTheBoard()
     // The log shows these bytes its own way: the lines received are counted
     // instead.
     const auto lines = [this] { return receivedLines(*find<LogView>("Memo1")); };
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QTRY_COMPARE(lines(), 3);
     tickTimes(1);
     QCOMPARE(estado(), kConnected);
@@ -765,7 +737,7 @@ void TestPlaca::lossIsToldOnce()
     QTRY_COMPARE(catcher.count(), 1);
     // The ticks and writes after it tell nothing more.
     tickTimes(12);
-    f->frm().Button2Click();
+    press(f->frm(), "Button2");
     QCOMPARE(catcher.texts(), QStringList{lossMessage(board.portPath())});
     QCOMPARE(estado(), kIdle);
 }

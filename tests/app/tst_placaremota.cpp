@@ -160,13 +160,13 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
     // The wait shows while the line is being set up, and the port opens
     // from the event loop.
-    QCOMPARE(estado(), (Estado{false, true, true, false, false}));
+    QCOMPARE(estado(), kOpening);
     QTRY_COMPARE(estado(), kWaiting);
     QCOMPARE(catcher.texts(), QStringList());
     QCOMPARE(f->frm().lazSerial1().device(), server.address());
     auto *log = find<LogView>("Memo1");
     QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
-    f->frm().Timer1Timer();
+    f->frm().connection().tick();
     QCOMPARE(estado(), kConnected);
     QCOMPARE(find<QLineEdit>("edtIndicativo")->text(), QStringLiteral("PY2ABC"));
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
@@ -220,7 +220,7 @@ void TestPlacaRemota::bannerAheadOfTheDumpIsSkipped()
     QTRY_VERIFY(log->toPlainText().contains(QString::fromLatin1(kBoardDump)));
     QVERIFY2(log->toPlainText().contains(QStringLiteral("Serra do Mar")), qPrintable(log->toPlainText()));
     QTRY_VERIFY(f->frm().boardSession().state() == BoardSession::State::Connected);
-    f->frm().Timer1Timer();
+    f->frm().connection().tick();
     QCOMPARE(estado(), kConnected);
     QCOMPARE(catcher.texts(), QStringList());
     QCOMPARE(f->frm().MontarStringConfig(), kBoardDump);
@@ -249,7 +249,7 @@ void TestPlacaRemota::verifyThroughSocat()
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
     QTRY_VERIFY(f->frm().boardSession().state() == BoardSession::State::Connected);
-    f->frm().Timer1Timer();
+    f->frm().connection().tick();
     QCOMPARE(estado(), kConnected);
     find<QComboBox>("beep")->setCurrentIndex(12);
     const QByteArray written = f->frm().MontarStringConfig();
@@ -262,7 +262,7 @@ void TestPlacaRemota::verifyThroughSocat()
     // The board saw the connection's opening and the one more; the quick
     // reopening came while socat still held the device.
     QCOMPARE(board.openCount(), 2);
-    f->frm().Timer1Timer();
+    f->frm().connection().tick();
     QCOMPARE(catcher.texts(), (QStringList{kSent, QStringLiteral("A placa tem a mesma configuração da janela.")}));
     QCOMPARE(board.dump(), written);
     QVERIFY(find<LogView>("Memo1")->toPlainText().contains(QStringLiteral("abrindo de novo")));
@@ -324,7 +324,7 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
         QTest::mouseClick(dialog->findChild<QPushButton *>(QStringLiteral("Button1")), Qt::LeftButton);
     });
 
-    f->frm().connectOverNetwork();
+    press(f->frm(), "actionConnectNetwork");
     QCOMPARE(catcher.windows(), QStringList{QStringLiteral("NetworkAddressDialog")});
     QCOMPARE(offered, QStringList{QStringLiteral("socket://antiga.exemplo:2000")});
     QVERIFY(placeholder.contains(QStringLiteral("rfc2217://repetidora.exemplo:2217")));
@@ -335,14 +335,14 @@ void TestPlacaRemota::dialogConnectsAndKeepsTheAddress()
     QCOMPARE(recent.list(), (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
 
     // Not while a board is connected or awaited, as "1. Conectar".
-    f->frm().connectOverNetwork();
+    press(f->frm(), "actionConnectNetwork");
     QCOMPARE(catcher.windows().size(), 1);
 
     // Offered first next time; cancelling opens nothing.
     server.stop();
     QTRY_COMPARE(estado(), kIdle);
     cancel = true;
-    f->frm().connectOverNetwork();
+    press(f->frm(), "actionConnectNetwork");
     QCOMPARE(offered, (QStringList{server.address(), QStringLiteral("socket://antiga.exemplo:2000")}));
     QVERIFY(!f->frm().lazSerial1().isActive());
     QCOMPARE(board.openCount(), 1);
@@ -359,7 +359,7 @@ void TestPlacaRemota::disconnectGivesUpAnOpening()
     ModalCatcher catcher;
     QTest::mouseClick(find("Button1"), Qt::LeftButton);
     QTRY_COMPARE(silent.connections(), 1);
-    QCOMPARE(estado(), (Estado{false, true, true, false, false}));
+    QCOMPARE(estado(), kOpening);
     QCOMPARE(f->frm().boardSession().state(), BoardSession::State::Opening);
 
     // The menu answers while the line is being set up.

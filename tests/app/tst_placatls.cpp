@@ -169,7 +169,7 @@ bool TestPlacaTls::connectAndTakeDump()
     if (!QTest::qWaitFor([&] { return f->frm().boardSession().state() == BoardSession::State::Connected; }, 20000))
         return false;
     const bool logged = log->toPlainText().contains(QString::fromLatin1(kBoardDump));
-    f->frm().Timer1Timer();
+    f->frm().connection().tick();
     return logged && estado() == kConnected && f->frm().MontarStringConfig() == kBoardDump;
 }
 
@@ -198,7 +198,7 @@ void TestPlacaTls::asksOnceAndNeverAgain()
         QVERIFY2(question.contains(part), qPrintable(part + QStringLiteral(" in ") + question));
     QCOMPARE(ServerPins().pinFor(site.serverName()), std::optional(site.fingerprint()));
 
-    f->frm().disconnectBoard();
+    press(f->frm(), "actionDisconnect");
     QCOMPARE(estado(), kIdle);
     QVERIFY(connectAndTakeDump());
     QCOMPARE(catcher.count(), 1);
@@ -255,7 +255,7 @@ void TestPlacaTls::siteOfTheBookKeepsItsNameThroughTheQuestion()
     QTRY_COMPARE(catcher.count(), 1);
     QVERIFY(catcher.texts().value(0).endsWith(kQuestion));
     QVERIFY(QTest::qWaitFor([&] { return f->frm().boardSession().state() == BoardSession::State::Connected; }, 20000));
-    f->frm().Timer1Timer();
+    f->frm().connection().tick();
     QCOMPARE(estado(), kConnected);
     QCOMPARE(f->frm().siteName(), QStringLiteral("clube"));
     QVERIFY2(f->frm().windowTitle().endsWith(QStringLiteral(" — clube (%1)").arg(address)),

@@ -151,7 +151,7 @@ private Q_SLOTS:
 
 private:
     void connectByButton(BoardSimulator &board);
-    void tick() { f->frm().Timer1Timer(); }
+    void tick() { f->frm().connection().tick(); }
     QAction *action(const char *name) { return f->frm().findChild<QAction *>(QString::fromLatin1(name)); }
     LogView *log() { return f->find<LogView>("Memo1"); }
     // Runs the "Repetidoras..." menu item; the action works the dialog
@@ -195,7 +195,7 @@ void TestRepetidoras::connectByButton(BoardSimulator &board)
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
     const int greetings = board.greetingsSent();
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QVERIFY(board.waitForGreetingsSent(greetings + 1));
     QTRY_VERIFY(f->frm().boardSession().dump().size() >= TamanhoStringConfig);
 }
@@ -276,7 +276,7 @@ void TestRepetidoras::titleAndMarksTellTheConnection()
         dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"))->setText(m_dir.filePath("log.txt"));
         QMetaObject::invokeMethod(dialog, "accept");
     });
-    f->frm().SalvarLog();
+    Q_EMIT f->frm().findChild<LogView *>(QStringLiteral("Memo1"))->saveRequested();
     const QString saved = QString::fromUtf8(contents(m_dir.filePath("log.txt")));
     for (const QString &mark : marks)
         QVERIFY2(saved.contains("] " + mark + "\r\n"), qPrintable(saved));
@@ -322,7 +322,7 @@ void TestRepetidoras::closingReasonsAreMarked()
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
     ModalCatcher catcher;
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QTRY_VERIFY(f->frm().lazSerial1().isActive());
     if (how == "disconnect") {
         action("actionDisconnect")->trigger();
@@ -357,7 +357,7 @@ void TestRepetidoras::markWhileWaitingLeavesTheDumpAlone()
     BoardSimulator board(o);
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = board.portPath();
-    f->frm().Button1Click();
+    press(f->frm(), "Button1");
     QTRY_VERIFY(f->frm().lazSerial1().isActive());
     QCOMPARE(estadoDa(f->frm()), kWaiting);
     QTest::mouseClick(f->find("Button2"), Qt::LeftButton);

@@ -207,10 +207,10 @@ void TestSoak::megabytesAtFullSpeedThenHangUp()
     auto *button3 = f.find<QPushButton>("Button3");
 
     // Connected: the greeting's dump taken on the first tick.
-    frm.Button1Click();
+    press(frm, "Button1");
     QVERIFY(board.waitForGreetingsSent(1));
     QTRY_VERIFY(memo->store().lineCount() > 3);
-    frm.Timer1Timer();
+    frm.connection().tick();
     QVERIFY(button3->isEnabled());
     QVERIFY(!button1->isEnabled());
 

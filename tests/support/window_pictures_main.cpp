@@ -150,19 +150,19 @@ int main(int argc, char *argv[])
 
     // The chooser is closed without choosing: the names need not open.
     listing = usb + QStringLiteral(",/dev/ttyS0");
-    withModal(QStringLiteral("escolha-porta.png"), [&] { frm.Button1Click(); }, true);
+    withModal(QStringLiteral("escolha-porta.png"), [&] { frm.findChild<QPushButton *>(QStringLiteral("Button1"))->click(); }, true);
 
     listing = usb;
-    withModal(QStringLiteral("erro-porta.png"), [&] { frm.Button1Click(); });
+    withModal(QStringLiteral("erro-porta.png"), [&] { frm.findChild<QPushButton *>(QStringLiteral("Button1"))->click(); });
 
     QFile::remove(RecentAddresses::defaultFile());
-    withModal(QStringLiteral("rede.png"), [&] { frm.connectOverNetwork(); });
+    withModal(QStringLiteral("rede.png"), [&] { frm.findChild<QAction *>(QStringLiteral("actionConnectNetwork"))->trigger(); });
 
     // The connected window's log shows this one connection, as after
     // "Limpar".
     frm.findChild<LogView *>(QStringLiteral("Memo1"))->clear();
     listing = board.portPath();
-    frm.Button1Click();
+    frm.findChild<QPushButton *>(QStringLiteral("Button1"))->click();
     auto *gravar = frm.findChild<QPushButton *>(QStringLiteral("Button3"));
     if (!QTest::qWaitFor([gravar] { return gravar->isEnabled(); }, 15000)) {
         std::fprintf(stderr, "zunro-window-pictures: the simulated board's settings did not arrive\n");
@@ -175,19 +175,19 @@ int main(int argc, char *argv[])
     auto *indicativo = frm.findChild<QLineEdit *>(QStringLiteral("edtIndicativo"));
     const QString callsign = indicativo->text();
     indicativo->setText(QStringLiteral("PY2ÇÃO"));
-    withModal(QStringLiteral("indicativo-cw.png"), [&] { frm.Button3Click(); });
+    withModal(QStringLiteral("indicativo-cw.png"), [&] { frm.findChild<QPushButton *>(QStringLiteral("Button3"))->click(); });
     indicativo->setText(callsign);
 
     // Made under the test mode's folders, never in the user's configuration.
-    withModal(QStringLiteral("certificado.png"), [&] { frm.showThisComputerCertificate(); });
+    withModal(QStringLiteral("certificado.png"), [&] { frm.findChild<QAction *>(QStringLiteral("actionThisComputerCertificate"))->trigger(); });
 
     // The callsign edited, then the board read again: the question after
     // connecting, over the window's own settings.
-    frm.disconnectBoard();
+    frm.findChild<QAction *>(QStringLiteral("actionDisconnect"))->trigger();
     indicativo->setText(QStringLiteral("PY2NOVO"));
-    withModal(QStringLiteral("pergunta-conectar.png"), [&] { frm.Button1Click(); }, false, 3000);
+    withModal(QStringLiteral("pergunta-conectar.png"), [&] { frm.findChild<QPushButton *>(QStringLiteral("Button1"))->click(); }, false, 3000);
     QTest::qWait(4000);
-    frm.disconnectBoard();
+    frm.findChild<QAction *>(QStringLiteral("actionDisconnect"))->trigger();
 
     // The site book, with each state a site can be in, from histories made
     // here: nothing is read for the picture.
@@ -223,7 +223,7 @@ int main(int argc, char *argv[])
     QFile::remove(siteBookPath());
     QDir(siteHistoryRoot()).removeRecursively();
 
-    withModal(QStringLiteral("sobre.png"), [&] { frm.MenuItem1Click(); });
+    withModal(QStringLiteral("sobre.png"), [&] { frm.findChild<QAction *>(QStringLiteral("MenuItem1"))->trigger(); });
 
     return g_ok ? 0 : 1;
 }

@@ -1,0 +1,430 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/connectioncontroller.h"
+
+#include "app/errorreport.h"
+#include "app/recentaddresses.h"
+#include "app/settingsaccess.h"
+#include "config/configdiff.h"
+#include "config/configstring.h"
+#include "config/cwcallsign.h"
+#include "config/fileerror.h"
+#include "config/outofrange.h"
+#include "config/sitehistory.h"
+#include "config/visibletext.h"
+#include "link/boardcommands.h"
+#include "link/fingerprint.h"
+#include "link/networkaddress.h"
+#include "link/serverpins.h"
+
+#include <QDateTime>
+#include <QTimer>
+
+#include <utility>
+
+namespace {
+
+const QString kBoard = QStringLiteral("placa");
+const QString kWindow = QStringLiteral("janela");
+
+// The wait for a dump shows, and its ticks count.
+bool waits(ConnectionController::State state)
+{
+    using State = ConnectionController::State;
+    return state == State::Waiting || state == State::Verifying || state == State::WaitEnded;
+}
+
+} // namespace
+
+ConnectionController::ConnectionController(SettingsAccess &settings, ConnectionQuestions &questions,
+                                           QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+    , m_questions(questions)
+    , m_takenFromBoard(buildConfigString(settings.asRead()))
+{
+    using ErrorReport::guarded;
+    connect(&m_session, &BoardSession::stateChanged, this, guarded(this, &ConnectionController::onSessionState));
+    connect(&m_session, &BoardSession::opened, this, guarded(this, &ConnectionController::onOpened));
+    connect(&m_session, &BoardSession::failed, this, guarded(this, &ConnectionController::onFailed));
+    connect(&m_session, &BoardSession::retrying, this, [this] { Q_EMIT noted(Note::Retrying, QString()); });
+    connect(&m_session, &BoardSession::dumpReady, this,
+            [this](const QByteArray &line) { decide({line, {}, {}, false}); });
+    connect(&m_session, &BoardSession::verified, this,
+            [this](const QByteArray &line) { decide({line, {}, {}, true}); });
+    connect(&m_write, &BoardWrite::finished, this, guarded(this, &ConnectionController::onWritten));
+}
+
+ConnectionController::State ConnectionController::state() const
+{
+    if (m_decided) {
+        if (!m_decided->dump)
+            return State::WaitEnded;
+        return m_decided->verifying ? State::Verifying : State::Waiting;
+    }
+    if (m_writing)
+        return State::Writing;
+    switch (m_session.state()) {
+    case BoardSession::State::Closed:
+        return State::Idle;
+    case BoardSession::State::Opening:
+    case BoardSession::State::WaitingForDump:
+        return State::Waiting;
+    case BoardSession::State::Connected:
+        return State::Connected;
+    case BoardSession::State::Writing:
+        return State::Sending;
+    case BoardSession::State::Verifying:
+        return State::Verifying;
+    }
+    return State::Idle;
+}
+
+QString ConnectionController::connectionName() const
+{
+    if (m_site.isEmpty())
+        return m_session.device();
+    return QStringLiteral("%1 (%2)").arg(m_site, m_session.device());
+}
+
+QString ConnectionController::openPort() const
+{
+    return m_session.state() == BoardSession::State::Closed ? QString() : m_session.device();
+}
+
+bool ConnectionController::isShownOpen() const
+{
+    const BoardSession::State estado = m_session.state();
+    return estado != BoardSession::State::Closed && estado != BoardSession::State::Opening;
+}
+
+// Every change of state is shown once, whatever caused it.
+void ConnectionController::changed()
+{
+    const State now = state();
+    if (!waits(now))
+        contadorEspera = 0;
+    Q_EMIT stateChanged(now);
+}
+
+void ConnectionController::onSessionState(BoardSession::State state)
+{
+    const BoardSession::State was = m_sessionWas;
+    if (state != BoardSession::State::Closed)
+        m_sessionWas = state;
+    // A dump taken: its signal follows at once, and the wait is decided there.
+    const bool dumpFollows = (was == BoardSession::State::WaitingForDump || was == BoardSession::State::Verifying)
+        && (state == BoardSession::State::Connected || state == BoardSession::State::Writing);
+    if (!dumpFollows)
+        changed();
+}
+
+// The dump is looked for among the lines of this opening only, so a dump
+// still in the log from an earlier board or attempt is never taken.
+void ConnectionController::open(const QString &port, const QString &site)
+{
+    close(QStringLiteral("nova conexão"));
+    m_site = site;
+    m_session.open(port);
+    changed();
+}
+
+void ConnectionController::connectToListed(const QStringList &ports)
+{
+    if (ports.isEmpty())
+        Q_EMIT told(News::NoPortFound, {});
+    else if (ports.size() > 1)
+        Q_EMIT portToChoose();
+    else
+        open(ports.first());
+}
+
+void ConnectionController::openAddress(const QString &address)
+{
+    m_typedAddress = address;
+    open(address);
+}
+
+// Closing on purpose: nothing is told but bytes that never left, and what
+// was decided for the wait that ends here is dropped.
+void ConnectionController::close(const QString &why)
+{
+    if (m_session.isLineOpen())
+        Q_EMIT noted(Note::Closed, why);
+    const qint64 naoSairam = m_session.close();
+    m_decided.reset();
+    m_writing = false;
+    changed();
+    if (naoSairam > 0)
+        Q_EMIT told(News::BytesDiscarded, {QString::number(naoSairam), m_session.device()});
+}
+
+// Only an address that opened is kept for next time: a mistyped one would
+// push the good ones out.
+void ConnectionController::onOpened()
+{
+    Q_EMIT noted(m_sessionWas == BoardSession::State::Verifying ? Note::OpenedToVerify : Note::Opened, QString());
+    // The pin is what is trusted, so an expired certificate still connects;
+    // its sysop is told all the same.
+    if (const QSslCertificate certificado = m_session.serverCertificate(); hasExpired(certificado))
+        Q_EMIT noted(Note::CertificateExpired,
+                     certificado.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+    if (!m_typedAddress.isEmpty() && m_typedAddress == m_session.device())
+        RecentAddresses().add(std::exchange(m_typedAddress, QString()));
+}
+
+void ConnectionController::decide(Decided decided)
+{
+    m_decided = std::move(decided);
+    changed();
+}
+
+// The session has closed the line. A wait that it gave up ends on the next
+// tick, with its message; anything else is told at once, once the window is
+// idle, so that no tick of a wait runs under the message.
+void ConnectionController::onFailed(BoardSession::Failure failure, const QString &message)
+{
+    Q_EMIT closedBy(failure);
+    const bool fimDaEspera = failure == BoardSession::Failure::TimedOut
+        || failure == BoardSession::Failure::DumpRefused;
+    const bool esperando = m_sessionWas == BoardSession::State::Opening
+        || m_sessionWas == BoardSession::State::WaitingForDump || m_sessionWas == BoardSession::State::Verifying;
+    if (fimDaEspera && esperando) {
+        decide({std::nullopt, failure, message, m_sessionWas == BoardSession::State::Verifying});
+        return;
+    }
+    m_decided.reset();
+    m_writing = false;
+    changed();
+    if (failure != BoardSession::Failure::UnknownServer) {
+        Q_EMIT told(News::SessionFailed, {message});
+        return;
+    }
+    // Asked from the event loop, once the failure has been told all the way
+    // down: trusting opens the port again.
+    QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate(),
+                                 repetidora = m_site] {
+        ErrorReport::run([&] { askToTrustServer(porta, certificado, repetidora); });
+    });
+}
+
+void ConnectionController::askToTrustServer(const QString &port, const QSslCertificate &certificate,
+                                            const QString &site)
+{
+    const std::optional<NetworkAddress> endereco = parseNetworkAddress(port);
+    if (!endereco || certificate.isNull())
+        return;
+    if (!m_questions.trustServer(endereco->server(), certificate))
+        return;
+    ServerPins().trust(endereco->server(), sha256Fingerprint(certificate));
+    open(port, site);
+}
+
+void ConnectionController::verify()
+{
+    if (state() != State::Connected)
+        return;
+    Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
+    m_session.verify();
+    changed();
+}
+
+// The session decides when the wait has ended, by its own deadline; the
+// tick is where it is taken: the dump applied, or the end of the wait told.
+void ConnectionController::tick()
+{
+    if (waits(state()) && m_session.isLineOpen())
+        ++contadorEspera;
+    if (!m_decided) {
+        changed();
+        return;
+    }
+    const Decided decided = *std::exchange(m_decided, std::nullopt);
+    changed();
+    endWait(decided);
+}
+
+void ConnectionController::endWait(const Decided &decided)
+{
+    if (decided.dump) {
+        if (!decided.verifying) {
+            takeConnectionDump(*decided.dump);
+            return;
+        }
+        if (!m_site.isEmpty())
+            recordSiteRead(*decided.dump);
+        reportVerification(*decided.dump);
+        return;
+    }
+    // A dump that does not decode is never applied: the conversion's
+    // message is the one that applying it would have raised.
+    if (decided.failure != BoardSession::Failure::DumpRefused)
+        Q_EMIT told(News::NoDump, {decided.message});
+    else
+        Q_EMIT told(decided.verifying ? News::VerifyUnreadable : News::DumpUnreadable, {decided.message});
+}
+
+void ConnectionController::reportVerification(const QByteArray &board)
+{
+    const QByteArray janela = buildConfigString(m_settings.read());
+    const QStringList linhas = differenceLines(board, janela, kBoard, kWindow);
+    if (linhas.isEmpty())
+        Q_EMIT told(News::SameAsWindow, {});
+    else
+        Q_EMIT told(News::DiffersFromWindow, linhas);
+}
+
+// The dump of a connection: kept in the site's history, applied, and then
+// what changed since the last write and what the window lost told.
+void ConnectionController::takeConnectionDump(const QByteArray &placa)
+{
+    m_connectionDump = placa;
+    // Through the book, the read is the site's record and the copy before
+    // the first write at once.
+    std::optional<Told> mudou;
+    if (!m_site.isEmpty() && recordSiteRead(placa)) {
+        m_connectionDump.reset();
+        mudou = boardChangedSinceWrite(placa);
+    }
+
+    // Read without touching the controls: a value the window cannot hold
+    // stays shown as the board has it until it is written.
+    const ConfigPlaca janela = m_settings.asRead();
+    const QByteArray daJanela = buildConfigString(janela);
+    const bool proprias = m_loadedSinceDump || daJanela != m_takenFromBoard;
+    const ConfigPlaca decoded = parseConfigString(placa);
+    m_settings.write(decoded);
+    m_takenFromBoard = buildConfigString(m_settings.asRead());
+    m_loadedSinceDump = false;
+
+    tellValuesOutOfRange(decoded);
+    if (mudou)
+        Q_EMIT told(mudou->news, mudou->facts);
+    if (!proprias || daJanela == m_takenFromBoard)
+        return;
+    if (!m_questions.keepBoardSettings(differenceLines(m_takenFromBoard, daJanela, kBoard, kWindow)))
+        m_settings.write(janela);
+}
+
+void ConnectionController::tellValuesOutOfRange(const ConfigPlaca &decoded)
+{
+    const QStringList lines = valuesOutOfRange(decoded, m_settings.asRead());
+    if (!lines.isEmpty())
+        Q_EMIT told(News::ValuesOutOfRange, lines);
+}
+
+// What the site's history says of a board that changed since its last
+// write, or why it cannot say; nothing when the board did not change.
+std::optional<ConnectionController::Told> ConnectionController::boardChangedSinceWrite(const QByteArray &board)
+{
+    try {
+        const SiteStatus status = statusAfterRead(siteRecords(siteHistoryFolder(m_site)), board);
+        if (status.state != SiteState::Changed)
+            return std::nullopt;
+        return Told{News::BoardChanged, QStringList{recordTimeText(status.lastWrite->when)}
+                                            + differenceLines(status.written, board, QStringLiteral("gravado"), kBoard)};
+    } catch (const FileError &e) {
+        return Told{News::HistoryUnreadable, {m_site, QString::fromUtf8(e.what())}};
+    }
+}
+
+bool ConnectionController::recordSiteRead(const QByteArray &dump)
+{
+    try {
+        recordRead(siteHistoryFolder(m_site), dump, QDateTime::currentDateTime());
+        return true;
+    } catch (const FileError &e) {
+        Q_EMIT told(News::ReadNotRecorded, {m_site, QString::fromUtf8(e.what())});
+        return false;
+    }
+}
+
+// The board takes exactly four password bytes and a string of 32; a file
+// must load back as it was saved, so the same holds for files.
+bool ConnectionController::settingsCanGo(const QByteArray &config)
+{
+    return !refused(checkWrite(m_settings.asRead().senha, config), config);
+}
+
+bool ConnectionController::refused(const WriteCheck &check, const QByteArray &config)
+{
+    switch (check.refusal) {
+    case WriteCheck::Refusal::None:
+        return false;
+    case WriteCheck::Refusal::PasswordLength:
+        Q_EMIT told(News::PasswordLength, {});
+        return true;
+    case WriteCheck::Refusal::StringLength:
+        Q_EMIT told(News::StringLength, {visibleText(config)});
+        return true;
+    }
+    return true;
+}
+
+// The success is told once every byte has left for the board (onWritten);
+// until then the state is Writing, so that one press sends one string.
+void ConnectionController::write()
+{
+    const QByteArray config = buildConfigString(m_settings.read());
+    const WriteCheck check = checkWrite(m_settings.asRead().senha, config, m_session.dump());
+    if (refused(check, config) || !m_session.isLineOpen())
+        return;
+    // The beacon's callsign is the station's identification: one that CW
+    // cannot send goes to the board only when the user says so.
+    if (!check.unsendable.isEmpty()
+        && !m_questions.writeUnsendableCallsign(readableCallsign(callsignField(config)), check.unsendable))
+        return;
+    if (!copyBoardBeforeWrite())
+        return;
+    m_writing = true;
+    m_write.start(config, m_site, false);
+    if (!m_writing)
+        return;
+    Q_EMIT noted(Note::WriteSent, visibleText(config));
+    changed();
+}
+
+// Before the first write of a connection, what the board held is kept, so
+// that the repeater can be put back as it was. A copy that cannot be written
+// must not stop the work on site, nor pass unseen.
+bool ConnectionController::copyBoardBeforeWrite()
+{
+    if (!m_connectionDump)
+        return true;
+    try {
+        keepBoardBeforeWrite(*m_connectionDump, m_site);
+    } catch (const FileError &e) {
+        if (!m_questions.writeWithoutCopy(QString::fromUtf8(e.what())))
+            return false;
+    }
+    m_connectionDump.reset();
+    return true;
+}
+
+void ConnectionController::onWritten(BoardWrite::Outcome outcome)
+{
+    // A line that failed under the write has been told as such already.
+    if (!std::exchange(m_writing, false))
+        return;
+    changed();
+    if (outcome == BoardWrite::Outcome::NotSent) {
+        // A session that failed tells it itself (onFailed).
+        if (m_session.state() != BoardSession::State::Closed)
+            Q_EMIT told(News::PortNotAccessible, {});
+        return;
+    }
+    // What was written is on a board now: connecting elsewhere loses nothing.
+    m_takenFromBoard = m_write.sent();
+    m_loadedSinceDump = false;
+    Q_EMIT told(News::Written, {});
+    for (const QString &problema : m_write.historyProblems())
+        Q_EMIT told(News::WriteNotRecorded, {m_site, problema});
+}
+
+void ConnectionController::playBeep(int index)
+{
+    if (!m_session.isLineOpen())
+        return;
+    const QByteArray comando = comandoTocarBeep(index);
+    if (m_session.write(comando))
+        Q_EMIT noted(Note::BeepSent, visibleText(comando));
+}

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "config/configplaca.h"
+#include "link/boardsession.h"
+#include "link/boardwrite.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class SettingsAccess;
+
+// What the connection asks the user before it goes on; the window words the
+// questions. True for going on.
+class ConnectionQuestions
+{
+public:
+    virtual ~ConnectionQuestions() = default;
+    // The callsign has characters that the CW beacon cannot send.
+    virtual bool writeUnsendableCallsign(const QString &callsign, const QStringList &characters) = 0;
+    // The copy of what the board held could not be kept.
+    virtual bool writeWithoutCopy(const QString &why) = 0;
+    // The board's dump has replaced settings of the user's own; false
+    // puts the user's back.
+    virtual bool keepBoardSettings(const QStringList &differences) = 0;
+    // A server that this computer does not know yet presented this
+    // certificate; true trusts it for good.
+    virtual bool trustServer(const QString &server, const QSslCertificate &certificate) = 0;
+};
+
+// The window's connection to a board, with no widget of its own: it drives
+// the board session and the one write workflow, decides what the window's
+// wait shows, and says what happened; the window words it.
+//
+// The window's wait for a dump ends on a tick of its Timer1 (tick()), not
+// when the session decides: the session's outcome is kept until then.
+class ConnectionController : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The one state of the window's connection, from which its look follows.
+    enum class State {
+        Idle,      // no line: "1. Conectar"
+        Waiting,   // the wait for the connection's dump: "Lendo dados ..."
+        Verifying, // the same wait, for a dump that checks the board
+        WaitEnded, // the session gave up the wait; the next tick tells it
+        Connected, // the dump taken: "6. Gravar..."
+        Sending,   // connected, with a beep's bytes still leaving
+        Writing,   // a configuration on its way to the board
+    };
+    Q_ENUM(State)
+
+    // Lines for the window's log, each with its fact.
+    enum class Note {
+        Closed,             // closed on purpose; fact: why
+        Opened,
+        OpenedToVerify,
+        CertificateExpired, // fact: the date
+        Retrying,
+        BeepSent,           // fact: the bytes as text
+        WriteSent,          // fact: the bytes as text
+    };
+    Q_ENUM(Note)
+
+    // What the user is told, each with its facts in order.
+    enum class News {
+        BytesDiscarded,     // count, port
+        SessionFailed,      // the session's message
+        NoDump,             // the session's message
+        DumpUnreadable,     // the conversion's message, on connecting
+        VerifyUnreadable,   // the conversion's message, on checking
+        ValuesOutOfRange,   // one line each
+        BoardChanged,       // when last written, then one line per difference
+        HistoryUnreadable,  // site, why
+        ReadNotRecorded,    // site, why
+        SameAsWindow,
+        DiffersFromWindow,  // one line per difference
+        PasswordLength,
+        StringLength,       // the string as text
+        PortNotAccessible,
+        Written,
+        WriteNotRecorded,   // site, why
+        NoPortFound,
+    };
+    Q_ENUM(News)
+
+    ConnectionController(SettingsAccess &settings, ConnectionQuestions &questions, QObject *parent = nullptr);
+
+    State state() const;
+    BoardSession &session() { return m_session; }
+    const BoardSession &session() const { return m_session; }
+    // Ticks counted while the line of the wait is open.
+    int ticksWaited() const { return contadorEspera; }
+    // The site of the connection, empty when it came from elsewhere.
+    QString site() const { return m_site; }
+    // The port, or the site and its port, as the title and the log name it.
+    QString connectionName() const;
+    // The port of a session that is not closed, or an empty text.
+    QString openPort() const;
+    // The line is open (not just opening): the title names it.
+    bool isShownOpen() const;
+
+    // Every way of connecting ends here: closes what is open, opens this
+    // port and begins the wait for its dump.
+    void open(const QString &port, const QString &site = QString());
+    // An address typed by the user: kept among the recent ones once it opens.
+    void openAddress(const QString &address);
+    // Closes on purpose; why goes into the log.
+    void close(const QString &why);
+    // Reads the board again to compare it with the settings (Connected only).
+    void verify();
+    // "1. Conectar" with these ports found: none is told, one is opened,
+    // more are offered to choose from (portToChoose()).
+    void connectToListed(const QStringList &ports);
+    // "6. Gravar...": the settings, checked, to the board.
+    void write();
+    // Whether the settings can go to a board or a file as they are; told when not.
+    bool settingsCanGo(const QByteArray &config);
+    void playBeep(int index);
+    // One tick of the wait: the session's outcome is taken here.
+    void tick();
+    // The settings came from a file: connecting over them asks first.
+    void settingsLoaded() { m_loadedSinceDump = true; }
+    // Tells what of a decoded record the settings could not hold.
+    void tellValuesOutOfRange(const ConfigPlaca &decoded);
+
+Q_SIGNALS:
+    void stateChanged(ConnectionController::State state);
+    void noted(ConnectionController::Note note, const QString &fact);
+    void told(ConnectionController::News news, const QStringList &facts);
+    // The session closed the line by a failure (for the log; its message
+    // is told as news).
+    void closedBy(BoardSession::Failure failure);
+    // More than one port was found: the user chooses, and open() follows.
+    void portToChoose();
+
+private:
+    struct Decided
+    {
+        std::optional<QByteArray> dump; // none: the wait failed
+        BoardSession::Failure failure = BoardSession::Failure::TimedOut;
+        QString message;
+        bool verifying = false;
+    };
+
+    void onSessionState(BoardSession::State state);
+    void onOpened();
+    void onFailed(BoardSession::Failure failure, const QString &message);
+    void onWritten(BoardWrite::Outcome outcome);
+    void decide(Decided decided);
+    void endWait(const Decided &decided);
+    struct Told
+    {
+        News news;
+        QStringList facts;
+    };
+    void takeConnectionDump(const QByteArray &placa);
+    std::optional<Told> boardChangedSinceWrite(const QByteArray &board);
+    bool refused(const WriteCheck &check, const QByteArray &config);
+    void reportVerification(const QByteArray &board);
+    bool recordSiteRead(const QByteArray &dump);
+    bool copyBoardBeforeWrite();
+    void askToTrustServer(const QString &port, const QSslCertificate &certificate, const QString &site);
+    void changed();
+
+    SettingsAccess &m_settings;
+    ConnectionQuestions &m_questions;
+    BoardSession m_session;
+    BoardWrite m_write{&m_session};
+    // The session's state before it last closed: a failure tells which wait
+    // it ended.
+    BoardSession::State m_sessionWas = BoardSession::State::Closed;
+    // What the session decided for the wait, kept for the next tick.
+    std::optional<Decided> m_decided;
+    // A write started and not yet told.
+    bool m_writing = false;
+    int contadorEspera = 0;
+    QString m_site;
+    QString m_typedAddress;
+    // What the board held at this connection's dump, until a copy of it has
+    // been kept before the first write.
+    std::optional<QByteArray> m_connectionDump;
+    // The settings as last taken from a board or written to one (or at
+    // start); connecting over other ones asks before they are lost.
+    QByteArray m_takenFromBoard;
+    bool m_loadedSinceDump = false;
+};

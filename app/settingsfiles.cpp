@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/settingsfiles.h"
+
+#include "app/accessibility.h"
+#include "app/connectioncontroller.h"
+#include "app/firstuse.h"
+#include "app/logview.h"
+#include "app/mensagem.h"
+#include "app/settingsaccess.h"
+#include "config/atomicwrite.h"
+#include "config/configfile.h"
+#include "config/configstring.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+namespace {
+
+QFileDialog *fileDialog(QWidget *parent, const QString &title, const QString &filter, QFileDialog::AcceptMode mode)
+{
+    auto *dialog = new QFileDialog(parent, title, QString(), filter);
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    dialog->setAcceptMode(mode);
+    labelFileDialogLists(dialog);
+    return dialog;
+}
+
+// The file accepted in the dialog, offered again the next time; empty when
+// the dialog was cancelled.
+QString chosenFile(QFileDialog *dialog)
+{
+    if (dialog->exec() != QDialog::Accepted)
+        return {};
+    const QString path = dialog->selectedFiles().value(0);
+    dialog->selectFile(path);
+    return path;
+}
+
+const QString kLoadTitle = QStringLiteral("Selecione um arquivo de configuração existente");
+const QString kLoadFilter = QStringLiteral("Arquivos de Configs (*.ro)");
+
+} // namespace
+
+SettingsFiles::SettingsFiles(QWidget *window, SettingsAccess &settings, ConnectionController &connection,
+                             const QString &copiesFolder)
+    : m_window(window)
+    , m_settings(settings)
+    , m_connection(connection)
+    , m_copiesFolder(copiesFolder)
+{
+}
+
+QFileDialog *SettingsFiles::openDialog()
+{
+    return madeOnFirstUse(OpenDialog1, QStringLiteral("OpenDialog1"), [this] {
+        QFileDialog *dialog = fileDialog(m_window, kLoadTitle, kLoadFilter, QFileDialog::AcceptOpen);
+        // A typed name of a missing file is accepted; loading then does nothing.
+        dialog->setFileMode(QFileDialog::AnyFile);
+        dialog->selectFile(QStringLiteral("Controladora de Repetidora"));
+        return dialog;
+    });
+}
+
+QFileDialog *SettingsFiles::saveDialog()
+{
+    return madeOnFirstUse(SaveDialog1, QStringLiteral("SaveDialog1"), [this] {
+        QFileDialog *dialog = fileDialog(m_window, QStringLiteral("Salvar arquivo de configuração"),
+                                         QStringLiteral("Arquivo de Config (*.ro)"), QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(QStringLiteral("ro"));
+        dialog->setOption(QFileDialog::DontConfirmOverwrite);
+        return dialog;
+    });
+}
+
+// The copies have a load dialog of their own, so that the ordinary one keeps
+// the folder the user last chose in it.
+QFileDialog *SettingsFiles::copiesDialog()
+{
+    return madeOnFirstUse(m_copiesDialog, QStringLiteral("copiesDialog"), [this] {
+        QFileDialog *dialog = fileDialog(m_window, kLoadTitle, kLoadFilter, QFileDialog::AcceptOpen);
+        dialog->setFileMode(QFileDialog::AnyFile);
+        return dialog;
+    });
+}
+
+QFileDialog *SettingsFiles::saveLogDialog()
+{
+    return madeOnFirstUse(SaveLogDialog, QStringLiteral("SaveLogDialog"), [this] {
+        QFileDialog *dialog = fileDialog(m_window, QStringLiteral("Salvar como..."),
+                                         QStringLiteral("Arquivos de texto (*.txt);;Todos os arquivos (*)"),
+                                         QFileDialog::AcceptSave);
+        dialog->setDefaultSuffix(QStringLiteral("txt"));
+        return dialog;
+    });
+}
+
+void SettingsFiles::load()
+{
+    loadWith(openDialog());
+}
+
+void SettingsFiles::loadCopy()
+{
+    QDir().mkpath(m_copiesFolder);
+    QFileDialog *dialog = copiesDialog();
+    dialog->setDirectory(m_copiesFolder);
+    loadWith(dialog);
+}
+
+void SettingsFiles::loadWith(QFileDialog *dialog)
+{
+    const QString path = chosenFile(dialog);
+    if (!path.isEmpty() && QFileInfo(path).isFile())
+        loadFile(path);
+}
+
+// All or nothing: a file that does not decode changes no setting.
+void SettingsFiles::loadFile(const QString &path)
+{
+    const ConfigPlaca decoded = parseConfigString(lerArquivoConfig(path));
+    m_settings.write(decoded);
+    m_connection.settingsLoaded();
+    ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
+    m_connection.tellValuesOutOfRange(decoded);
+}
+
+// A file must load back as it was saved, so the rules for writing to the
+// board hold for files too; they are checked before a name is asked for.
+void SettingsFiles::save()
+{
+    const QByteArray config = buildConfigString(m_settings.read());
+    if (!m_connection.settingsCanGo(config))
+        return;
+    const QString path = chosenFile(saveDialog());
+    if (path.isEmpty())
+        return;
+    gravarArquivoConfig(path, config);
+    ShowMessage(QStringLiteral("Configuraçoes Salvas em Arquivo!\n") + path);
+}
+
+void SettingsFiles::saveLog(const LogView &log)
+{
+    const QString path = chosenFile(saveLogDialog());
+    if (!path.isEmpty())
+        writeFileAtomically(path, log.savedText());
+}
