@@ -148,7 +148,7 @@ void SitesDialog::fillRow(int row)
         setCell(row, Estado, siteStateText(status.state), ignorados.join(QLatin1Char('\n')));
     } catch (const FileError &e) {
         setCell(row, Indicativo, QString());
-        setCell(row, Estado, QStringLiteral("histórico ilegível"), QString::fromUtf8(e.what()));
+        showUnreadableHistory(row, e);
     }
 }
 
@@ -343,8 +343,13 @@ void SitesDialog::siteRead(int row, const QByteArray &dump)
         const SiteStatus status = statusAfterRead(siteRecords(folder), dump);
         setCell(row, Estado, siteStateText(status.state), trouble);
     } catch (const FileError &e) {
-        setCell(row, Estado, QStringLiteral("histórico ilegível"), QString::fromUtf8(e.what()));
+        showUnreadableHistory(row, e);
     }
+}
+
+void SitesDialog::showUnreadableHistory(int row, const FileError &e)
+{
+    setCell(row, Estado, QStringLiteral("histórico ilegível"), QString::fromUtf8(e.what()));
 }
 
 void SitesDialog::cancelReading()

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/fileerror.h"
 #include "config/sitebook.h"
 
 #include <QDialog>
@@ -70,6 +71,8 @@ private:
     void showHistory();
     void updateButtons();
     void fillRow(int row);
+    // The state cell of a site whose history could not be read, and why.
+    void showUnreadableHistory(int row, const FileError &e);
     void setCell(int row, Column column, const QString &text, const QString &tip = QString());
     std::optional<Site> selectedSite() const;
     int rowOf(const QString &name) const;
