@@ -143,7 +143,9 @@ void TestCliSites::siteNamesWherePortsGo()
     r = cli({"tocar", "serra", "5"});
     QVERIFY2(r.code == 0, r.err.constData());
     QVERIFY2(r.err.contains("serra: a placa mudou"), r.err.constData());
-    QVERIFY(board.received().endsWith("tocarbeep05"));
+    // The process has ended, so all it wrote is on the line; the board's
+    // thread may not have read it yet.
+    QTRY_VERIFY_WITH_TIMEOUT(board.received().endsWith("tocarbeep05"), 10000);
 }
 
 void TestCliSites::wordsTellPortsSitesAndFiles()

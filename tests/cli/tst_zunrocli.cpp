@@ -1039,6 +1039,7 @@ void TestZunroCli::writeSentButNotCheckedIsExitFour()
     QCOMPARE(r.code, 4);
     QVERIFY2(r.err.contains("A configuração foi enviada à placa, mas não foi possível conferi-la"), r.err.constData());
     QVERIFY2(r.err.contains("Sem comunicação com a controladora"), r.err.constData());
+    QVERIFY(board.waitForReceived(TamanhoStringConfig));
     QCOMPARE(board.received(), buildConfigString(changed));
 }
 

@@ -23,6 +23,11 @@ Q_DECLARE_METATYPE(Ser2netServer::Mode)
 
 namespace {
 
+// What ser2net does in front of the board (starting, taking a connection,
+// opening the device) can take seconds on a loaded machine; the bound only
+// ends a test that would otherwise hang.
+constexpr int kServerWaitMs = 20000;
+
 struct Status
 {
     Reason reason;
@@ -156,7 +161,7 @@ void TestRemoteSerial::connectsAndTakesTheDump()
     QVERIFY(tool.statuses.isEmpty());
 
     QVERIFY(bench.board->waitForOpenCount(1));
-    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx, bench.board->greeting(), kServerWaitMs);
     QCOMPARE(tool.log.dumpLine(), std::optional(BoardSimulator::defaultDump()));
 }
 
@@ -170,7 +175,7 @@ void TestRemoteSerial::rfc2217SetsTheBoardLine()
     QCOMPARE(tool.open(bench.server->address()), QString());
     QVERIFY(bench.board->waitForOpenCount(1));
     // ser2net sets the terminal in its own time, after the opening is seen.
-    QTRY_COMPARE(bench.board->lineSettings().text(), QByteArray("115200 8N2"));
+    QTRY_COMPARE_WITH_TIMEOUT(bench.board->lineSettings().text(), QByteArray("115200 8N2"), kServerWaitMs);
 
     tool.serial.close();
     QVERIFY(bench.board->waitForToolClosed());
@@ -179,7 +184,8 @@ void TestRemoteSerial::rfc2217SetsTheBoardLine()
     QVERIFY2(rfc2217.start(), qPrintable(rfc2217.errorString()));
     QCOMPARE(tool.open(rfc2217.address()), QString());
     QVERIFY(bench.board->waitForOpenCount(2));
-    QTRY_VERIFY2(bench.board->lineSettings().isBoardLine(), bench.board->lineSettings().text().constData());
+    QTRY_VERIFY2_WITH_TIMEOUT(bench.board->lineSettings().isBoardLine(),
+                              bench.board->lineSettings().text().constData(), kServerWaitMs);
 }
 
 void TestRemoteSerial::writesExactlyTheConfigurationAndTheBeep_data()
@@ -193,7 +199,7 @@ void TestRemoteSerial::writesExactlyTheConfigurationAndTheBeep()
     Bench bench = startBench(mode);
     Tool tool;
     QCOMPARE(tool.open(bench.server->address()), QString());
-    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx, bench.board->greeting(), kServerWaitMs);
 
     ConfigPlaca config;
     config.indicativo = QByteArrayLiteral("PY2XYZ");
@@ -225,7 +231,7 @@ void TestRemoteSerial::byte255PassesBothWays()
     Bench bench = startBench(mode);
     Tool tool;
     QCOMPARE(tool.open(bench.server->address()), QString());
-    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx, bench.board->greeting(), kServerWaitMs);
 
     QByteArray all;
     for (int b = 0; b < 256; ++b)
@@ -234,7 +240,7 @@ void TestRemoteSerial::byte255PassesBothWays()
 
     tool.rx.clear();
     bench.board->send(all);
-    QTRY_COMPARE(tool.rx.size(), all.size());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx.size(), all.size(), kServerWaitMs);
     QCOMPARE(tool.rx, all);
 
     QCOMPARE(tool.serial.write(all), qint64(all.size()));
@@ -256,10 +262,10 @@ void TestRemoteSerial::serverStoppedIsALostBoard()
     Bench bench = startBench(mode);
     Tool tool;
     QCOMPARE(tool.open(bench.server->address()), QString());
-    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx, bench.board->greeting(), kServerWaitMs);
 
     bench.server->stop();
-    QTRY_COMPARE(tool.countOf(Reason::HR_SerialClose), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(tool.countOf(Reason::HR_SerialClose), 1, kServerWaitMs);
     QVERIFY(!tool.serial.isActive());
     QVERIFY(!tool.statuses.last().activeWhenEmitted);
     QCOMPARE(tool.statuses.last().value, QStringLiteral("o servidor encerrou a conexão."));
@@ -283,7 +289,7 @@ void TestRemoteSerial::opensAgainAfterClose()
     Bench bench = startBench(mode);
     Tool tool;
     QCOMPARE(tool.open(bench.server->address()), QString());
-    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx, bench.board->greeting(), kServerWaitMs);
     tool.serial.close();
     QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
     QVERIFY(bench.board->waitForToolClosed());
@@ -291,7 +297,7 @@ void TestRemoteSerial::opensAgainAfterClose()
     tool.rx.clear();
     QCOMPARE(tool.open(bench.server->address()), QString());
     QVERIFY(bench.board->waitForOpenCount(2));
-    QTRY_COMPARE(tool.rx, bench.board->greeting());
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx, bench.board->greeting(), kServerWaitMs);
 }
 
 void TestRemoteSerial::writeThenCloseAtOnceReachesTheBoard_data()
@@ -313,9 +319,9 @@ void TestRemoteSerial::writeThenCloseAtOnceReachesTheBoard()
     for (int round = 1; round <= kRounds; ++round) {
         Tool tool;
         QCOMPARE(tool.open(bench.server->address()), QString());
-        QTRY_COMPARE(tool.rx, bench.board->greeting());
+        QTRY_COMPARE_WITH_TIMEOUT(tool.rx, bench.board->greeting(), kServerWaitMs);
         QCOMPARE(tool.serial.write(command), qint64(command.size()));
-        QTRY_COMPARE(tool.serial.bytesToWrite(), qint64(0));
+        QTRY_COMPARE_WITH_TIMEOUT(tool.serial.bytesToWrite(), qint64(0), kServerWaitMs);
         tool.serial.close();
         QVERIFY(bench.board->waitForToolClosed());
         QVERIFY2(bench.board->received() == command.repeated(round),
@@ -348,7 +354,7 @@ void TestRemoteSerial::reachesTheServerByNameAndByIPv6()
     Tool tool;
     const QString address = QStringLiteral("socket://%1:%2").arg(host).arg(server.serverPort());
     QCOMPARE(tool.open(address), QString());
-    QTRY_COMPARE(tool.rx, QByteArray("NORVEK\r\n"));
+    QTRY_COMPARE_WITH_TIMEOUT(tool.rx, QByteArray("NORVEK\r\n"), kServerWaitMs);
 }
 
 void TestRemoteSerial::refusedConnection_data()
