@@ -730,14 +730,18 @@ void TestRepetidoras::restoreFromHistory_data()
     QTest::addColumn<bool>("connectedFirst");
     QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("refusedDump"); // the board's dump does not decode when restoring
 
     const QByteArray before = configWith(1, "PY2SER");
     const QByteArray after = configWith(7, "PY2SER", false);
-    QTest::newRow("earlier read put back") << before << after << false << true << true;
-    QTest::newRow("bytes the window cannot hold") << withLowerCaseCallsign(before) << after << false << true << true;
-    QTest::newRow("connected to the site already") << before << after << true << true << true;
-    QTest::newRow("answered Não") << before << after << false << false << false;
-    QTest::newRow("board holds it already") << before << before << false << true << false;
+    QTest::newRow("earlier read put back") << before << after << false << true << true << false;
+    QTest::newRow("bytes the window cannot hold") << withLowerCaseCallsign(before) << after << false << true << true
+                                                  << false;
+    QTest::newRow("connected to the site already") << before << after << true << true << true << false;
+    QTest::newRow("answered Não") << before << after << false << false << false << false;
+    QTest::newRow("board holds it already") << before << before << false << true << false << false;
+    QTest::newRow("dump refused on connecting") << before << after << false << true << false << true;
+    QTest::newRow("dump refused on reading again") << before << after << true << true << false << true;
 }
 
 void TestRepetidoras::restoreFromHistory()
@@ -747,6 +751,7 @@ void TestRepetidoras::restoreFromHistory()
     QFETCH(bool, connectedFirst);
     QFETCH(bool, yes);
     QFETCH(bool, written);
+    QFETCH(bool, refusedDump);
 
     BoardSimulator serra(keeping(board));
     QVERIFY2(serra.isValid(), qPrintable(serra.errorString()));
@@ -764,6 +769,10 @@ void TestRepetidoras::restoreFromHistory()
         tick();
         QCOMPARE(estadoDa(f->frm()), kConnected);
     }
+    QByteArray undecodable = board;
+    undecodable.replace(21, 3, "x30"); // the cooler field
+    if (refusedDump)
+        serra.setDump(undecodable);
     const int greetings = serra.greetingsSent();
     const int writesBefore = writesIn("serra");
     serra.clearReceived();
@@ -796,6 +805,16 @@ void TestRepetidoras::restoreFromHistory()
     });
     // The wait's ticks, by hand, until the board's dump has been taken.
     QTRY_VERIFY((tick(), catcher.count() >= 1));
+    if (refusedDump) {
+        QTRY_COMPARE(estadoDa(f->frm()), kIdle);
+        QCOMPARE(catcher.count(), 1);
+        QVERIFY2(!catcher.texts().first().startsWith(kRestoreQuestion), qPrintable(catcher.texts().first()));
+        QVERIFY(serra.waitForToolClosed());
+        QCOMPARE(serra.received(), QByteArray());
+        QCOMPARE(serra.dump(), undecodable);
+        QCOMPARE(writesIn("serra"), writesBefore);
+        return;
+    }
     if (!written) {
         QTRY_COMPARE(estadoDa(f->frm()), kConnected);
         if (board == record) {
