@@ -25,6 +25,7 @@ namespace {
 
 const QString kBoard = QStringLiteral("placa");
 const QString kWindow = QStringLiteral("janela");
+const QString kRecord = QStringLiteral("registro");
 
 // The wait for a dump shows, and its ticks count.
 bool waits(ConnectionController::State state)
@@ -152,6 +153,7 @@ void ConnectionController::close(const QString &why)
         Q_EMIT noted(Note::Closed, why);
     const qint64 naoSairam = m_session.close();
     m_decided.reset();
+    m_restoring.reset();
     m_writing = false;
     changed();
     if (naoSairam > 0)
@@ -193,6 +195,7 @@ void ConnectionController::onFailed(BoardSession::Failure failure, const QString
         return;
     }
     m_decided.reset();
+    m_restoring.reset();
     m_writing = false;
     changed();
     if (failure != BoardSession::Failure::UnknownServer) {
@@ -245,14 +248,18 @@ void ConnectionController::tick()
 
 void ConnectionController::endWait(const Decided &decided)
 {
+    const std::optional<QByteArray> restoring = std::exchange(m_restoring, std::nullopt);
     if (decided.dump) {
         if (!decided.verifying) {
             takeConnectionDump(*decided.dump);
-            return;
+        } else {
+            if (!m_site.isEmpty())
+                recordSiteRead(*decided.dump);
+            if (!restoring)
+                reportVerification(*decided.dump);
         }
-        if (!m_site.isEmpty())
-            recordSiteRead(*decided.dump);
-        reportVerification(*decided.dump);
+        if (restoring)
+            offerRestore(*decided.dump, *restoring);
         return;
     }
     // A dump that does not decode is never applied: the conversion's
@@ -364,8 +371,13 @@ bool ConnectionController::refused(const WriteCheck &check, const QByteArray &co
 // until then the state is Writing, so that one press sends one string.
 void ConnectionController::write()
 {
-    const QByteArray config = buildConfigString(m_settings.read());
-    const WriteCheck check = checkWrite(m_settings.asRead().senha, config, m_session.dump());
+    send(buildConfigString(m_settings.read()), m_settings.asRead().senha, std::nullopt);
+}
+
+void ConnectionController::send(const QByteArray &config, QByteArrayView password,
+                                const std::optional<ConfigPlaca> &shown)
+{
+    const WriteCheck check = checkWrite(password, config, m_session.dump());
     if (refused(check, config) || !m_session.isLineOpen())
         return;
     // The beacon's callsign is the station's identification: one that CW
@@ -375,12 +387,52 @@ void ConnectionController::write()
         return;
     if (!copyBoardBeforeWrite())
         return;
+    if (shown) {
+        m_settings.write(*shown);
+        tellValuesOutOfRange(*shown);
+    }
     m_writing = true;
     m_write.start(config, m_site, false);
     if (!m_writing)
         return;
     Q_EMIT noted(Note::WriteSent, visibleText(config));
     changed();
+}
+
+// A fresh dump is what the record is compared with: connected to the site
+// already, the board is read again, since it may have changed since the
+// connection's dump.
+void ConnectionController::restore(const QString &site, const QString &port, const QByteArray &record)
+{
+    if (state() == State::Connected && m_site == site) {
+        Q_EMIT noted(Note::Closed, QStringLiteral("Restaurar na placa"));
+        m_session.verify();
+        changed();
+    } else {
+        open(port, site);
+    }
+    m_restoring = record;
+}
+
+// The record goes back byte for byte, whatever the window's controls could
+// hold of it; the window then shows it, as it shows what it wrote.
+void ConnectionController::offerRestore(const QByteArray &board, const QByteArray &record)
+{
+    ConfigPlaca decoded;
+    try {
+        decoded = parseConfigString(record);
+    } catch (const ConversionError &e) {
+        Q_EMIT told(News::RecordUnreadable, {QString::fromUtf8(e.what())});
+        return;
+    }
+    const QStringList linhas = differenceLines(board, record, kBoard, kRecord);
+    if (linhas.isEmpty()) {
+        Q_EMIT told(News::AlreadyRestored, {});
+        return;
+    }
+    if (!m_questions.restoreRecord(linhas))
+        return;
+    send(record, decoded.senha, decoded);
 }
 
 // Before the first write of a connection, what the board held is kept, so

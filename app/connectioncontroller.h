@@ -31,6 +31,9 @@ public:
     // A server that this computer does not know yet presented this
     // certificate; true trusts it for good.
     virtual bool trustServer(const QString &server, const QSslCertificate &certificate) = 0;
+    // A record of the site's history is about to go back to the board,
+    // which differs from it in these lines.
+    virtual bool restoreRecord(const QStringList &differences) = 0;
 };
 
 // The window's connection to a board, with no widget of its own: it drives
@@ -87,6 +90,8 @@ public:
         Written,
         WriteNotRecorded,   // site, why
         NoPortFound,
+        AlreadyRestored,    // the board holds the record to restore already
+        RecordUnreadable,   // the conversion's message
     };
     Q_ENUM(News)
 
@@ -120,6 +125,12 @@ public:
     void connectToListed(const QStringList &ports);
     // "6. Gravar...": the settings, checked, to the board.
     void write();
+    // "Restaurar na placa": once the board's dump is in (connecting to the
+    // site's port unless connected to that site already, or reading the
+    // board again if so), the difference is asked about and the record's
+    // exact bytes are written as write() writes. A dump that fails or is
+    // refused writes nothing.
+    void restore(const QString &site, const QString &port, const QByteArray &record);
     // Whether the settings can go to a board or a file as they are; told when not.
     bool settingsCanGo(const QByteArray &config);
     void playBeep(int index);
@@ -163,6 +174,10 @@ private:
     void takeConnectionDump(const QByteArray &placa);
     std::optional<Told> boardChangedSinceWrite(const QByteArray &board);
     bool refused(const WriteCheck &check, const QByteArray &config);
+    // The one write: config checked (password as the user holds it), the
+    // copy kept, and sent. shown: what the settings take once it goes.
+    void send(const QByteArray &config, QByteArrayView password, const std::optional<ConfigPlaca> &shown);
+    void offerRestore(const QByteArray &board, const QByteArray &record);
     void reportVerification(const QByteArray &board);
     bool recordSiteRead(const QByteArray &dump);
     bool copyBoardBeforeWrite();
@@ -190,4 +205,7 @@ private:
     // start); connecting over other ones asks before they are lost.
     QByteArray m_takenFromBoard;
     bool m_loadedSinceDump = false;
+    // The record that "Restaurar na placa" puts back once the dump it
+    // waits for is in; dropped with the wait.
+    std::optional<QByteArray> m_restoring;
 };

@@ -126,6 +126,12 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
                                    "Cheque as conexões, veja se a placa está ligada e se os drivers estão "
                                    "devidamente instalados!"));
         return;
+    case News::AlreadyRestored:
+        ShowMessage(QStringLiteral("A placa já tem a configuração deste registro. Nada foi gravado."));
+        return;
+    case News::RecordUnreadable:
+        ShowMessage(QStringLiteral("O registro não pôde ser lido como configuração, e nada foi gravado:\n") + first);
+        return;
     }
 }
 
@@ -152,6 +158,12 @@ bool WindowQuestions::keepBoardSettings(const QStringList &differences)
     return Escolher(lines(QStringLiteral("As configurações da janela foram substituídas pelas da placa.\n"),
                           differences),
                     QStringLiteral("Manter as da placa"), QStringLiteral("Voltar às da janela"));
+}
+
+bool WindowQuestions::restoreRecord(const QStringList &differences)
+{
+    return Perguntar(lines(QStringLiteral("A placa difere do registro em:\n"), differences)
+                     + QStringLiteral("\n\nGravar o registro na placa?"));
 }
 
 // The fingerprint under its own caption, before anything the server wrote;

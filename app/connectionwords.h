@@ -29,4 +29,5 @@ public:
     bool writeWithoutCopy(const QString &why) override;
     bool keepBoardSettings(const QStringList &differences) override;
     bool trustServer(const QString &server, const QSslCertificate &certificate) override;
+    bool restoreRecord(const QStringList &differences) override;
 };

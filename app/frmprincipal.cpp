@@ -284,7 +284,9 @@ void TfrmPrincipal::openSites()
     SitesDialog *dialogo = sitesDialog();
     QStringList enderecos = portNames(m_portListing());
     enderecos << RecentAddresses().list();
-    dialogo->prepare(ui->Button1->isEnabled(), m_connection->openPort(), enderecos);
+    const bool pronta = m_connection->state() == ConnectionController::State::Connected;
+    dialogo->prepare(ui->Button1->isEnabled(), m_connection->openPort(), enderecos,
+                     pronta ? m_connection->site() : QString());
     dialogo->reload();
     centrarSobreJanelaPrincipal(dialogo);
     dialogo->exec();
@@ -292,6 +294,8 @@ void TfrmPrincipal::openSites()
         abrirPorta(site->address, site->name);
     else if (!dialogo->recordToLoad().isEmpty())
         m_files->loadFile(dialogo->recordToLoad());
+    else if (const std::optional<SitesDialog::Restore> restaurar = dialogo->recordToRestore())
+        m_connection->restore(restaurar->site.name, restaurar->site.address, restaurar->record);
 }
 
 // ---- About and web link ------------------------------------------------

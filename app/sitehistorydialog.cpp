@@ -4,6 +4,8 @@
 #include "ui_sitehistorydialog.h"
 
 #include "app/centrar.h"
+#include "app/errorreport.h"
+#include "app/mensagem.h"
 #include "app/tablefit.h"
 #include "config/configdiff.h"
 #include "config/fileerror.h"
@@ -35,6 +37,7 @@ SiteHistoryDialog::SiteHistoryDialog(QWidget *parent)
     connect(ui->registros, &QTableWidget::itemSelectionChanged, this, &SiteHistoryDialog::showDifferences);
     connect(ui->registros, &QTableWidget::cellDoubleClicked, this, &SiteHistoryDialog::loadChosen);
     connect(ui->carregar, &QPushButton::clicked, this, &SiteHistoryDialog::loadChosen);
+    connect(ui->restaurar, &QPushButton::clicked, this, ErrorReport::guarded(this, &SiteHistoryDialog::restoreChosen));
     connect(ui->fechar, &QPushButton::clicked, this, &SiteHistoryDialog::reject);
 }
 
@@ -50,8 +53,9 @@ QPlainTextEdit *SiteHistoryDialog::diferencas() const
     return ui->diferencas;
 }
 
-QString SiteHistoryDialog::browse(const QString &site)
+QString SiteHistoryDialog::browse(const QString &site, bool canRestore)
 {
+    m_canRestore = canRestore;
     load(site);
     adjustSize();
     growToShowTable(this, ui->registros);
@@ -63,6 +67,7 @@ QString SiteHistoryDialog::browse(const QString &site)
 void SiteHistoryDialog::load(const QString &site)
 {
     m_chosen.clear();
+    m_restore.reset();
     const QString folder = siteHistoryFolder(site);
     setWindowTitle(QStringLiteral("Histórico de %1").arg(site));
     QString pasta = QStringLiteral("Pasta: %1").arg(QDir::toNativeSeparators(folder));
@@ -92,7 +97,7 @@ void SiteHistoryDialog::load(const QString &site)
         for (int column = 0; column < cells.size(); ++column)
             ui->registros->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }
-    ui->carregar->setEnabled(!m_records.isEmpty());
+    updateButtons();
     if (!problema.isEmpty())
         ui->diferencas->setPlainText(problema);
     else if (m_records.isEmpty())
@@ -131,5 +136,27 @@ void SiteHistoryDialog::loadChosen()
     if (row < 0 || row >= m_records.size())
         return;
     m_chosen = m_records.at(row).path;
+    accept();
+}
+
+void SiteHistoryDialog::updateButtons()
+{
+    ui->carregar->setEnabled(!m_records.isEmpty());
+    ui->restaurar->setEnabled(!m_records.isEmpty() && m_canRestore);
+}
+
+// The bytes are read here, while the record is the one shown; the window
+// does the rest once the dialogs are closed.
+void SiteHistoryDialog::restoreChosen()
+{
+    const int row = ui->registros->currentRow();
+    if (row < 0 || row >= m_records.size() || !ui->restaurar->isEnabled())
+        return;
+    try {
+        m_restore = recordBytes(m_records.at(row));
+    } catch (const FileError &e) {
+        ShowMessage(QString::fromUtf8(e.what()));
+        return;
+    }
     accept();
 }

@@ -89,9 +89,12 @@ SiteHistoryDialog *SitesDialog::historyDialog()
     return m_historyDialog;
 }
 
-void SitesDialog::prepare(bool canConnect, const QString &busyPort, const QStringList &addressChoices)
+void SitesDialog::prepare(bool canConnect, const QString &busyPort, const QStringList &addressChoices,
+                          const QString &connectedSite)
 {
     m_canConnect = canConnect;
+    m_connectedSite = connectedSite;
+    m_restore.reset();
     m_busyPort = busyPort;
     m_addressChoices = addressChoices;
     m_connect.reset();
@@ -284,7 +287,15 @@ void SitesDialog::showHistory()
     const std::optional<Site> site = selectedSite();
     if (!site)
         return;
-    const QString chosen = historyDialog()->browse(site->name);
+    // A board is restored through the window's own connection: the site's
+    // port can be opened, or the window holds that very site.
+    const bool canRestore = (m_canConnect && !isReading()) || site->name == m_connectedSite;
+    const QString chosen = historyDialog()->browse(site->name, canRestore);
+    if (const std::optional<QByteArray> record = historyDialog()->recordToRestore()) {
+        m_restore = Restore{*site, *record};
+        accept();
+        return;
+    }
     if (chosen.isEmpty())
         return;
     m_load = chosen;

@@ -4,6 +4,7 @@
 #include "config/fileerror.h"
 #include "config/sitebook.h"
 
+#include <QByteArray>
 #include <QDialog>
 #include <QList>
 #include <QString>
@@ -39,7 +40,10 @@ public:
     // What the window tells before the dialog is shown: whether it can
     // connect now, the port it has open (not read by "Ler todas"), and the
     // ports and addresses to offer for a site.
-    void prepare(bool canConnect, const QString &busyPort, const QStringList &addressChoices);
+    // connectedSite: the site whose board the window is connected to, ready
+    // for a write, or an empty text.
+    void prepare(bool canConnect, const QString &busyPort, const QStringList &addressChoices,
+                 const QString &connectedSite = QString());
 
     // Reads the book and the histories again.
     void reload();
@@ -47,6 +51,13 @@ public:
     // What the user chose before the dialog closed.
     std::optional<Site> siteToConnect() const { return m_connect; }
     QString recordToLoad() const { return m_load; }
+    // A record of the site's history to write back to its board.
+    struct Restore
+    {
+        Site site;
+        QByteArray record;
+    };
+    std::optional<Restore> recordToRestore() const { return m_restore; }
 
     void readAll();
     bool isReading() const;
@@ -91,6 +102,8 @@ private:
     QStringList m_addressChoices;
     std::optional<Site> m_connect;
     QString m_load;
+    std::optional<Restore> m_restore;
+    QString m_connectedSite;
     BoardBatch *m_batch = nullptr;
     QList<int> m_batchRows; // the table row of each board the batch reads
     SiteEditDialog *m_editDialog = nullptr;

@@ -356,6 +356,7 @@ void TestAcessibilidade::namesAndRoles_data()
     row("SiteHistoryDialog", "registros", "Registros", R::Table);
     row("SiteHistoryDialog", "diferencas", "Diferenças em relação ao registro anterior:", R::EditableText);
     row("SiteHistoryDialog", "carregar", "Carregar na janela", R::Button);
+    row("SiteHistoryDialog", "restaurar", "Restaurar na placa", R::Button);
     row("NetworkAddressDialog", "", "Conectar pela rede", R::Dialog);
     row("NetworkAddressDialog", "enderecos", "Endereço da placa no servidor serial (ser2net):", R::ComboBox,
         "socket:// passa os bytes");
@@ -471,7 +472,8 @@ void TestAcessibilidade::dialogs_data()
     QTest::newRow("site editor") << "SiteEditDialog" << QStringList{"nome", "endereco", "salvar", "cancelar"}
                                  << "salvar";
     QTest::newRow("site history") << "SiteHistoryDialog"
-                                  << QStringList{"registros", "diferencas", "carregar", "fechar"} << "carregar";
+                                  << QStringList{"registros", "diferencas", "carregar", "restaurar", "fechar"}
+                                  << "carregar";
     // "Conectar" waits for an address.
     QTest::newRow("network address") << "NetworkAddressDialog" << QStringList{"enderecos", "Button2"} << "Button1";
     // The focus starts on "Copiar o certificado", the reason to open it.

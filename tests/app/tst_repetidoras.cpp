@@ -45,6 +45,8 @@ namespace {
 const QString kSent = "Configuração enviada com sucesso para a placa controladora!";
 const QString kLoaded = "Arquivo carregado com sucesso!";
 const QString kReplaced = "As configurações da janela foram substituídas pelas da placa.";
+const QString kRestoreQuestion = "A placa difere do registro em:";
+const QString kAlreadyRestored = "A placa já tem a configuração deste registro. Nada foi gravado.";
 
 QByteArray configWith(int beep, const char *callsign = "PY2ABC", bool beacon = true)
 {
@@ -129,6 +131,20 @@ bool writeBehindTheBack(const QString &port, const QByteArray &config)
     return true;
 }
 
+// The callsign's bytes as no control of the window writes them: they decode
+// to the same setting, and only the record itself holds them.
+QByteArray withLowerCaseCallsign(QByteArray config)
+{
+    const qsizetype at = config.indexOf("PY2SER");
+    config.replace(at, 6, "py2ser");
+    return config;
+}
+
+int writesIn(const QString &site)
+{
+    return int(kindsIn(site).count("gravação"));
+}
+
 } // namespace
 
 class TestRepetidoras : public QObject
@@ -148,6 +164,8 @@ private Q_SLOTS:
     void questionAfterConnecting();
     void threeSitesThroughTheWindow();
     void bookKeptThroughTheDialog();
+    void restoreFromHistory_data();
+    void restoreFromHistory();
 
 private:
     void connectByButton(BoardSimulator &board);
@@ -699,3 +717,130 @@ void TestRepetidoras::bookKeptThroughTheDialog()
 
 QTEST_MAIN(TestRepetidoras)
 #include "tst_repetidoras.moc"
+
+// "Restaurar na placa" from a site's history: the board's difference from
+// the record is asked about, and "Sim" puts the record's exact bytes back
+// through the window's write, kept in the history as a write. The board
+// is reached by connecting to the site, or by reading it again when the
+// window holds it already.
+void TestRepetidoras::restoreFromHistory_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QByteArray>("board");
+    QTest::addColumn<bool>("connectedFirst");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<bool>("refusedDump"); // the board's dump does not decode when restoring
+
+    const QByteArray before = configWith(1, "PY2SER");
+    const QByteArray after = configWith(7, "PY2SER", false);
+    QTest::newRow("earlier read put back") << before << after << false << true << true << false;
+    QTest::newRow("bytes the window cannot hold") << withLowerCaseCallsign(before) << after << false << true << true
+                                                  << false;
+    QTest::newRow("connected to the site already") << before << after << true << true << true << false;
+    QTest::newRow("answered Não") << before << after << false << false << false << false;
+    QTest::newRow("board holds it already") << before << before << false << true << false << false;
+    QTest::newRow("dump refused on connecting") << before << after << false << true << false << true;
+    QTest::newRow("dump refused on reading again") << before << after << true << true << false << true;
+}
+
+void TestRepetidoras::restoreFromHistory()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QByteArray, board);
+    QFETCH(bool, connectedFirst);
+    QFETCH(bool, yes);
+    QFETCH(bool, written);
+    QFETCH(bool, refusedDump);
+
+    BoardSimulator serra(keeping(board));
+    QVERIFY2(serra.isValid(), qPrintable(serra.errorString()));
+    writeFile(siteBookPath(), QStringLiteral("serra %1\n").arg(serra.portPath()).toUtf8());
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(recordRead(siteHistoryFolder("serra"), record, now.addSecs(-7200)));
+    recordWrite(siteHistoryFolder("serra"), configWith(7, "PY2SER", false), now.addSecs(-3600));
+
+    if (connectedFirst) {
+        throughSitesDialog([&](SitesDialog *d) {
+            selectSite(d, "serra");
+            QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
+        });
+        QTRY_COMPARE(f->frm().boardSession().dump(), board);
+        tick();
+        QCOMPARE(estadoDa(f->frm()), kConnected);
+    }
+    QByteArray undecodable = board;
+    undecodable.replace(21, 3, "x30"); // the cooler field
+    if (refusedDump)
+        serra.setDump(undecodable);
+    const int greetings = serra.greetingsSent();
+    const int writesBefore = writesIn("serra");
+    serra.clearReceived();
+
+    // The oldest record, the read, is the one put back.
+    throughSitesDialog(
+        [&](SitesDialog *d) {
+            selectSite(d, "serra");
+            QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
+        },
+        [&](QWidget *modal) {
+            if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
+                QCOMPARE(h->registros()->rowCount(), 2);
+                h->registros()->selectRow(1);
+                QVERIFY(button(h, "restaurar")->isEnabled());
+                QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
+                return;
+            }
+            ModalCatcher::answer(modal);
+        });
+    QCOMPARE(f->frm().siteName(), QString("serra"));
+    QVERIFY(serra.waitForGreetingsSent(greetings + 1));
+
+    ModalCatcher catcher([yes](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && box->button(QMessageBox::Yes) && yes)
+            box->button(QMessageBox::Yes)->click();
+        else
+            ModalCatcher::answer(modal);
+    });
+    // The wait's ticks, by hand, until the board's dump has been taken.
+    QTRY_VERIFY((tick(), catcher.count() >= 1));
+    if (refusedDump) {
+        QTRY_COMPARE(estadoDa(f->frm()), kIdle);
+        QCOMPARE(catcher.count(), 1);
+        QVERIFY2(!catcher.texts().first().startsWith(kRestoreQuestion), qPrintable(catcher.texts().first()));
+        QVERIFY(serra.waitForToolClosed());
+        QCOMPARE(serra.received(), QByteArray());
+        QCOMPARE(serra.dump(), undecodable);
+        QCOMPARE(writesIn("serra"), writesBefore);
+        return;
+    }
+    if (!written) {
+        QTRY_COMPARE(estadoDa(f->frm()), kConnected);
+        if (board == record) {
+            // The board changed since its last write: that is told first.
+            QCOMPARE(catcher.count(), 2);
+            QVERIFY(catcher.texts().first().startsWith("A placa mudou desde a última gravação"));
+            QCOMPARE(catcher.texts().last(), kAlreadyRestored);
+        } else {
+            QCOMPARE(catcher.count(), 1);
+            QVERIFY2(catcher.texts().first().startsWith(kRestoreQuestion), qPrintable(catcher.texts().first()));
+        }
+        QCOMPARE(serra.received(), QByteArray());
+        QCOMPARE(serra.dump(), board);
+        QCOMPARE(writesIn("serra"), writesBefore);
+        return;
+    }
+    QTRY_COMPARE(catcher.texts().last(), kSent);
+    const QString question = catcher.texts().first();
+    QVERIFY2(question.startsWith(kRestoreQuestion), qPrintable(question));
+    QVERIFY2(question.contains("Beep Cortesia: placa Beep 7, registro Beep 1"), qPrintable(question));
+    QVERIFY2(question.contains("Ativar Beacon: placa não, registro sim"), qPrintable(question));
+    QCOMPARE(serra.received(), record);
+    QCOMPARE(serra.dump(), record);
+    QCOMPARE(writesIn("serra"), writesBefore + 1);
+    QCOMPARE(kindsIn("serra").last(), QString("gravação"));
+    QCOMPARE(recordBytes(siteRecords(siteHistoryFolder("serra")).last()), record);
+    // The window shows what the board holds now.
+    QCOMPARE(f->frm().MontarStringConfig(), configWith(1, "PY2SER"));
+}
