@@ -154,6 +154,7 @@ void ConnectionController::close(const QString &why)
     const qint64 naoSairam = m_session.close();
     m_decided.reset();
     m_restoring.reset();
+    m_restoreToCheck.reset();
     m_writing = false;
     changed();
     if (naoSairam > 0)
@@ -196,6 +197,7 @@ void ConnectionController::onFailed(BoardSession::Failure failure, const QString
     }
     m_decided.reset();
     m_restoring.reset();
+    m_restoreToCheck.reset();
     m_writing = false;
     changed();
     if (failure != BoardSession::Failure::UnknownServer) {
@@ -249,13 +251,16 @@ void ConnectionController::tick()
 void ConnectionController::endWait(const Decided &decided)
 {
     const std::optional<QByteArray> restoring = std::exchange(m_restoring, std::nullopt);
+    const std::optional<QByteArray> checking = std::exchange(m_restoreToCheck, std::nullopt);
     if (decided.dump) {
         if (!decided.verifying) {
             takeConnectionDump(*decided.dump);
         } else {
             if (!m_site.isEmpty())
                 recordSiteRead(*decided.dump);
-            if (!restoring)
+            if (checking)
+                reportRestoreCheck(*decided.dump, *checking);
+            else if (!restoring)
                 reportVerification(*decided.dump);
         }
         if (restoring)
@@ -268,6 +273,15 @@ void ConnectionController::endWait(const Decided &decided)
         Q_EMIT told(News::NoDump, {decided.message});
     else
         Q_EMIT told(decided.verifying ? News::VerifyUnreadable : News::DumpUnreadable, {decided.message});
+}
+
+void ConnectionController::reportRestoreCheck(const QByteArray &board, const QByteArray &record)
+{
+    const QStringList linhas = differenceLines(board, record, kBoard, kRecord);
+    if (linhas.isEmpty())
+        Q_EMIT told(News::RestoreKept, {});
+    else
+        Q_EMIT told(News::RestoreNotKept, linhas);
 }
 
 void ConnectionController::reportVerification(const QByteArray &board)
@@ -433,6 +447,8 @@ void ConnectionController::offerRestore(const QByteArray &board, const QByteArra
     if (!m_questions.restoreRecord(linhas))
         return;
     send(record, decoded.senha, decoded);
+    if (m_writing)
+        m_restoreToCheck = record;
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -459,6 +475,7 @@ void ConnectionController::onWritten(BoardWrite::Outcome outcome)
         return;
     changed();
     if (outcome == BoardWrite::Outcome::NotSent) {
+        m_restoreToCheck.reset();
         // A session that failed tells it itself (onFailed).
         if (m_session.state() != BoardSession::State::Closed)
             Q_EMIT told(News::PortNotAccessible, {});
@@ -470,6 +487,15 @@ void ConnectionController::onWritten(BoardWrite::Outcome outcome)
     Q_EMIT told(News::Written, {});
     for (const QString &problema : m_write.historyProblems())
         Q_EMIT told(News::WriteNotRecorded, {m_site, problema});
+    // A restore is checked: the board is read back and compared with the
+    // record, as zunro-cli restaurar does.
+    if (m_restoreToCheck && state() == State::Connected) {
+        Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
+        m_session.verify();
+        changed();
+    } else {
+        m_restoreToCheck.reset();
+    }
 }
 
 void ConnectionController::playBeep(int index)

@@ -92,6 +92,8 @@ public:
         NoPortFound,
         AlreadyRestored,    // the board holds the record to restore already
         RecordUnreadable,   // the conversion's message
+        RestoreKept,        // read back after a restore: the board holds the record
+        RestoreNotKept,     // read back after a restore: one line per difference
     };
     Q_ENUM(News)
 
@@ -177,6 +179,7 @@ private:
     // The one write: config checked (password as the user holds it), the
     // copy kept, and sent. shown: what the settings take once it goes.
     void send(const QByteArray &config, QByteArrayView password, const std::optional<ConfigPlaca> &shown);
+    void reportRestoreCheck(const QByteArray &board, const QByteArray &record);
     void offerRestore(const QByteArray &board, const QByteArray &record);
     void reportVerification(const QByteArray &board);
     bool recordSiteRead(const QByteArray &dump);
@@ -208,4 +211,7 @@ private:
     // The record that "Restaurar na placa" puts back once the dump it
     // waits for is in; dropped with the wait.
     std::optional<QByteArray> m_restoring;
+    // The record that a restore has written, until the board is read back
+    // and compared with it.
+    std::optional<QByteArray> m_restoreToCheck;
 };

@@ -129,6 +129,12 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
     case News::AlreadyRestored:
         ShowMessage(QStringLiteral("A placa já tem a configuração deste registro. Nada foi gravado."));
         return;
+    case News::RestoreKept:
+        ShowMessage(QStringLiteral("Conferida: a placa ficou com a configuração do registro."));
+        return;
+    case News::RestoreNotKept:
+        ShowMessage(lines(QStringLiteral("A placa não ficou com a configuração do registro; difere em:\n"), facts));
+        return;
     case News::RecordUnreadable:
         ShowMessage(QStringLiteral("O registro não pôde ser lido como configuração, e nada foi gravado:\n") + first);
         return;

@@ -43,6 +43,7 @@
 namespace {
 
 const QString kSent = "Configuração enviada com sucesso para a placa controladora!";
+const QString kRestoreKept = "Conferida: a placa ficou com a configuração do registro.";
 const QString kLoaded = "Arquivo carregado com sucesso!";
 const QString kReplaced = "As configurações da janela foram substituídas pelas da placa.";
 const QString kRestoreQuestion = "A placa difere do registro em:";
@@ -731,17 +732,19 @@ void TestRepetidoras::restoreFromHistory_data()
     QTest::addColumn<bool>("yes");
     QTest::addColumn<bool>("written");
     QTest::addColumn<bool>("refusedDump"); // the board's dump does not decode when restoring
+    QTest::addColumn<bool>("keeps");       // the board keeps what it is sent
 
     const QByteArray before = configWith(1, "PY2SER");
     const QByteArray after = configWith(7, "PY2SER", false);
-    QTest::newRow("earlier read put back") << before << after << false << true << true << false;
+    QTest::newRow("earlier read put back") << before << after << false << true << true << false << true;
     QTest::newRow("bytes the window cannot hold") << withLowerCaseCallsign(before) << after << false << true << true
-                                                  << false;
-    QTest::newRow("connected to the site already") << before << after << true << true << true << false;
-    QTest::newRow("answered Não") << before << after << false << false << false << false;
-    QTest::newRow("board holds it already") << before << before << false << true << false << false;
-    QTest::newRow("dump refused on connecting") << before << after << false << true << false << true;
-    QTest::newRow("dump refused on reading again") << before << after << true << true << false << true;
+                                                  << false << true;
+    QTest::newRow("connected to the site already") << before << after << true << true << true << false << true;
+    QTest::newRow("answered Não") << before << after << false << false << false << false << true;
+    QTest::newRow("board holds it already") << before << before << false << true << false << false << true;
+    QTest::newRow("the board does not keep it") << before << after << false << true << true << false << false;
+    QTest::newRow("dump refused on connecting") << before << after << false << true << false << true << true;
+    QTest::newRow("dump refused on reading again") << before << after << true << true << false << true << true;
 }
 
 void TestRepetidoras::restoreFromHistory()
@@ -752,8 +755,11 @@ void TestRepetidoras::restoreFromHistory()
     QFETCH(bool, yes);
     QFETCH(bool, written);
     QFETCH(bool, refusedDump);
+    QFETCH(bool, keeps);
 
-    BoardSimulator serra(keeping(board));
+    BoardSimulator::Options options = keeping(board);
+    options.keepsWrites = keeps;
+    BoardSimulator serra(options);
     QVERIFY2(serra.isValid(), qPrintable(serra.errorString()));
     writeFile(siteBookPath(), QStringLiteral("serra %1\n").arg(serra.portPath()).toUtf8());
     const QDateTime now = QDateTime::currentDateTime();
@@ -832,7 +838,20 @@ void TestRepetidoras::restoreFromHistory()
         return;
     }
     QTRY_COMPARE(catcher.texts().last(), kSent);
+    // Then the board is read back and compared with the record.
+    QTRY_VERIFY((tick(), catcher.texts().last() != kSent));
+    QCOMPARE(estadoDa(f->frm()), kConnected);
     const QString question = catcher.texts().first();
+    if (!keeps) {
+        QVERIFY2(catcher.texts().last().startsWith("A placa não ficou com a configuração do registro; difere em:\n"),
+                 qPrintable(catcher.texts().last()));
+        QVERIFY2(catcher.texts().last().contains("Beep Cortesia: placa Beep 7, registro Beep 1"),
+                 qPrintable(catcher.texts().last()));
+        QCOMPARE(serra.received(), record);
+        QCOMPARE(serra.dump(), board);
+        return;
+    }
+    QCOMPARE(catcher.texts().last(), kRestoreKept);
     QVERIFY2(question.startsWith(kRestoreQuestion), qPrintable(question));
     QVERIFY2(question.contains("Beep Cortesia: placa Beep 7, registro Beep 1"), qPrintable(question));
     QVERIFY2(question.contains("Ativar Beacon: placa não, registro sim"), qPrintable(question));
