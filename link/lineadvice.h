@@ -23,11 +23,11 @@ struct LineAdvice
     };
 
     Kind kind;
-    QString address;     // the port as the user wrote it
-    QString server;      // HOST:PORT
-    QString fingerprint; // the server's, as fingerprintText() writes it
-    QString pinsFile;    // where the trusted fingerprints are kept
-    QString user;        // the common name of this computer's certificate
+    QString address{};     // the port as the user wrote it
+    QString server{};      // HOST:PORT
+    QString fingerprint{}; // the server's, as fingerprintText() writes it
+    QString pinsFile{};    // where the trusted fingerprints are kept
+    QString user{};        // the common name of this computer's certificate
 };
 
 using LineAdviceWords = std::function<QString(const LineAdvice &advice)>;

@@ -28,10 +28,10 @@ QStringList portNames(const QString &listing);
 // nothing (a built-in port, a pseudo-terminal).
 struct PortDetails
 {
-    QString description;
-    QString manufacturer;
-    QString serialNumber;
-    QString usbId; // vendor:product, in hexadecimal, e.g. "0403:6001"
+    QString description{};
+    QString manufacturer{};
+    QString serialNumber{};
+    QString usbId{}; // vendor:product, in hexadecimal, e.g. "0403:6001"
 
     friend bool operator==(const PortDetails &, const PortDetails &) = default;
 };

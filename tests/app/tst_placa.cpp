@@ -92,8 +92,8 @@ struct Question
     const BoardSimulator &board;
     bool yes;
     QByteArray receivedWhenAsked = "<not asked>";
-    QStringList buttons;
-    QString defaultButton;
+    QStringList buttons{};
+    QString defaultButton{};
 
     void answer(QWidget *modal)
     {
