@@ -20,6 +20,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/inotify.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -187,14 +188,19 @@ bool BoardSimulator::Board::start()
             return false;
         }
         // The system moves what the line holds on to the board's side in
-        // the background, which makes room again: filled until a round
-        // after a pause takes nothing.
+        // the background, which makes room again, and on a loaded machine
+        // it may do so long after a pause: filled until the board's side
+        // holds all that its input takes (a raw line keeps one byte free of
+        // its 4096) and the line itself takes nothing more. Bounded, for a
+        // system whose sizes differ.
+        constexpr int kBoardSideFull = 4095;
         const QByteArray filler(4096, 'x');
-        for (int round = 0; round < 50; ++round) {
+        for (int round = 0; round < 250; ++round) {
             qsizetype taken = 0;
             for (ssize_t n; (n = ::write(heldSlave, filler.constData(), size_t(filler.size()))) > 0;)
                 taken += n;
-            if (taken == 0 && round > 0)
+            int boardSide = 0;
+            if (taken == 0 && ::ioctl(master, FIONREAD, &boardSide) == 0 && boardSide >= kBoardSideFull)
                 break;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
