@@ -11,9 +11,9 @@
 
 namespace {
 
-const OptionSpec *findOption(const CommandSpec &command, const QString &name, bool isShort)
+const OptionEntry *findOption(const CommandEntry &command, const QString &name, bool isShort)
 {
-    for (const OptionSpec &o : command.options) {
+    for (const OptionEntry &o : command.options) {
         if (isShort ? (o.shortName && name == QChar::fromLatin1(o.shortName))
                     : name == QLatin1String(o.name))
             return &o;
@@ -48,7 +48,7 @@ Invocation parseArguments(const QStringList &arguments)
     }
     if (!findCommand(first) && first.startsWith(u'-'))
         throw usoInvalido(QStringLiteral("Opção desconhecida: \"%1\".").arg(first));
-    const CommandSpec *command = &commandNamed(first);
+    const CommandEntry *command = &commandNamed(first);
     inv.command = first;
 
     // After "--" every argument is taken as it is, "-h" a file's name too.
@@ -82,7 +82,7 @@ Invocation parseArguments(const QStringList &arguments)
                 hasValue = true;
             }
         }
-        const OptionSpec *option = findOption(*command, name, isShort);
+        const OptionEntry *option = findOption(*command, name, isShort);
         if (!option)
             throw usoInvalido(QStringLiteral("Opção desconhecida para \"%1\": \"%2\".").arg(inv.command, a));
         const QString longName = QString::fromLatin1(option->name);

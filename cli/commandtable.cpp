@@ -13,7 +13,7 @@
 namespace {
 
 // In the order in which the program's help lists them.
-const CommandSpec kCommands[] = {
+const CommandEntry kCommands[] = {
     {"portas", 0, 0,
      {},
      {},
@@ -299,21 +299,21 @@ const CommandSpec kCommands[] = {
 
 } // namespace
 
-std::span<const CommandSpec> commandTable()
+std::span<const CommandEntry> commandTable()
 {
     return kCommands;
 }
 
-const CommandSpec *findCommand(QStringView name)
+const CommandEntry *findCommand(QStringView name)
 {
     const auto it = std::find_if(std::begin(kCommands), std::end(kCommands),
-                                 [&](const CommandSpec &c) { return name == QLatin1StringView(c.name); });
+                                 [&](const CommandEntry &c) { return name == QLatin1StringView(c.name); });
     return it == std::end(kCommands) ? nullptr : it;
 }
 
-const CommandSpec &commandNamed(QStringView name)
+const CommandEntry &commandNamed(QStringView name)
 {
-    if (const CommandSpec *command = findCommand(name))
+    if (const CommandEntry *command = findCommand(name))
         return *command;
     throw usoInvalido(QStringLiteral("Comando desconhecido: \"%1\".").arg(name));
 }

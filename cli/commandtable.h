@@ -29,7 +29,7 @@ enum class Completion {
     TlsAddresses, // socket+tls:// and rfc2217+tls://
 };
 
-struct OptionSpec
+struct OptionEntry
 {
     const char *name; // long, without "--"
     char shortName;   // 0: none
@@ -40,12 +40,12 @@ struct OptionSpec
 // how its command line is taken, what the help says of it, what runs it
 // and what the shell completes for it. The manual page and the completion
 // are checked against these rows by a test.
-struct CommandSpec
+struct CommandEntry
 {
     const char *name;
     int minArguments;
     int maxArguments; // -1: no limit
-    std::initializer_list<OptionSpec> options;
+    std::initializer_list<OptionEntry> options;
     std::initializer_list<const char *> required; // value options that must be given
     QStringView synopsis; // its line in the program's help
     QStringView summary;  // what it does, on the same line
@@ -55,9 +55,9 @@ struct CommandSpec
 };
 
 // Every command, in the order in which the help lists them.
-std::span<const CommandSpec> commandTable();
+std::span<const CommandEntry> commandTable();
 
 // The command of that name, or nullptr.
-const CommandSpec *findCommand(QStringView name);
+const CommandEntry *findCommand(QStringView name);
 // The same, or UsoInvalido for a name that no command has.
-const CommandSpec &commandNamed(QStringView name);
+const CommandEntry &commandNamed(QStringView name);

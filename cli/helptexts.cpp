@@ -8,7 +8,7 @@ namespace {
 // The command's line in the program's help: its synopsis, and what it does
 // from the column where the others begin, or under it when the synopsis is
 // too long.
-QString commandLine(const CommandSpec &command)
+QString commandLine(const CommandEntry &command)
 {
     constexpr qsizetype kColumn = 32;
     QString line = QStringLiteral("  ") + command.synopsis.toString();
@@ -24,7 +24,7 @@ QString commandLine(const CommandSpec &command)
 QString programHelp()
 {
     QString commands;
-    for (const CommandSpec &command : commandTable())
+    for (const CommandEntry &command : commandTable())
         commands += commandLine(command);
     return QStringLiteral(
         "Uso: zunro-cli COMANDO [ARGUMENTOS...]\n"
@@ -63,8 +63,8 @@ QString programHelp()
 
 QString commandHelp(const QString &command)
 {
-    const CommandSpec *spec = findCommand(command);
-    return spec ? spec->help.toString() : QString();
+    const CommandEntry *entry = findCommand(command);
+    return entry ? entry->help.toString() : QString();
 }
 
 QString usageHint(const QString &command)

@@ -23,7 +23,7 @@ QString readText(const char *path)
 QStringList tableNames()
 {
     QStringList names;
-    for (const CommandSpec &command : commandTable())
+    for (const CommandEntry &command : commandTable())
         names << QString::fromLatin1(command.name);
     return names;
 }
@@ -67,10 +67,10 @@ QHash<QString, QString> completionBranches(const QString &script)
     return branches;
 }
 
-QStringList optionWords(const CommandSpec &command)
+QStringList optionWords(const CommandEntry &command)
 {
     QStringList words;
-    for (const OptionSpec &option : command.options) {
+    for (const OptionEntry &option : command.options) {
         words << QStringLiteral("--") + QString::fromLatin1(option.name);
         if (option.shortName)
             words << QStringLiteral("-") + QChar::fromLatin1(option.shortName);
@@ -171,7 +171,7 @@ private Q_SLOTS:
 void TestCliTable::tableIsWellFormed()
 {
     QStringList seen;
-    for (const CommandSpec &command : commandTable()) {
+    for (const CommandEntry &command : commandTable()) {
         const QString name = QString::fromLatin1(command.name);
         QVERIFY2(!seen.contains(name), qPrintable(name));
         seen << name;
@@ -181,7 +181,7 @@ void TestCliTable::tableIsWellFormed()
         QVERIFY2(command.maxArguments < 0 || command.maxArguments >= command.minArguments, qPrintable(name));
         for (const char *required : command.required) {
             const auto it = std::find_if(command.options.begin(), command.options.end(),
-                                         [&](const OptionSpec &o) { return qstrcmp(o.name, required) == 0; });
+                                         [&](const OptionEntry &o) { return qstrcmp(o.name, required) == 0; });
             QVERIFY2(it != command.options.end() && it->takesValue, qPrintable(name + u' ' + QLatin1String(required)));
         }
         QCOMPARE(findCommand(name), &command);
@@ -195,7 +195,7 @@ void TestCliTable::tableIsWellFormed()
 void TestCliTable::helpListsEveryCommand()
 {
     const QString help = programHelp();
-    for (const CommandSpec &command : commandTable()) {
+    for (const CommandEntry &command : commandTable()) {
         const QString line = QStringLiteral("\n  ") + command.synopsis.toString();
         QVERIFY2(help.contains(line), qPrintable(line));
         QVERIFY2(help.contains(command.summary.toString() + u'\n'), qPrintable(command.summary.toString()));
@@ -216,8 +216,8 @@ void TestCliTable::completionHasEveryCommandAndSetting()
     // comes before it.
     const qsizetype prevStart = script.indexOf(QStringLiteral("case $prev in"));
     const QString prev = script.mid(prevStart, script.indexOf(QStringLiteral("esac"), prevStart) - prevStart);
-    for (const CommandSpec &command : commandTable()) {
-        for (const OptionSpec &option : command.options) {
+    for (const CommandEntry &command : commandTable()) {
+        for (const OptionEntry &option : command.options) {
             if (option.takesValue)
                 QVERIFY2(prev.contains(QStringLiteral("--") + QLatin1String(option.name)), option.name);
         }
@@ -227,7 +227,7 @@ void TestCliTable::completionHasEveryCommandAndSetting()
 void TestCliTable::completionOffersWhatTheTableSays()
 {
     const QHash<QString, QString> branches = completionBranches(readText(ZUNRO_COMPLETION_PATH));
-    for (const CommandSpec &command : commandTable()) {
+    for (const CommandEntry &command : commandTable()) {
         const QString name = QString::fromLatin1(command.name);
         QVERIFY2(branches.contains(name), qPrintable(name));
         const QString branch = branches.value(name);
@@ -253,7 +253,7 @@ void TestCliTable::manualHasEveryCommandOptionAndSetting()
     const QString roff = readText(ZUNRO_MAN_PATH);
     const QHash<QString, QString> synopses = manSynopses(roff);
     const QHash<QString, QString> entries = manEntries(roff);
-    for (const CommandSpec &command : commandTable()) {
+    for (const CommandEntry &command : commandTable()) {
         const QString name = QString::fromLatin1(command.name);
         QVERIFY2(synopses.contains(name), qPrintable(name));
         QVERIFY2(entries.contains(name), qPrintable(name));
