@@ -259,9 +259,10 @@ void ConnectionController::endWait(const Decided &decided)
             if (!m_site.isEmpty())
                 recordSiteRead(*decided.dump);
             if (checking)
-                reportRestoreCheck(*decided.dump, *checking);
+                reportCheck(*decided.dump, *checking, kRecord, News::RestoreKept, News::RestoreNotKept);
             else if (!restoring)
-                reportVerification(*decided.dump);
+                reportCheck(*decided.dump, buildConfigString(m_settings.read()), kWindow, News::SameAsWindow,
+                            News::DiffersFromWindow);
         }
         if (restoring)
             offerRestore(*decided.dump, *restoring);
@@ -275,23 +276,15 @@ void ConnectionController::endWait(const Decided &decided)
         Q_EMIT told(decided.verifying ? News::VerifyUnreadable : News::DumpUnreadable, {decided.message});
 }
 
-void ConnectionController::reportRestoreCheck(const QByteArray &board, const QByteArray &record)
+// The board read back, against what it should hold: the one news or the other.
+void ConnectionController::reportCheck(const QByteArray &board, const QByteArray &expected, const QString &expectedName,
+                                       News same, News differs)
 {
-    const QStringList linhas = differenceLines(board, record, kBoard, kRecord);
+    const QStringList linhas = differenceLines(board, expected, kBoard, expectedName);
     if (linhas.isEmpty())
-        Q_EMIT told(News::RestoreKept, {});
+        Q_EMIT told(same, {});
     else
-        Q_EMIT told(News::RestoreNotKept, linhas);
-}
-
-void ConnectionController::reportVerification(const QByteArray &board)
-{
-    const QByteArray janela = buildConfigString(m_settings.read());
-    const QStringList linhas = differenceLines(board, janela, kBoard, kWindow);
-    if (linhas.isEmpty())
-        Q_EMIT told(News::SameAsWindow, {});
-    else
-        Q_EMIT told(News::DiffersFromWindow, linhas);
+        Q_EMIT told(differs, linhas);
 }
 
 // The dump of a connection: kept in the site's history, applied, and then

@@ -179,9 +179,9 @@ private:
     // The one write: config checked (password as the user holds it), the
     // copy kept, and sent. shown: what the settings take once it goes.
     void send(const QByteArray &config, QByteArrayView password, const std::optional<ConfigPlaca> &shown);
-    void reportRestoreCheck(const QByteArray &board, const QByteArray &record);
     void offerRestore(const QByteArray &board, const QByteArray &record);
-    void reportVerification(const QByteArray &board);
+    void reportCheck(const QByteArray &board, const QByteArray &expected, const QString &expectedName, News same,
+                     News differs);
     bool recordSiteRead(const QByteArray &dump);
     bool copyBoardBeforeWrite();
     void askToTrustServer(const QString &port, const QSslCertificate &certificate, const QString &site);
