@@ -10,6 +10,7 @@
 #include "config/configstring.h"
 #include "config/ownfiles.h"
 #include "link/boardbatch.h"
+#include "link/descriptors.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,7 +121,7 @@ int parallelLimit(const Invocation &inv)
     const int n = text.toInt(&ok);
     if (!ok || n < 1 || text.startsWith(u'+'))
         throw usoInvalido(QStringLiteral("--paralelo deve ser um número de 1 em diante: \"%1\".").arg(text));
-    if (const int ceiling = BoardBatch::descriptorCeiling(); n > ceiling) {
+    if (const int ceiling = boardDescriptorCeiling(); n > ceiling) {
         printMessage(QStringLiteral("--paralelo %1 passa do que o limite de arquivos abertos deste processo "
                                     "(ulimit -n) permite: serão no máximo %2 placas ao mesmo tempo.")
                          .arg(n)

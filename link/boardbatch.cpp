@@ -3,70 +3,11 @@
 
 #include "link/fingerprint.h"
 
-#include <QDir>
-#include <QVarLengthArray>
-
-#include <algorithm>
-#include <cerrno>
-#include <limits>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
-
-namespace {
-
-// What one board's line may hold open at once: its port or socket, and a
-// lock or a file read while it opens.
-constexpr int kDescriptorsPerBoard = 2;
-// Kept for the program's own files (the book, the history, the pins, the
-// identity, a copy being written) and for what the libraries hold.
-constexpr int kReservedDescriptors = 32;
-// Free at the moment a board starts: enough for all that its opening reads
-// (the identity, the pins, the lock) besides its own line.
-constexpr int kSpareDescriptors = 8;
-
-int openDescriptors()
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    return fds.exists() ? int(fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size())
-                        : kReservedDescriptors;
-}
-
-// Whether `count` descriptors could be opened now.
-bool descriptorsToSpare(int count)
-{
-    QVarLengthArray<int, kSpareDescriptors> taken;
-    bool enough = true;
-    for (int i = 0; i < count; ++i) {
-        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            enough = errno != EMFILE && errno != ENFILE;
-            break;
-        }
-        taken.append(fd);
-    }
-    for (const int fd : taken)
-        ::close(fd);
-    return enough;
-}
-
-} // namespace
-
 BoardBatch::BoardBatch(QStringList ports, int limit, QObject *parent)
     : QObject(parent)
     , m_ports(std::move(ports))
-    , m_limit(std::clamp(limit, 1, descriptorCeiling()))
+    , m_slots(m_ports.size(), limit)
 {
-}
-
-int BoardBatch::descriptorCeiling()
-{
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
-        return std::numeric_limits<int>::max();
-    const qint64 free = qint64(limit.rlim_cur) - openDescriptors() - kReservedDescriptors;
-    return int(std::clamp<qint64>(free / kDescriptorsPerBoard, 1, std::numeric_limits<int>::max()));
 }
 
 void BoardBatch::start()
@@ -85,26 +26,14 @@ void BoardBatch::cancel()
         session->close();
         session->deleteLater();
     }
-    m_running = 0;
 }
 
 void BoardBatch::startMore()
 {
     if (m_done)
         return;
-    while (m_running < m_limit && (!m_again.empty() || m_next < m_ports.size())) {
-        // Another board's end frees what this one needs; with none running
-        // it is opened all the same, and fails for what it is.
-        if (m_running > 0 && !descriptorsToSpare(kSpareDescriptors))
-            break;
-        qsizetype i = 0;
-        if (!m_again.empty()) {
-            i = m_again.front();
-            m_again.pop_front();
-        } else {
-            i = m_next++;
-        }
-        ++m_running;
+    while (const std::optional<qsizetype> next = m_slots.next()) {
+        const qsizetype i = *next;
         auto *session = new BoardSession(this);
         connect(session, &BoardSession::opened, this, [this, session, i] {
             if (hasExpired(session->serverCertificate()))
@@ -118,17 +47,14 @@ void BoardBatch::startMore()
                 [this, session, i](BoardSession::Failure failure, const QString &message) {
                     ended(session);
                     // Our own lack of descriptors is no fault of the board's.
-                    if (failure == BoardSession::Failure::OpenFailed && m_running > 0
-                        && !descriptorsToSpare(kSpareDescriptors)) {
-                        m_again.push_back(i);
+                    if (failure == BoardSession::Failure::OpenFailed && m_slots.openAgainLater(i))
                         return;
-                    }
                     Q_EMIT boardFailed(i, failure, message);
                 });
         Q_EMIT boardStarted(i);
         session->open(m_ports.at(i));
     }
-    if (m_running == 0 && !m_done) {
+    if (m_slots.running() == 0 && !m_done) {
         m_done = true;
         Q_EMIT finished();
     }
@@ -140,7 +66,7 @@ void BoardBatch::ended(BoardSession *session)
     session->disconnect(this);
     // Not destroyed here: this runs inside the session's own signal.
     session->deleteLater();
-    --m_running;
+    m_slots.ended();
     // The next boards start from the event loop, not from inside this
     // board's signal.
     QMetaObject::invokeMethod(this, [this] { startMore(); }, Qt::QueuedConnection);

@@ -2,13 +2,12 @@
 #pragma once
 
 #include "link/boardsession.h"
+#include "link/boardslots.h"
 
 #include <QByteArray>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-
-#include <deque>
 
 // Many boards read side by side, each through a board session of its own:
 // at most `limit` open at once, the next started from the event loop as
@@ -16,11 +15,8 @@
 // Each board ends in boardRead() or boardFailed(), then finished() comes
 // once. Nothing is written to any board.
 //
-// No board fails for the program's own lack of file descriptors: the limit
-// is never above what the process's open-file limit leaves room for
-// (descriptorCeiling()), a board waits for another to end while too few
-// descriptors are free to open it, and one whose opening failed while
-// they had run out is opened again once another ends.
+// No board fails for the program's own lack of file descriptors: the boards
+// are opened as BoardSlots allows.
 class BoardBatch : public QObject
 {
     Q_OBJECT
@@ -32,11 +28,9 @@ public:
 
     BoardBatch(QStringList ports, int limit, QObject *parent = nullptr);
 
-    // How many boards may be open at once under the process's open-file
-    // limit (RLIMIT_NOFILE), with room kept for the program's own files.
-    static int descriptorCeiling();
-    // The limit this batch runs with: the one given, at most the ceiling.
-    int limit() const { return m_limit; }
+    // The limit this batch runs with: the one given, at most what the
+    // open-file limit leaves room for.
+    int limit() const { return m_slots.limit(); }
 
     void start();
     // Closes every board still open; no further signal comes.
@@ -61,10 +55,7 @@ private:
     void ended(BoardSession *session);
 
     QStringList m_ports;
-    int m_limit;
-    qsizetype m_next = 0;
-    std::deque<qsizetype> m_again; // failed while descriptors had run out
-    int m_running = 0;
+    BoardSlots m_slots;
     bool m_started = false;
     bool m_done = false;
 };

@@ -4,12 +4,10 @@
 #include "config/fileerror.h"
 #include "link/boardwrite.h"
 
-#include <algorithm>
-
 BoardWriteBatch::BoardWriteBatch(QList<Item> items, int limit, QObject *parent)
     : QObject(parent)
     , m_items(std::move(items))
-    , m_limit(std::max(limit, 1))
+    , m_slots(m_items.size(), limit)
 {
 }
 
@@ -25,11 +23,9 @@ void BoardWriteBatch::startMore()
 {
     if (m_done)
         return;
-    while (m_running < m_limit && m_next < m_items.size()) {
-        ++m_running;
-        startBoard(m_next++);
-    }
-    if (m_running == 0) {
+    while (const std::optional<qsizetype> next = m_slots.next())
+        startBoard(*next);
+    if (m_slots.running() == 0) {
         m_done = true;
         Q_EMIT finished();
     }
@@ -102,7 +98,12 @@ void BoardWriteBatch::done(BoardSession *session, qsizetype index, const Result 
     session->disconnect(this);
     // Not destroyed here: this runs inside the session's own signal.
     session->deleteLater();
-    --m_running;
-    Q_EMIT boardDone(index, result);
+    m_slots.ended();
+    // Our own lack of descriptors is no fault of the board's: it is read
+    // again once another board ends.
+    const bool openAgain = result.kind == Result::Kind::NotRead
+        && result.failure == BoardSession::Failure::OpenFailed && m_slots.openAgainLater(index);
+    if (!openAgain)
+        Q_EMIT boardDone(index, result);
     QMetaObject::invokeMethod(this, [this] { startMore(); }, Qt::QueuedConnection);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "link/boardsession.h"
+#include "link/boardslots.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -13,8 +14,9 @@
 #include <optional>
 
 // Many boards written side by side, each through a session and the one write
-// workflow (BoardWrite) of its own, at most `limit` open at once, the next
-// started from the event loop as one ends. Each board is read again first:
+// workflow (BoardWrite) of its own, opened as BoardSlots allows (at most
+// `limit` at once, within the program's own descriptors, as they were read),
+// the next started from the event loop as one ends. Each board is read again first:
 // one that no longer holds what the caller saw when it chose what to write
 // is left alone. Then what it held is kept (keepBoardBeforeWrite()), and the
 // configuration is written and read back. Each board ends in boardDone(),
@@ -66,9 +68,7 @@ private:
 
     QList<Item> m_items;
     QHash<qsizetype, QString> m_copyPaths; // of the boards being written
-    int m_limit;
-    qsizetype m_next = 0;
-    int m_running = 0;
+    BoardSlots m_slots;
     bool m_started = false;
     bool m_done = false;
 };

@@ -20,6 +20,7 @@ struct LineAdvice
         ForgetServer,        // the server's certificate changed: forget the old one
         AllowOurCertificate, // the server refused this computer's certificate
         BannerBeforeDump,    // the dump came late: a server may send a banner first
+        RaiseDescriptorLimit, // the program ran out of its own file descriptors: not another program's doing
     };
 
     Kind kind;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/portfailure.h"
 
+#include "link/descriptors.h"
 #include "link/lineadvice.h"
 
 #include <QDir>
@@ -8,9 +9,9 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
 #include <unistd.h>
 #endif
 
@@ -35,6 +36,10 @@ QString portFailureText(const QString &device, PortFailure reason, const QString
     case PortFailure::Gone:
         return withLineAdvice(porta + QStringLiteral("a porta não existe mais; o adaptador foi desconectado."),
                               QStringLiteral(" "), {.kind = LineAdvice::Kind::ReconnectAdapter, .address = device});
+    case PortFailure::NoDescriptors: {
+        const QString words = lineAdviceText({.kind = LineAdvice::Kind::RaiseDescriptorLimit, .address = device});
+        return porta + (words.isEmpty() ? qt_error_string(EMFILE) : words);
+    }
     case PortFailure::Other:
         break;
     }
@@ -42,6 +47,9 @@ QString portFailureText(const QString &device, PortFailure reason, const QString
 }
 
 namespace {
+
+// What opening a local port takes at once: its lock file and the device.
+constexpr int kDescriptorsForAPort = 2;
 
 #ifdef Q_OS_UNIX
 // access() answers for the real user, who is the one opening the port.
@@ -55,6 +63,10 @@ PortFailure classify(const QString &device, QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
         return PortFailure::Gone;
+    // A lock file or the device that could not be opened for want of
+    // descriptors comes as a refusal, or as the system's error.
+    if (!descriptorsToSpare(kDescriptorsForAPort))
+        return PortFailure::NoDescriptors;
     if (error != QSerialPort::PermissionError)
         return PortFailure::Other;
 #ifdef Q_OS_UNIX

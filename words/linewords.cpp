@@ -22,6 +22,10 @@ QString lineAdviceWords(const LineAdvice &advice)
             .arg(advice.user);
     case LineAdvice::Kind::BannerBeforeDump:
         return QStringLiteral("Um servidor serial pode estar enviando um banner antes dela: veja Placas remotas.");
+    case LineAdvice::Kind::RaiseDescriptorLimit:
+        return QStringLiteral("o programa ficou sem descritores de arquivo (o limite de arquivos abertos, ulimit -n); "
+                              "nenhum outro programa está usando a porta. Aumente o limite ou abra menos placas ao "
+                              "mesmo tempo.");
     }
     return {};
 }

@@ -9,6 +9,7 @@
 #include "link/lazserial.h"
 #include "link/portfailure.h"
 #include "link/seriallog.h"
+#include "words/linewords.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -18,10 +19,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using Reason = TLazSerial::StatusReason;
 using Placement = BoardSimulator::DumpPlacement;
@@ -29,12 +33,34 @@ using Placement = BoardSimulator::DumpPlacement;
 Q_DECLARE_METATYPE(BoardSimulator::Options)
 
 // The ways a local port fails to open that a test machine can produce.
-enum class OpenFailure { Missing, PtyGone, HeldInThisProcess, NotSerial, PermissionRefused };
+enum class OpenFailure { Missing, PtyGone, HeldInThisProcess, NotSerial, PermissionRefused, NoDescriptors };
 Q_DECLARE_METATYPE(OpenFailure)
 
 namespace {
 
 const QByteArray kConfigString = buildConfigString(boardExample());
+
+// While it lives, this process can open no further descriptor (EMFILE): its
+// open-file limit stands at the lowest free number.
+class DescriptorsUsedUp
+{
+public:
+    DescriptorsUsedUp()
+    {
+        ::getrlimit(RLIMIT_NOFILE, &m_saved);
+        const int lowestFree = ::fcntl(0, F_DUPFD_CLOEXEC, 0);
+        ::close(lowestFree);
+        rlimit none = m_saved;
+        none.rlim_cur = rlim_t(lowestFree);
+        ::setrlimit(RLIMIT_NOFILE, &none);
+    }
+    ~DescriptorsUsedUp() { ::setrlimit(RLIMIT_NOFILE, &m_saved); }
+    DescriptorsUsedUp(const DescriptorsUsedUp &) = delete;
+    DescriptorsUsedUp &operator=(const DescriptorsUsedUp &) = delete;
+
+private:
+    rlimit m_saved {};
+};
 
 struct Status
 {
@@ -133,6 +159,8 @@ class TestLazSerial : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // A failure's text ends in the front ends' words, as the user reads it.
+    void initTestCase() { installLineWords(); }
     void opensQuietly();
     void receivesTheGreeting_data();
     void receivesTheGreeting();
@@ -340,6 +368,9 @@ void TestLazSerial::openFailureSaysWhy_data()
     QTest::newRow("held by another port of this process") << OpenFailure::HeldInThisProcess;
     QTest::newRow("not a serial device") << OpenFailure::NotSerial;
     QTest::newRow("permission refused") << OpenFailure::PermissionRefused;
+    // Its lock file, or the device, will not open: the program's own lack,
+    // never "in use by another program".
+    QTest::newRow("this program out of descriptors") << OpenFailure::NoDescriptors;
 }
 
 // what() names the port and the reason the system gave, as the user reads it
@@ -405,14 +436,22 @@ void TestLazSerial::openFailureSaysWhy()
         }
         QVERIFY(QFile::setPermissions(device, QFileDevice::Permissions()));
         break;
+    case OpenFailure::NoDescriptors:
+        expected = portFailureText(device, PortFailure::NoDescriptors);
+        break;
     }
 
     Tool tool;
     tool.serial.setDevice(device);
+    std::optional<DescriptorsUsedUp> usedUp;
+    if (failure == OpenFailure::NoDescriptors)
+        usedUp.emplace();
     try {
         tool.serial.open();
+        usedUp.reset();
         QFAIL("the port opened");
     } catch (const SerialPortError &e) {
+        usedUp.reset();
         QCOMPARE(QString::fromUtf8(e.what()), expected);
     }
     QVERIFY(!tool.serial.isActive());

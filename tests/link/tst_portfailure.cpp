@@ -46,6 +46,11 @@ void TestPortFailure::text_data()
     QTest::newRow("other: the system's own words")
         << PortFailure::Other << QStringList() << QStringLiteral("Input/output error")
         << port + QStringLiteral("Input/output error");
+    QTest::newRow("out of descriptors: the program's own limit, no other program")
+        << PortFailure::NoDescriptors << QStringList() << QStringLiteral("Permission error while locking the device")
+        << port + QStringLiteral("o programa ficou sem descritores de arquivo (o limite de arquivos abertos, ulimit "
+                                 "-n); nenhum outro programa está usando a porta. Aumente o limite ou abra menos "
+                                 "placas ao mesmo tempo.");
     QTest::newRow("other without words")
         << PortFailure::Other << QStringList() << QString() << port + QStringLiteral("erro desconhecido.");
 }
