@@ -8,6 +8,7 @@
 #include "app/mensagem.h"
 #include "app/tablefit.h"
 #include "config/configdiff.h"
+#include "config/configstring.h"
 #include "config/fileerror.h"
 
 #include <QDir>
@@ -152,11 +153,23 @@ void SiteHistoryDialog::restoreChosen()
     const int row = ui->registros->currentRow();
     if (row < 0 || row >= m_records.size() || !ui->restaurar->isEnabled())
         return;
+    ConfigFileContent record;
     try {
-        m_restore = recordBytes(m_records.at(row));
+        record = recordContent(m_records.at(row));
     } catch (const FileError &e) {
         ShowMessage(QString::fromUtf8(e.what()));
         return;
     }
+    // Put back whole, as zunro-cli restaurar does: never the first bytes of
+    // a longer file.
+    if (!record.holdsOneConfiguration()) {
+        ShowMessage(QStringLiteral("O registro %1 não é uma configuração: tem %2 bytes; são precisos %3. Nada foi "
+                                   "gravado.")
+                        .arg(QDir::toNativeSeparators(m_records.at(row).path))
+                        .arg(record.size)
+                        .arg(TamanhoStringConfig));
+        return;
+    }
+    m_restore = record.bytes;
     accept();
 }

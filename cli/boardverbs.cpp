@@ -19,7 +19,6 @@
 #include "link/portcheck.h"
 
 #include <QDateTime>
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -76,12 +75,11 @@ namespace {
 // would be guessed.
 QByteArray configForBoard(const QString &path)
 {
-    const QByteArray bytes = readConfigBytes(path);
-    const qint64 fileSize = bytes.size() < TamanhoStringConfig ? bytes.size() : QFileInfo(path).size();
-    if (fileSize != TamanhoStringConfig)
+    const ConfigFileContent file = readWholeConfigFile(path);
+    if (!file.holdsOneConfiguration())
         throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n%1\n(o arquivo \"%2\" %3)")
-                              .arg(visibleText(bytes), path, fileLengthText(fileSize)));
-    const ConfigPlaca config = decodeConfigFile(bytes, path);
+                              .arg(visibleText(file.bytes), path, fileLengthText(file.size)));
+    const ConfigPlaca config = decodeConfigFile(file.bytes, path);
     checkLimits(config);
     const QByteArray built = buildConfigString(config);
     if (built.size() != TamanhoStringConfig)

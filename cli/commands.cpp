@@ -169,9 +169,15 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
                               : QStringLiteral("O histórico de %1 não tem registro de \"%2\" (use AAAA-MM-DD-HHMM ou "
                                                "DD/MM/AAAA HH:MM).")
                                     .arg(name, when));
-    const QByteArray config = recordBytes(*record);
+    // Put back whole, as gravar sends a file: never the first bytes of a
+    // longer one.
+    const ConfigFileContent file = recordContent(*record);
+    if (!file.holdsOneConfiguration())
+        throw usoInvalido(QStringLiteral("O registro \"%1\" não é uma configuração: %2. Nada foi gravado.")
+                              .arg(record->path, fileLengthText(file.size)));
+    const QByteArray config = file.bytes;
     const ConfigPlaca decoded = decodeConfigFile(config, record->path);
-    if (config.size() != TamanhoStringConfig || decoded.senha.size() != 4)
+    if (decoded.senha.size() != 4)
         throw usoInvalido(QStringLiteral("O registro \"%1\" não é uma configuração completa.").arg(record->path));
     printMessage(QStringLiteral("%1: o registro de %2 (%3)").arg(name, recordTimeText(record->when), record->path));
     ChangeOptions options = changeOptions(inv);

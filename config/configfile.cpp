@@ -30,7 +30,7 @@ namespace {
 
 } // namespace
 
-QByteArray lerArquivoConfig(const QString &path, bool followLinks)
+ConfigFileContent readWholeConfigFile(const QString &path, bool followLinks)
 {
     const OpenedFile opened = openRegularFile(path, followLinks);
     if (!opened.isRegular()) {
@@ -45,10 +45,11 @@ QByteArray lerArquivoConfig(const QString &path, bool followLinks)
 
     // Only the first bytes are read, so a huge file chosen by mistake costs
     // nothing; short reads are topped up until end of file.
-    QByteArray bytes(TamanhoStringConfig, Qt::Uninitialized);
+    ConfigFileContent content;
+    content.bytes = QByteArray(TamanhoStringConfig, Qt::Uninitialized);
     qsizetype filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + filled, size_t(bytes.size() - filled));
+    while (filled < content.bytes.size()) {
+        const ssize_t got = ::read(fd, content.bytes.data() + filled, size_t(content.bytes.size() - filled));
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0) {
@@ -60,9 +61,22 @@ QByteArray lerArquivoConfig(const QString &path, bool followLinks)
             break;
         filled += got;
     }
+    content.bytes.truncate(filled);
+    // The length of the file that was read, not of whatever has its name now.
+    struct stat info {};
+    content.size = ::fstat(fd, &info) == 0 ? qint64(info.st_size) : filled;
     ::close(fd);
-    bytes.truncate(filled);
-    return bytes;
+    return content;
+}
+
+bool ConfigFileContent::holdsOneConfiguration() const
+{
+    return size == TamanhoStringConfig && bytes.size() == TamanhoStringConfig;
+}
+
+QByteArray lerArquivoConfig(const QString &path, bool followLinks)
+{
+    return readWholeConfigFile(path, followLinks).bytes;
 }
 
 void gravarArquivoConfig(const QString &path, const QByteArray &bytes)

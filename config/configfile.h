@@ -18,6 +18,24 @@
 // FileError.
 QByteArray lerArquivoConfig(const QString &path, bool followLinks = true);
 
+// What a write to a board takes from a file: the first bytes, as
+// lerArquivoConfig() reads them, and the file's whole length, both from the
+// same opening.
+struct ConfigFileContent
+{
+    QByteArray bytes;
+    qint64 size = 0;
+
+    // The one rule for every file that goes to a board (a file given to
+    // gravar, a record of a site's history put back): exactly the bytes of
+    // one configuration string, nothing missing and nothing after it. A
+    // longer file is refused, never cut to its first bytes.
+    bool holdsOneConfiguration() const;
+};
+
+// As lerArquivoConfig(), with the file's length. Throws FileError.
+ConfigFileContent readWholeConfigFile(const QString &path, bool followLinks = true);
+
 // Replaces the file's content with exactly these bytes, or creates it, through
 // writeFileAtomically(): on any failure the old file stays as it was. Throws
 // FileError.

@@ -147,7 +147,12 @@ QList<SiteRecord> siteRecords(const QString &folder)
 
 QByteArray recordBytes(const SiteRecord &record)
 {
-    return lerArquivoConfig(record.path, false);
+    return recordContent(record).bytes;
+}
+
+ConfigFileContent recordContent(const SiteRecord &record)
+{
+    return readWholeConfigFile(record.path, false);
 }
 
 QStringList skippedHistoryFiles(const QString &folder)

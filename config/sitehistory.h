@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/configfile.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDateTime>
@@ -55,6 +57,9 @@ QList<SiteRecord> siteRecords(const QString &folder);
 // The record's configuration string; a record that has become a link is
 // refused. Throws FileError.
 QByteArray recordBytes(const SiteRecord &record);
+// The same with the record's length, for putting it back on a board: see
+// ConfigFileContent::holdsOneConfiguration(). Throws FileError.
+ConfigFileContent recordContent(const SiteRecord &record);
 
 // What the history skips: links and anything else that is not a regular file
 // under the name of a record or of the time of the latest read, so that the

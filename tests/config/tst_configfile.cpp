@@ -131,6 +131,8 @@ private Q_SLOTS:
     void read_data();
     void read();
     void readOnlyTheStart();
+    void oneConfigurationExactly_data();
+    void oneConfigurationExactly();
     void readFailure_data();
     void readFailure();
     void readRefusesWhatIsNoFile_data();
@@ -287,6 +289,39 @@ void TestConfigFile::readOnlyTheStart()
         QSKIP("/proc/self/io is not available: the amount read cannot be checked");
     QVERIFY2(*after - *before < 64 * 1024,
              qPrintable(QStringLiteral("%1 bytes were read").arg(*after - *before)));
+}
+
+void TestConfigFile::oneConfigurationExactly_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qint64>("sparseSize"); // 0: the bytes as they are
+    QTest::addColumn<bool>("one");
+
+    QTest::newRow("the 32 bytes") << kDefaultString << qint64(0) << true;
+    QTest::newRow("one short") << kDefaultString.chopped(1) << qint64(0) << false;
+    QTest::newRow("empty") << QByteArray() << qint64(0) << false;
+    QTest::newRow("a line break after") << kDefaultString + "\r\n" << qint64(0) << false;
+    QTest::newRow("an escape and text after") << kDefaultString + "\x1b[2J texto" << qint64(0) << false;
+    QTest::newRow("10 MB") << kDefaultString << qint64(10 * 1024 * 1024) << false;
+}
+
+// What goes to a board is the whole file: the first 32 bytes of a longer one
+// are not a configuration, however well they decode.
+void TestConfigFile::oneConfigurationExactly()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(qint64, sparseSize);
+    QFETCH(bool, one);
+    const QString file = path(QStringLiteral("registro.ro"));
+    writeBytes(file, bytes);
+    if (sparseSize > 0)
+        QVERIFY(QFile::resize(file, sparseSize));
+
+    const ConfigFileContent content = readWholeConfigFile(file);
+    QCOMPARE(content.bytes, bytes.left(TamanhoStringConfig));
+    QCOMPARE(content.size, QFileInfo(file).size());
+    QCOMPARE(content.holdsOneConfiguration(), one);
+    QCOMPARE(lerArquivoConfig(file), content.bytes);
 }
 
 enum class ReadFault { Missing, Folder, NoPermission, FailsAfterOpening };
