@@ -11,6 +11,7 @@
 #include "cli/settingvalues.h"
 #include "cli/siteverbs.h"
 #include "cli/trustverbs.h"
+#include "config/atomicwrite.h"
 #include "config/configfields.h"
 #include "config/configstring.h"
 #include "config/cwcallsign.h"
@@ -36,7 +37,7 @@ void runMostrar(CommandRun *run, const Invocation &inv)
     const bool json = inv.has(QStringLiteral("json"));
     readConfigSources(run, {inv.arguments.at(0)}, [run, json](const QList<ConfigPlaca> &configs) {
         if (json)
-            printResult(QByteArrayView(settingsJson(configs.at(0))));
+            printJson(settingsJson(configs.at(0)));
         else
             printResult(settingsText(configs.at(0)));
         run->finish(Concluido);
@@ -81,6 +82,10 @@ ExitCode alterarArquivo(const QString &path, const QStringList &assignments, con
     // Only a callsign given here: a file's own is checked where it is written.
     if (const QByteArray callsignAfter = buildConfigField(callsign, config); callsignAfter != callsignBefore)
         checkCallsign(callsignAfter, inv.has(QStringLiteral("aceitar-indicativo")));
+    // A target that cannot take the file (a folder, a FIFO, a device, a
+    // read-only file) is bad input; what fails while writing is the output's
+    // failure.
+    checkFileCanBeWritten(path);
     writeConfigFile(path, buildConfigString(config));
     return Concluido;
 }

@@ -109,6 +109,6 @@ void writeConfigFile(const QString &path, const QByteArray &bytes)
     try {
         writeFileAtomically(path, bytes);
     } catch (const FileError &e) {
-        throw usoInvalido(QString::fromUtf8(e.what()));
+        throw CliError(SaidaNaoEscrita, QString::fromUtf8(e.what()));
     }
 }

@@ -39,5 +39,6 @@ QString fileLengthText(qint64 size);
 // Decodes a board's dump; FalhaNaPlaca when it cannot be.
 ConfigPlaca decodeBoardDump(const QByteArray &dump, const QString &port);
 
-// Writes the bytes atomically; UsoInvalido when the file cannot be written.
+// Writes the bytes atomically, the command's output; SaidaNaoEscrita when the
+// file cannot be written.
 void writeConfigFile(const QString &path, const QByteArray &bytes);

@@ -12,6 +12,8 @@ enum ExitCode : int {
     UsoInvalido = 2,    // bad usage or bad input; nothing was written
     FalhaNaPlaca = 3,   // the port or the board failed
     NaoConferida = 4,   // a configuration was sent, but the board could not be read back to check it
+    NaoConfirmada = 6,  // the question was declined, or standard input closed: nothing was written
+    SaidaNaoEscrita = 7, // the output (standard output, the -o file) could not be written
 };
 
 // Ends a command with a message for people (Portuguese) and a status.

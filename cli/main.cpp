@@ -12,19 +12,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-int main(int argc, char *argv[])
-{
-    // As the system gave them, before anything decodes them.
-    QList<QByteArray> given;
-    for (int i = 1; i < argc; ++i)
-        given.append(QByteArray(argv[i]));
-    QCoreApplication app(argc, argv);
-    // Shared with the window, so that both find the same application data
-    // (the board copies that gravar keeps).
-    AppIdentity::apply();
-    QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
-    installLineWords();
+namespace {
 
+int runProgram(QCoreApplication &app, const QList<QByteArray> &given)
+{
     if (const std::optional<QString> why = argumentBytesProblem(given)) {
         printMessage(QStringLiteral("zunro-cli: ") + *why);
         return UsoInvalido;
@@ -54,4 +45,23 @@ int main(int argc, char *argv[])
                      Qt::QueuedConnection);
     QTimer::singleShot(0, &run, [&] { run.step([&] { startCommand(&run, invocation); }); });
     return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // As the system gave them, before anything decodes them.
+    QList<QByteArray> given;
+    for (int i = 1; i < argc; ++i)
+        given.append(QByteArray(argv[i]));
+    QCoreApplication app(argc, argv);
+    // Shared with the window, so that both find the same application data
+    // (the board copies that gravar keeps).
+    AppIdentity::apply();
+    QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
+    installLineWords();
+    // Every way out passes here: a result that did not reach standard output
+    // is never a success.
+    return closeStandardOutput(runProgram(app, given));
 }

@@ -103,7 +103,7 @@ private:
     void finish()
     {
         if (m_json)
-            printResult(QByteArrayView(json()));
+            printJson(json());
         else
             printResult(text());
         ExitCode code = Concluido;
@@ -211,7 +211,7 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
                                  {QStringLiteral("estado"), siteStateText(status.state)}});
     }
     if (inv.has(QStringLiteral("json")))
-        printResult(QByteArrayView(jsonText(array)));
+        printJson(jsonText(array));
     else if (!sites.isEmpty())
         printResult(columnsText(rows));
     run->finish(Concluido);

@@ -14,10 +14,18 @@ void appendEscape(QString &out, unsigned char byte)
     out += QChar(hex[byte & 0xf]);
 }
 
+void appendEscapes(QString &out, QByteArrayView utf8)
+{
+    for (const char byte : utf8)
+        appendEscape(out, static_cast<unsigned char>(byte));
+}
+
+} // namespace
+
 // The controls, C0, DEL and C1: what terminals act on. Line and paragraph
 // separators break a dialog's line as a line feed does; format marks are
 // invisible and some of them reorder what follows (U+202E).
-bool acts(char32_t c)
+bool actsInsteadOfShowing(char32_t c)
 {
     if (TextRules::isControl(c) || TextRules::isC1Control(c))
         return true;
@@ -31,14 +39,6 @@ bool acts(char32_t c)
     }
 }
 
-void appendEscapes(QString &out, QByteArrayView utf8)
-{
-    for (const char byte : utf8)
-        appendEscape(out, static_cast<unsigned char>(byte));
-}
-
-} // namespace
-
 QString visibleText(QByteArrayView bytes)
 {
     QString out;
@@ -50,7 +50,7 @@ QString visibleText(QByteArrayView bytes)
             bytes = bytes.sliced(1);
             continue;
         }
-        if (acts(c)) {
+        if (actsInsteadOfShowing(c)) {
             appendEscapes(out, bytes.first(length));
         } else {
             out += QString::fromUtf8(bytes.first(length));
@@ -81,7 +81,7 @@ void forEachShown(QStringView text, bool keepLineBreaks, Shown shown)
         if (QChar::isSurrogate(c)) {
             const char lone[] = {char(0xe0 | (c >> 12)), char(0x80 | ((c >> 6) & 0x3f)), char(0x80 | (c & 0x3f))};
             appendEscapes(piece, QByteArrayView(lone, 3));
-        } else if (!kept && acts(c)) {
+        } else if (!kept && actsInsteadOfShowing(c)) {
             appendEscapes(piece, character.toUtf8());
         } else {
             piece += character;

@@ -20,6 +20,10 @@
 // terminal shows them.
 QString visibleText(QByteArrayView bytes);
 
+// Whether a character is one that acts instead of showing, as above: the
+// one rule for what every text shown to a person escapes.
+bool actsInsteadOfShowing(char32_t c);
+
 // The same for text already decoded, line breaks and tabs kept: what goes to
 // a terminal.
 QString visibleLines(QStringView text);

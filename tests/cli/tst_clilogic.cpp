@@ -6,6 +6,7 @@
 #include "cli/arguments.h"
 #include "cli/backuplist.h"
 #include "cli/exitcode.h"
+#include "cli/jsontext.h"
 #include "cli/settingvalues.h"
 #include "config/configstring.h"
 
@@ -30,6 +31,8 @@ private Q_SLOTS:
     void checksLimitsOfDecodedStrings_data();
     void checksLimitsOfDecodedStrings();
     void jsonHasFieldNamesAndTypes();
+    void jsonEscapesWhatActs_data();
+    void jsonEscapesWhatActs();
     void textShowsLabelsAndItems();
     void differencesListOnlyWhatDiffers();
     void differencesTellBytesApart();
@@ -268,6 +271,33 @@ void TestCliLogic::jsonHasFieldNamesAndTypes()
     const QByteArray json = settingsJson(c);
     QVERIFY(json.indexOf("\"indicativo\"") < json.indexOf("\"beaconIntervalo\""));
     QVERIFY(json.indexOf("\"desabilitado\"") < json.indexOf("\"beacon\""));
+}
+
+void TestCliLogic::jsonEscapesWhatActs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QByteArray>("escaped");
+    QTest::newRow("right-to-left override") << QStringLiteral("PY2\u202eCBA") << QByteArray("PY2\\u202eCBA");
+    QTest::newRow("zero-width space") << QStringLiteral("a\u200bb") << QByteArray("a\\u200bb");
+    QTest::newRow("line separator") << QStringLiteral("a\u2028b") << QByteArray("a\\u2028b");
+    QTest::newRow("byte-order mark") << QStringLiteral("\ufeffa") << QByteArray("\\ufeffa");
+    QTest::newRow("C1 control") << QStringLiteral("a\u009bb") << QByteArray("a\\u009bb");
+    QTest::newRow("DEL") << QStringLiteral("a\u007fb") << QByteArray("a\\u007fb");
+    QTest::newRow("escape, as the writer gives it") << QStringLiteral("a\u001bb") << QByteArray("a\\u001bb");
+    QTest::newRow("past U+FFFF: a pair of escapes") << QString::fromUcs4(U"tag\U000E0041") << QByteArray("tag\\udb40\\udc41");
+    QTest::newRow("letters of any language stay") << QStringLiteral("São Paulo ñ 日本") << QStringLiteral("São Paulo ñ 日本").toUtf8();
+}
+
+// What the text outputs escape, the JSON escapes too, and a JSON reader gets
+// the same text back.
+void TestCliLogic::jsonEscapesWhatActs()
+{
+    QFETCH(QString, text);
+    QFETCH(QByteArray, escaped);
+    const QByteArray json = QJsonDocument(QJsonObject{{"endereco", text}}).toJson(QJsonDocument::Indented);
+    const QByteArray shown = withActingCharactersEscaped(json);
+    QCOMPARE(shown, "{\n    \"endereco\": \"" + escaped + "\"\n}\n");
+    QCOMPARE(QJsonDocument::fromJson(shown).object().value("endereco").toString(), text);
 }
 
 void TestCliLogic::textShowsLabelsAndItems()
