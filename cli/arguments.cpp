@@ -97,8 +97,18 @@ Invocation parseArguments(const QStringList &arguments)
                 throw missingInUsage(QStringLiteral("Falta o valor da opção \"%1\".").arg(a));
             value = rest.at(++i);
         }
+        if (value.isEmpty())
+            throw usoInvalido(QStringLiteral("A opção \"--%1\" veio com o valor vazio (uma variável vazia no "
+                                             "script?).")
+                                  .arg(longName));
         inv.values.insert(longName, value);
     }
+    // An empty word names nothing: taken for "none", it would pick a default
+    // the user never asked for (restaurar NOME "" the newest write's read).
+    if (inv.arguments.contains(QString()))
+        throw usoInvalido(QStringLiteral("Argumento vazio para \"%1\" (uma variável vazia no script?): nada foi "
+                                         "feito.")
+                              .arg(inv.command));
 
     const auto count = inv.arguments.size();
     if (count < command->minArguments)

@@ -11,9 +11,9 @@
 #include <optional>
 
 // One command line, taken apart. Throws CliError (UsoInvalido) for an unknown
-// command or option, a missing or extra argument, or an option without its
-// value. "--help" anywhere before "--" asks for help and skips the other
-// checks; "--" ends the options.
+// command or option, a missing, extra or empty argument, or an option without
+// its value or with an empty one. "--help" anywhere before "--" asks for help
+// and skips the other checks; "--" ends the options.
 struct Invocation
 {
     QString command;               // empty: the program itself

@@ -29,8 +29,9 @@ struct Row
     QByteArray dump;   // what the board held when read
     QByteArray config; // what is to be written; empty: nothing
     QString result;    // in a few words, for the table
-    QString error;     // the whole message, when it failed
+    QString error;     // the whole message, when it failed or was refused
     bool failed = false;
+    bool refused = false; // by the change's own rule: nothing was written
     bool unchecked = false;
 };
 
@@ -51,7 +52,7 @@ public:
         QStringList ports;
         for (ChangeTarget &t : targets) {
             ports << t.board.port;
-            m_rows.append({std::move(t), {}, {}, {}, {}, false, false});
+            m_rows.append({std::move(t), {}, {}, {}, {}, false, false, false});
         }
         auto *batch = new BoardBatch(ports, m_options.limit, this);
         connect(batch, &BoardBatch::boardRead, this, [this](qsizetype i, const QByteArray &dump) { read(i, dump); });
@@ -73,6 +74,16 @@ private:
         printMessage(rowName(row) + QStringLiteral(": ") + message);
     }
 
+    // A policy of the change, the same refusal a command line's own input
+    // would meet: bad input, not a board's failure.
+    void refuse(Row &row, const QString &message)
+    {
+        row.result = QStringLiteral("recusada");
+        row.error = message;
+        row.refused = true;
+        printMessage(rowName(row) + QStringLiteral(": ") + message);
+    }
+
     void read(qsizetype i, const QByteArray &dump)
     {
         Row &row = m_rows[i];
@@ -81,7 +92,7 @@ private:
             noteSiteRead(row.target.board.site, dump);
         const ChangeDecision decision = m_rule(dump);
         if (const QString *refusal = std::get_if<QString>(&decision)) {
-            fail(row, QStringLiteral("recusada"), *refusal);
+            refuse(row, *refusal);
             return;
         }
         const QByteArray config = std::get<QByteArray>(decision);
@@ -120,18 +131,32 @@ private:
             return;
         }
         if (m_options.simulate) {
-            finishUnwritten(QStringLiteral("seria gravada"), QStringLiteral("Nada foi gravado (--simular)."));
+            finishUnwritten(QStringLiteral("seria gravada"), QStringLiteral("Nada foi gravado (--simular)."),
+                            Diferente);
             return;
         }
-        if (!m_options.yes && !confirmed(count)) {
-            finishUnwritten(QStringLiteral("não foi gravada"), QStringLiteral("Nada foi gravado."));
-            return;
+        if (!m_options.yes) {
+            switch (answer(count)) {
+            case Answer::Yes:
+                break;
+            case Answer::No:
+                finishUnwritten(QStringLiteral("não foi gravada"), QStringLiteral("Nada foi gravado."), NaoConfirmada);
+                return;
+            case Answer::Closed:
+                // The prompt's line is ended, as the terminal did not.
+                printMessage(QString());
+                finishUnwritten(QStringLiteral("não foi gravada"),
+                                QStringLiteral("Nada foi gravado: a entrada foi fechada sem resposta."), NaoConfirmada);
+                return;
+            }
         }
         write();
     }
 
+    enum class Answer { Yes, No, Closed };
+
     // A script has no one to ask: without -y nothing is written.
-    bool confirmed(qsizetype count)
+    Answer answer(qsizetype count)
     {
         if (!::isatty(STDIN_FILENO))
             throw usoInvalido(QStringLiteral("Nada foi gravado: não há um terminal na entrada para confirmar "
@@ -139,18 +164,23 @@ private:
                                              "as diferenças."));
         printPrompt(QStringLiteral("Gravar em %1 %2? [s/N] ").arg(count).arg(count == 1 ? u"placa" : u"placas"));
         QTextStream in(stdin);
-        const QString answer = in.readLine().trimmed().toLower();
-        return answer == u"s" || answer == u"sim";
+        const QString line = in.readLine();
+        if (line.isNull())
+            return Answer::Closed;
+        const QString answer = line.trimmed().toLower();
+        return answer == u"s" || answer == u"sim" ? Answer::Yes : Answer::No;
     }
 
     // Every board that would have been written is told so, and nothing is.
-    void finishUnwritten(const QString &result, const QString &message)
+    // `status`: what the run ends with when no board failed.
+    void finishUnwritten(const QString &result, const QString &message, ExitCode status)
     {
         for (Row &row : m_rows) {
             if (!row.config.isEmpty())
                 row.result = result;
         }
         printMessage(message);
+        m_unwritten = status;
         finish();
     }
 
@@ -232,7 +262,7 @@ private:
                                      {QStringLiteral("endereco"), row.target.board.port},
                                      {QStringLiteral("resultado"), row.result},
                                      {QStringLiteral("diferencas"), differences},
-                                     {QStringLiteral("erro"), row.failed ? QJsonValue(row.error) : QJsonValue()}});
+                                     {QStringLiteral("erro"), row.failed || row.refused ? QJsonValue(row.error) : QJsonValue()}});
         }
         return QJsonDocument(array).toJson(QJsonDocument::Indented);
     }
@@ -240,16 +270,31 @@ private:
     void finish()
     {
         if (m_options.json) {
-            printResult(QByteArrayView(json()));
+            printJson(json());
         } else {
             QList<QStringList> table{{QStringLiteral("NOME"), QStringLiteral("PORTA"), QStringLiteral("RESULTADO")}};
             for (const Row &row : m_rows)
                 table.append({row.target.name, row.target.board.port, row.result});
             printResult(columnsText(table));
         }
-        const bool anyFailed = std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.failed; });
-        const bool anyUnchecked = std::any_of(m_rows.begin(), m_rows.end(), [](const Row &r) { return r.unchecked; });
-        m_run->finish(anyFailed ? FalhaNaPlaca : anyUnchecked ? NaoConferida : Concluido);
+        m_run->finish(status());
+    }
+
+    // The worst that happened: a board failed, one was written but not
+    // checked, one was refused, the change was not confirmed or only
+    // simulated; or done.
+    ExitCode status() const
+    {
+        const auto any = [this](bool Row::*flag) {
+            return std::any_of(m_rows.begin(), m_rows.end(), [flag](const Row &r) { return r.*flag; });
+        };
+        if (any(&Row::failed))
+            return FalhaNaPlaca;
+        if (any(&Row::unchecked))
+            return NaoConferida;
+        if (any(&Row::refused))
+            return UsoInvalido;
+        return m_unwritten;
     }
 
     CommandRun *m_run;
@@ -257,6 +302,7 @@ private:
     ChangeOptions m_options;
     QList<Row> m_rows;
     QList<qsizetype> m_written; // rows, in the order they went to the write batch
+    ExitCode m_unwritten = Concluido; // why the boards to change were not written, when they were not
 };
 
 } // namespace

@@ -42,8 +42,10 @@ struct ChangeOptions
 
 // Runs the change and finishes the run: 0 when every board holds what was
 // asked (written and checked, or already so), 3 when one could not be read
-// or written, 4 when one was written but not read back, 2 when there was
-// no one to confirm it (no terminal on standard input and no -y).
+// or written, 4 when one was written but not read back, 2 when the rule
+// refused one or there was no one to confirm it (no terminal on standard
+// input and no -y), 6 when the question was declined or standard input
+// closed, 1 when --simular found boards that would change.
 void runBoardChange(CommandRun *run, QList<ChangeTarget> targets, ChangeRule rule, const ChangeOptions &options);
 
 // What the board holds with these settings given as "campo=valor": the

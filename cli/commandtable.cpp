@@ -134,7 +134,10 @@ const CommandEntry kCommands[] = {
      u"lida nunca é gravada; uma que já tem os valores fica como está (\"já\n"
      u"estava assim\"). Sai com 0 se todas ficaram com os valores, 3 se alguma\n"
      u"não pôde ser lida ou gravada, 4 se alguma foi gravada sem conferir.\n"
-     u"Sem terminal na entrada e sem -y, nada é gravado (código 2).\n"
+     u"Sem terminal na entrada e sem -y, nada é gravado (código 2). Com a\n"
+     u"pergunta respondida com não, ou a entrada fechada (Ctrl-D), nada é\n"
+     u"gravado (código 6). Com --simular, sai com 1 se alguma placa mudaria e\n"
+     u"0 se nenhuma.\n"
      u"Os campos e os seus limites:\n"
      u"  indicativo       até 10 caracteres que o beacon CW transmite: A a Z,\n"
      u"                   0 a 9, espaço e / . , ? = - (minúsculas viram maiúsculas)\n"
@@ -172,7 +175,10 @@ const CommandEntry kCommands[] = {
      u"dela: sem DATA, o que a placa tinha antes da última gravação; com DATA\n"
      u"(AAAA-MM-DD, AAAA-MM-DD-HHMM, DD/MM/AAAA HH:MM ou o nome de um registro,\n"
      u"como 2026-12-16-143005-leitura), o registro mais novo daquele momento.\n"
-     u"Mostra o que muda, pergunta, grava, confere e registra, como alterar.\n",
+     u"Mostra o que muda, pergunta, grava, confere e registra, como alterar, e\n"
+     u"sai com os mesmos códigos. Recusa (código 2) um registro que não tenha\n"
+     u"exatamente os 32 bytes de uma configuração, como gravar recusa um\n"
+     u"arquivo, e uma DATA vazia.\n",
      runRestaurar,
      {Completion::Sites}},
     {"backup", 0, 1,

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include <functional>
+
 // The built zunro-cli as a process, as a script runs it.
 struct Run
 {
@@ -19,14 +21,20 @@ struct Run
     qint64 peakKb = -1; // its peak resident size, where measured
 };
 
+// What a test sets on the process before it starts: where its standard
+// streams go, a function that the child runs before the program (a limit).
+using PrepareRun = std::function<void(QProcess &process)>;
+
 // Runs zunro-cli in the folder `home` with exactly this environment, as cron
 // runs a job. A process still running after timeoutMs is killed: code -1.
 inline Run runCliWithEnvironment(const QStringList &args, const QProcessEnvironment &env, const QString &home,
-                                 int timeoutMs = 30000)
+                                 int timeoutMs = 30000, const PrepareRun &prepare = {})
 {
     QProcess p;
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(home);
+    if (prepare)
+        prepare(p);
     QElapsedTimer clock;
     clock.start();
 #ifdef ZUNRO_PEAK_RSS_PATH
@@ -58,11 +66,12 @@ inline Run runCliWithEnvironment(const QStringList &args, const QProcessEnvironm
 // Runs zunro-cli in `home`, with its home, data and configuration folders
 // there, so that board copies land in the test's own folder, never in the
 // user's.
-inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000)
+inline Run runCli(const QStringList &args, const QString &home, int timeoutMs = 30000,
+                  const PrepareRun &prepare = {})
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
-    return runCliWithEnvironment(args, env, home, timeoutMs);
+    return runCliWithEnvironment(args, env, home, timeoutMs, prepare);
 }

@@ -157,10 +157,15 @@ void TestCliAlterar::oneQuestionOnATerminal_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<bool>("written");
-    QTest::newRow("s") << QByteArray("s\n") << true;
-    QTest::newRow("sim") << QByteArray("sim\n") << true;
-    QTest::newRow("Enter: the default is no") << QByteArray("\n") << false;
-    QTest::newRow("n") << QByteArray("n\n") << false;
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("errHas");
+    QTest::newRow("s") << QByteArray("s\n") << true << 0 << "";
+    QTest::newRow("sim") << QByteArray("sim\n") << true << 0 << "";
+    // As apt-get: a change declined is no success.
+    QTest::newRow("Enter: the default is no") << QByteArray("\n") << false << 6 << "Nada foi gravado.";
+    QTest::newRow("n") << QByteArray("n\n") << false << 6 << "Nada foi gravado.";
+    QTest::newRow("Ctrl-D: standard input closed") << QByteArray("\x04") << false << 6
+                                                   << "[s/N] \nNada foi gravado: a entrada foi fechada sem resposta.";
 }
 
 // The question comes once for every board that differs, after the preview,
@@ -169,6 +174,8 @@ void TestCliAlterar::oneQuestionOnATerminal()
 {
     QFETCH(QByteArray, answer);
     QFETCH(bool, written);
+    QFETCH(int, code);
+    QFETCH(QString, errHas);
     fourSites();
 
     int master = -1, slave = -1;
@@ -192,7 +199,9 @@ void TestCliAlterar::oneQuestionOnATerminal()
     QCOMPARE(::write(master, answer.constData(), size_t(answer.size())), ssize_t(answer.size()));
     QVERIFY(p.waitForFinished(30000));
     ::close(master);
-    QCOMPARE(p.exitCode(), 0);
+    err += p.readAllStandardError();
+    QVERIFY2(QString::fromUtf8(err).contains(errHas), err.constData());
+    QCOMPARE(p.exitCode(), code);
     QCOMPARE(m_serra->dump(), buildConfigString(withPassword(written ? "4821" : "8351", 3)));
     QCOMPARE(m_torre->dump(), buildConfigString(withPassword(written ? "4821" : "1111", 7)));
     QCOMPARE(m_sede->received(), QByteArray());

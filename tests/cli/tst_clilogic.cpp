@@ -105,6 +105,11 @@ void TestCliLogic::refusesBadUsage_data()
     QTest::newRow("backup of two lists") << QStringList{"backup", "a.txt", "b.txt", "--pasta", "d"} << "Argumento a mais";
     QTest::newRow("repetidoras with a name") << QStringList{"repetidoras", "serra"} << "Argumento a mais";
     QTest::newRow("ajuda for unknown") << QStringList{"ajuda", "xyz"} << "Comando desconhecido";
+    // An empty script variable: never taken for "none given".
+    QTest::newRow("empty argument") << QStringList{"restaurar", "serra", ""} << "Argumento vazio para \"restaurar\"";
+    QTest::newRow("empty argument after --") << QStringList{"ler", "--", ""} << "Argumento vazio";
+    QTest::newRow("empty option value") << QStringList{"ler", "p", "-o", ""} << "\"--saida\" veio com o valor vazio";
+    QTest::newRow("empty option value after =") << QStringList{"backup", "l.txt", "--pasta="} << "valor vazio";
 }
 
 void TestCliLogic::refusesBadUsage()

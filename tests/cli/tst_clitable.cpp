@@ -166,6 +166,7 @@ private Q_SLOTS:
     void completionHasEveryCommandAndSetting();
     void completionOffersWhatTheTableSays();
     void manualHasEveryCommandOptionAndSetting();
+    void everyExitCodeIsWrittenDown();
 };
 
 void TestCliTable::tableIsWellFormed()
@@ -275,6 +276,27 @@ void TestCliTable::manualHasEveryCommandOptionAndSetting()
     for (const QString &row : table.split(u'\n', Qt::SkipEmptyParts))
         rows << row.section(u'\t', 0, 0);
     QCOMPARE(rows, fieldNames());
+}
+
+// The same codes, each once and in order, in the manual page, the guide and
+// the program's help: a script's author finds every status the program ends
+// with.
+void TestCliTable::everyExitCodeIsWrittenDown()
+{
+    QStringList codes;
+    for (int code = 0; code <= 7; ++code)
+        codes << QString::number(code);
+    const QString manual = manSection(readText(ZUNRO_MAN_PATH), QStringLiteral("CÓDIGOS DE SAÍDA"));
+    QCOMPARE(wordsLike(manual, QStringLiteral("\\.TP\\n\\.B (\\d+)\\n")), codes);
+    const QString guide = readText(ZUNRO_GUIDE_PATH);
+    const QString guideCodes = guide.mid(guide.indexOf(QStringLiteral("\n## Códigos de saída\n")));
+    QCOMPARE(wordsLike(guideCodes.left(guideCodes.indexOf(QStringLiteral("\n## "), 1)),
+                      QStringLiteral("\\n\\| (\\d+) \\|")),
+             codes);
+    const QString help = programHelp();
+    const QString helpCodes = help.mid(help.indexOf(QStringLiteral("Códigos de saída:\n")));
+    QCOMPARE(wordsLike(helpCodes.left(helpCodes.indexOf(QStringLiteral("\n\n"))), QStringLiteral("\\n  (\\d)  ")),
+             codes);
 }
 
 QTEST_APPLESS_MAIN(TestCliTable)
