@@ -38,12 +38,10 @@ QByteArray configWith(int beep, const QByteArray &callsign = "PY2ABC")
     return buildConfigString(c);
 }
 
-BoardSimulator::Options keeping(const QByteArray &dump)
+// The status and the messages, for a failed check to show.
+QByteArray told(const Run &r)
 {
-    BoardSimulator::Options o;
-    o.dump = dump;
-    o.keepsWrites = true;
-    return o;
+    return "code " + QByteArray::number(r.code) + ": " + r.err;
 }
 
 // Where the program's standard output goes.
@@ -110,7 +108,7 @@ void TestCliExitCodes::init()
 
 void TestCliExitCodes::serraWithHistory()
 {
-    m_serra = std::make_unique<BoardSimulator>(keeping(configWith(3)));
+    m_serra = std::make_unique<BoardSimulator>(BoardSimulator::keepingWrites(configWith(3)));
     QVERIFY2(m_serra->isValid(), qPrintable(m_serra->errorString()));
     writeBytes(bookPath(), "serra " + m_serra->portPath().toUtf8() + "\nmorro /dev/zunro-no-such-board\n");
     writeBytes(recordPath(kOlderRead), configWith(7));
@@ -186,7 +184,7 @@ void TestCliExitCodes::outputThatCannotBeWritten()
             break;
         }
     });
-    QVERIFY2(r.code == code, qPrintable(QString("code %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == code, told(r).constData());
     QVERIFY2(QString::fromUtf8(r.err).contains(errHas), r.err.constData());
     QCOMPARE(m_serra->dump(), configWith(beepAfter));
     if (sink == Sink::FullDisk)
@@ -201,7 +199,7 @@ void TestCliExitCodes::fewDescriptorsStillWriteEveryBoard()
     std::vector<std::unique_ptr<BoardSimulator>> boards;
     QByteArray book;
     for (int i = 0; i < 40; ++i) {
-        boards.push_back(std::make_unique<BoardSimulator>(keeping(configWith(3))));
+        boards.push_back(std::make_unique<BoardSimulator>(BoardSimulator::keepingWrites(configWith(3))));
         QVERIFY2(boards.back()->isValid(), qPrintable(boards.back()->errorString()));
         book += QStringLiteral("sitio%1 %2\n").arg(i, 2, 10, QLatin1Char('0')).arg(boards.back()->portPath()).toUtf8();
     }
@@ -215,7 +213,7 @@ void TestCliExitCodes::fewDescriptorsStillWriteEveryBoard()
             ::setrlimit(RLIMIT_NOFILE, &limit);
         });
     }, 240000);
-    QVERIFY2(r.code == 0, qPrintable(QString("code %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == 0, told(r).constData());
     for (const char *blame : {"em uso por outro programa", "Too many open files", "descritores"})
         QVERIFY2(!r.err.contains(blame), r.err.constData());
     const QStringList rows = QString::fromUtf8(r.out).split(u'\n').filter(QRegularExpression("^sitio\\d\\d +/"));
@@ -252,7 +250,7 @@ void TestCliExitCodes::simulateSaysWhetherAnythingWouldChange()
     QFETCH(QString, outHas);
     serraWithHistory();
     const Run r = cli(args);
-    QVERIFY2(r.code == code, qPrintable(QString("code %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == code, told(r).constData());
     QVERIFY2(QRegularExpression(outHas).match(QString::fromUtf8(r.out)).hasMatch(), r.out.constData());
     QCOMPARE(m_serra->received(), QByteArray());
     QCOMPARE(m_serra->dump(), configWith(3));
@@ -287,7 +285,7 @@ void TestCliExitCodes::notExactlyAConfigurationIsRefused()
     writeBytes(restore ? recordPath(kOlderRead) : path("serra.ro"), bytes);
 
     const Run r = restore ? cli({"restaurar", "serra", kOlderRead, "-y"}) : cli({"gravar", "serra", "./serra.ro"});
-    QVERIFY2(r.code == 2, qPrintable(QString("code %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == 2, told(r).constData());
     QVERIFY2(QString::fromUtf8(r.err).contains(errHas), r.err.constData());
     QCOMPARE(m_serra->openCount(), 0);
     QCOMPARE(m_serra->received(), QByteArray());
@@ -313,7 +311,7 @@ void TestCliExitCodes::emptyArgumentsAreRefused()
     QFETCH(QString, errHas);
     serraWithHistory();
     const Run r = cli(args);
-    QVERIFY2(r.code == 2, qPrintable(QString("code %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == 2, told(r).constData());
     QVERIFY2(QString::fromUtf8(r.err).contains(errHas), r.err.constData());
     QCOMPARE(r.out, QByteArray());
     QCOMPARE(m_serra->openCount(), 0);
@@ -336,7 +334,7 @@ void TestCliExitCodes::callsignRuleRefusesAlikeEverywhere()
     serraWithHistory();
     writeBytes(path("cw.ro"), configWith(3, "PY2#X"));
     const Run r = cli(args);
-    QVERIFY2(r.code == 2, qPrintable(QString("code %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == 2, told(r).constData());
     QVERIFY2(r.err.contains("que o beacon CW não transmite") && r.err.contains("--aceitar-indicativo"),
              r.err.constData());
     QCOMPARE(m_serra->received(), QByteArray());
@@ -373,7 +371,7 @@ void TestCliExitCodes::jsonEscapesInvisibleCharacters()
     writeBytes(bookPath(), "longe " + address.toUtf8() + "\n");
 
     const Run r = cli(args);
-    QVERIFY2(r.code == code, qPrintable(QString("code %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == code, told(r).constData());
     QVERIFY2(r.out.contains("longe") && r.out.contains(escape), r.out.constData());
     QVERIFY2(!r.out.contains(address.mid(11, 1).toUtf8()), r.out.constData());
     QJsonParseError error;

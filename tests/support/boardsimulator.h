@@ -42,6 +42,14 @@ public:
     };
 
     static QByteArray defaultDump();
+    // A board that holds `dump` and keeps what it is written, as a real one.
+    static Options keepingWrites(const QByteArray &dump)
+    {
+        Options o;
+        o.dump = dump;
+        o.keepsWrites = true;
+        return o;
+    }
 
     BoardSimulator();
     explicit BoardSimulator(const Options &options);
