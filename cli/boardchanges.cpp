@@ -143,7 +143,7 @@ private:
                 finishUnwritten(QStringLiteral("não foi gravada"), QStringLiteral("Nada foi gravado."), NaoConfirmada);
                 return;
             case Answer::Closed:
-                // The prompt's line is ended, as the terminal did not.
+                // Ctrl-D leaves the cursor after the question.
                 printMessage(QString());
                 finishUnwritten(QStringLiteral("não foi gravada"),
                                 QStringLiteral("Nada foi gravado: a entrada foi fechada sem resposta."), NaoConfirmada);
