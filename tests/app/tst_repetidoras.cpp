@@ -167,6 +167,8 @@ private Q_SLOTS:
     void bookKeptThroughTheDialog();
     void restoreFromHistory_data();
     void restoreFromHistory();
+    void recordNotExactlyAConfigurationIsRefused_data();
+    void recordNotExactlyAConfigurationIsRefused();
 
 private:
     void connectByButton(BoardSimulator &board);
@@ -862,4 +864,50 @@ void TestRepetidoras::restoreFromHistory()
     QCOMPARE(recordBytes(siteRecords(siteHistoryFolder("serra")).last()), record);
     // The window shows what the board holds now.
     QCOMPARE(f->frm().MontarStringConfig(), configWith(1, "PY2SER"));
+}
+
+void TestRepetidoras::recordNotExactlyAConfigurationIsRefused_data()
+{
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("told");
+    QTest::newRow("10 MB") << QByteArray(10 * 1024 * 1024, 'x') << "tem 10485792 bytes";
+    QTest::newRow("an escape and text after") << QByteArray("\x1b[2J texto") << "tem 42 bytes";
+}
+
+// As zunro-cli restaurar and gravar: a record goes back whole or not at all,
+// never as the first 32 bytes of a longer file. Nothing is opened.
+void TestRepetidoras::recordNotExactlyAConfigurationIsRefused()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, told);
+    BoardSimulator serra(keeping(configWith(7, "PY2SER", false)));
+    QVERIFY2(serra.isValid(), qPrintable(serra.errorString()));
+    writeFile(siteBookPath(), QStringLiteral("serra %1\n").arg(serra.portPath()).toUtf8());
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<SiteRecord> read = recordRead(siteHistoryFolder("serra"), configWith(1, "PY2SER"), now.addSecs(-7200));
+    QVERIFY(read);
+    recordWrite(siteHistoryFolder("serra"), configWith(7, "PY2SER", false), now.addSecs(-3600));
+    writeFile(read->path, configWith(1, "PY2SER") + tail);
+
+    const QStringList texts = throughSitesDialog(
+        [&](SitesDialog *d) {
+            selectSite(d, "serra");
+            QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
+        },
+        [&](QWidget *modal) {
+            if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
+                h->registros()->selectRow(1);
+                QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
+                if (h->isVisible())
+                    h->reject();
+                return;
+            }
+            ModalCatcher::answer(modal);
+        });
+    const QStringList refusals = texts.filter("não é uma configuração");
+    QCOMPARE(refusals.size(), 1);
+    QVERIFY2(refusals.first().contains(told + "; são precisos 32. Nada foi gravado."), qPrintable(refusals.first()));
+    QCOMPARE(serra.openCount(), 0);
+    QCOMPARE(serra.received(), QByteArray());
+    QCOMPARE(writesIn("serra"), 1);
 }
