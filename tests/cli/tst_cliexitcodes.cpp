@@ -155,6 +155,8 @@ void TestCliExitCodes::outputThatCannotBeWritten()
     QFETCH(int, code);
     QFETCH(int, beepAfter);
     QFETCH(QString, errHas);
+    if (sink == Sink::DevFull && !QFileInfo(QStringLiteral("/dev/full")).isWritable())
+        QSKIP("this system has no /dev/full");
     serraWithHistory();
     writeBytes(path("mais.ro"), configWith(12));
 
