@@ -28,9 +28,13 @@ public:
     QRect characterRect(int) const override { return QRect(); }
     int offsetAtPoint(const QPoint &) const override { return -1; }
     void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
+    // One run without attributes over the whole text. An empty run at each
+    // offset, as Qt's own line edit answers, makes Orca drop the last
+    // character of the line it reads.
+    QString attributes(int, int *startOffset, int *endOffset) const override
     {
-        *startOffset = *endOffset = offset;
+        *startOffset = 0;
+        *endOffset = characterCount();
         return QString();
     }
 };

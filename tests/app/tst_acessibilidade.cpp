@@ -453,6 +453,12 @@ void TestAcessibilidade::listsNameWhatTheySetAndTheChoice()
     QVERIFY(text);
     QCOMPARE(text->text(0, text->characterCount()), combo->currentText());
     QCOMPARE(text->selectionCount(), combo->currentText().isEmpty() ? 0 : 1);
+    // One run of attributes over all of it: Orca reads a line up to the end
+    // of the last run.
+    int runStart = -1;
+    int runEnd = -1;
+    text->attributes(0, &runStart, &runEnd);
+    QCOMPARE(runEnd - runStart, text->characterCount());
     QCOMPARE(combo->count(), items);
     // The items are still read from the list's own view.
     QCOMPARE(iface->childCount(), 1);
