@@ -189,11 +189,8 @@ QAccessibleInterface *menuItemFactory(const QString &className, QObject *object)
 
 void installAccessibleMenuItems()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(menuItemFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt keeps a factory once, however often it is installed.
+    QAccessible::installFactory(menuItemFactory);
 }
 
 void openMenuBarOnF10(QMenuBar *bar)

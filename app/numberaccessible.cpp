@@ -91,9 +91,6 @@ QAccessibleInterface *numberFactory(const QString &className, QObject *object)
 
 void installAccessibleNumbers()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(numberFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    // Qt keeps a factory once, however often it is installed.
+    QAccessible::installFactory(numberFactory);
 }
