@@ -229,6 +229,7 @@ private Q_SLOTS:
     void aboutTellsItsVersion();
     void addressHelpIsReadOnce();
     void logIsReadLineByLine();
+    void fileTypeListReadsItsChoice();
     void focusIsSeen();
 
 private:
@@ -923,6 +924,21 @@ void TestAcessibilidade::logIsReadLineByLine()
     QCOMPARE(afterKey(Qt::Key_PageDown), QString("linha %1").arg(2 * log->visibleRows() + 2));
     QCOMPARE(afterKey(Qt::Key_End), QString("linha 99"));
     QCOMPARE(afterKey(Qt::Key_Up), QString("linha 98"));
+}
+
+// Qt's file dialog's "Arquivos do tipo" list is a list like the window's:
+// named by its label, its choice read as its text and told as it changes.
+void TestAcessibilidade::fileTypeListReadsItsChoice()
+{
+    auto *types = window("OpenDialog1")->findChild<QComboBox *>("fileTypeCombo");
+    QVERIFY(types);
+    QAccessibleInterface *iface = accessible(types);
+    QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+    QVERIFY(!types->currentText().isEmpty());
+    QVERIFY(iface->text(QAccessible::Name) != types->currentText());
+    QAccessibleTextInterface *text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), types->currentText());
 }
 
 QTEST_MAIN(TestAcessibilidade)
