@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/accessibility.h"
 
+#include "app/accessibletext.h"
+
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -19,15 +21,45 @@ namespace {
 // Qt's own list interface is not public; this one keeps what it offers (the
 // item view and the line as children, opening the list as an action) and
 // changes the name.
-class ListAccessible : public QAccessibleWidget
+//
+// A list that is not editable also answers the text interface with its
+// chosen item, all of it selected, as the item is in the list: Qt 6.4 hands
+// AT-SPI neither the list's selection nor any value for it, so a screen
+// reader found no value to say after the label. Each new choice is told as
+// that text inserted; a screen reader says inserted text that is selected
+// whatever key, wheel or program made it. The old text is not told as
+// removed, as that would be read as "selection deleted".
+class ListAccessible : public QAccessibleWidget, public ShownTextInterface
 {
 public:
     explicit ListAccessible(QComboBox *list)
         : QAccessibleWidget(list, QAccessible::ComboBox)
     {
+        QObject::connect(list, &QComboBox::currentIndexChanged, list, [list] {
+            if (list->isEditable() || list->currentText().isEmpty())
+                return;
+            QAccessibleTextInsertEvent event(list, 0, list->currentText());
+            QAccessible::updateAccessibility(&event);
+        });
     }
 
     QComboBox *list() const { return static_cast<QComboBox *>(object()); }
+
+    void *interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface && !list()->isEditable())
+            return static_cast<QAccessibleTextInterface *>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QString shownText() const override { return list()->isEditable() ? QString() : list()->currentText(); }
+    int selectionCount() const override { return shownText().isEmpty() ? 0 : 1; }
+    void selection(int index, int *startOffset, int *endOffset) const override
+    {
+        *startOffset = 0;
+        *endOffset = index == 0 ? characterCount() : 0;
+    }
+    int cursorPosition() const override { return characterCount(); }
 
     int childCount() const override { return list()->isEditable() ? 2 : 1; }
 
@@ -96,18 +128,14 @@ public:
     }
 
 private:
+    // The accessible name, the buddy's text or the group's title; the item
+    // where the list has none of them.
     QString name() const
     {
-        // The accessible name, the buddy's text or the group's title.
-        QString label = QAccessibleWidget::text(QAccessible::Name).trimmed();
-        const QString item = list()->isEditable() ? QString() : list()->currentText();
-        if (label.isEmpty())
-            return item;
-        if (item.isEmpty())
-            return label;
-        if (!label.endsWith(QLatin1Char(':')))
-            label += QLatin1Char(':');
-        return label + QLatin1Char(' ') + item;
+        const QString label = QAccessibleWidget::text(QAccessible::Name).trimmed();
+        if (label.isEmpty() && !list()->isEditable())
+            return list()->currentText();
+        return label;
     }
 };
 

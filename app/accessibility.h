@@ -4,15 +4,15 @@
 class QFileDialog;
 class QWidget;
 
-// Lists tell a screen reader what they set. Qt names a drop-down list on
-// Linux by its chosen item alone, and its bridge to AT-SPI hands a screen
-// reader the chosen item only through that name: two lists with the same
-// items sound alike, and a list named by its label alone would never say
-// what is chosen. So a list that is not editable is named by its label
-// (its accessible name, its buddy label's text or its group's title), then
-// the chosen item: "COR do Rádio LINK: DESATIVADO". An editable list is
-// named by its label alone, as its text is read from its line. Installed
-// once; every window that holds a list calls it.
+// Lists tell a screen reader what they set and what is chosen. Qt names a
+// drop-down list on Linux by its chosen item alone, and its bridge to AT-SPI
+// hands a screen reader no value for it: two lists with the same items would
+// sound alike, and the choice was never said after the label. So a list is
+// named by its label (its accessible name, its buddy label's text or its
+// group's title), and one that is not editable reads its chosen item as its
+// text, told anew at every change: "COR do Rádio LINK", then "DESATIVADO".
+// An editable list's text is read from its line. Installed once; every
+// window that holds a list calls it.
 void installAccessibleLists();
 
 // Qt's own file dialog leaves two of its lists without their labels as

@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "app/frmsobre.h"
 #include "app/logview.h"
+#include "app/menuaccess.h"
 #include "app/networkaddressdialog.h"
 #include "app/programa.h"
 #include "app/recentaddresses.h"
@@ -37,8 +38,10 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 {
     Q_INIT_RESOURCE(resources);
     installAccessibleLists();
+    installAccessibleMenuItems();
     installLineWords();
     ui->setupUi(this);
+    openMenuBarOnF10(ui->MainMenu1);
     fixarFonteDoDesenho(this);
     bindSpinButtons(this);
     for (QComboBox *list : findChildren<QComboBox *>())

@@ -21,6 +21,9 @@ TfrmSobre::TfrmSobre(QWidget *parent)
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->Label2->setText(creditos());
     ui->Label3->setText(QStringLiteral("Versão ") + Programa::versao());
+    // A screen reader reads a window's longer lines as it opens but skips
+    // one of two words; the description is read with them.
+    setAccessibleDescription(ui->Label3->text());
 }
 
 TfrmSobre::~TfrmSobre() = default;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/logview.h"
 
+#include "app/accessibletext.h"
 #include "config/textrules.h"
 
 #include <QAccessible>
@@ -42,7 +43,7 @@ QString shown(QString text)
 
 // The text interface reads the rows in view: a screen reader and the tests
 // read what the user sees, whatever the size of the log.
-class LogViewAccessible : public QAccessibleWidget, public QAccessibleTextInterface
+class LogViewAccessible : public QAccessibleWidget, public ShownTextInterface
 {
 public:
     explicit LogViewAccessible(LogView *view)
@@ -75,29 +76,9 @@ public:
         return QAccessibleWidget::text(t);
     }
 
-    void selection(int, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = 0;
-    }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return view()->visibleText().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(view()->visibleText().size()); }
-    QRect characterRect(int) const override { return QRect(); }
-    int offsetAtPoint(const QPoint &) const override { return -1; }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int *startOffset, int *endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return QString();
-    }
+    QString shownText() const override { return view()->visibleText(); }
+    // The screen reader reads the line of the caret as it moves.
+    int cursorPosition() const override { return std::max(0, view()->caretOffset()); }
 };
 
 QAccessibleInterface *accessibleFactory(const QString &className, QObject *object)
@@ -256,7 +237,7 @@ void LogView::clear()
 {
     m_store.clear();
     m_wrap.reset();
-    m_anchor = m_cursor = LogPosition();
+    m_anchor = m_cursor = m_caret = LogPosition();
     m_selecting = false;
     updateScrollRange();
     verticalScrollBar()->setValue(0);
@@ -279,23 +260,76 @@ QString LogView::toPlainText() const
 
 QString LogView::visibleText() const
 {
-    const int columns = m_wrap.columns();
     const qint64 first = firstVisibleRow();
-    const qint64 last = std::min(m_wrap.rowCount(), first + visibleRows());
+    return textOfRows(first, std::min(m_wrap.rowCount(), first + visibleRows()), false);
+}
+
+QString LogView::textOfRows(qint64 from, qint64 to, bool breakAfterLast) const
+{
+    const int columns = m_wrap.columns();
     QString text;
-    LogRow row = m_wrap.rowAt(first);
-    for (qint64 r = first; r < last; ++r) {
-        const qint64 from = row.wrap * columns;
-        text += m_store.lineText(row.line, from, from + columns);
+    if (from >= to)
+        return text;
+    LogRow row = m_wrap.rowAt(from);
+    for (qint64 r = from; r < to; ++r) {
+        const qint64 start = row.wrap * columns;
+        text += m_store.lineText(row.line, start, start + columns);
         if (row.wrap + 1 < m_wrap.rowsOf(row.line)) {
             ++row.wrap;
         } else {
             row = {row.line + 1, 0};
-            if (r + 1 < last)
+            if (r + 1 < to || breakAfterLast)
                 text += QLatin1Char('\n');
         }
     }
+    // Control pictures take one unit each, as the bytes they stand for.
     return shown(text);
+}
+
+qint64 LogView::caretRow() const
+{
+    if (m_wrap.rowCount() == 0)
+        return 0;
+    const qint64 wraps = std::min(m_caret.column / std::max(1, m_wrap.columns()), m_wrap.rowsOf(m_caret.line) - 1);
+    return std::min(m_wrap.firstRowOf(m_caret.line) + wraps, m_wrap.rowCount() - 1);
+}
+
+int LogView::caretOffset() const
+{
+    const qint64 first = firstVisibleRow();
+    const qint64 caret = caretRow();
+    if (caret < first || caret >= first + visibleRows())
+        return -1;
+    return int(textOfRows(first, caret, true).size());
+}
+
+void LogView::moveCaretBy(qint64 rows)
+{
+    const qint64 first = firstVisibleRow();
+    const qint64 last = std::min(m_wrap.rowCount(), first + visibleRows()) - 1;
+    const qint64 caret = caretRow();
+    // A caret left out of view (the view followed the newest text, or was
+    // scrolled) comes back at the edge it would enter from.
+    if (caret < first || caret > last)
+        moveCaretTo(rows < 0 ? last : first);
+    else
+        moveCaretTo(caret + rows);
+}
+
+void LogView::moveCaretTo(qint64 row)
+{
+    row = std::clamp<qint64>(row, 0, std::max<qint64>(0, m_wrap.rowCount() - 1));
+    const LogRow at = m_wrap.rowAt(row);
+    m_caret = {at.line, at.wrap * m_wrap.columns()};
+    // Out of view, the caret's row comes to the middle: the next rows are
+    // in sight, and the caret's place in the text read differs from before.
+    const qint64 first = firstVisibleRow();
+    const int rowsInView = visibleRows();
+    if (row < first || row >= first + rowsInView)
+        verticalScrollBar()->setValue(int(std::clamp<qint64>(row - rowsInView / 2, 0, INT_MAX)));
+    viewport()->update();
+    QAccessibleTextCursorEvent event(this, std::max(0, caretOffset()));
+    QAccessible::updateAccessibility(&event);
 }
 
 QByteArray LogView::savedText() const
@@ -459,6 +493,10 @@ void LogView::paintEvent(QPaintEvent *)
         painter.setPen(QPen(selectionBackground, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(QRectF(viewport()->rect()).adjusted(1, 1, -1, -1));
+        // The caret: a bar in the margin before its row.
+        const qint64 caret = caretRow() - first;
+        if (caret >= 0 && caret < visibleRows())
+            painter.fillRect(QRect(kMargin - 2, kMargin + int(caret) * m_lineHeight, 2, m_lineHeight), textInk);
     }
 }
 
@@ -514,25 +552,26 @@ void LogView::keyPressEvent(QKeyEvent *event)
         popUpMenu(viewport()->mapToGlobal(QPoint(kMargin, kMargin)));
         return;
     }
-    QScrollBar *bar = verticalScrollBar();
     switch (event->key()) {
     case Qt::Key_Up:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepSub);
+        moveCaretBy(-1);
         return;
     case Qt::Key_Down:
-        bar->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+        moveCaretBy(1);
         return;
     case Qt::Key_PageUp:
-        bar->triggerAction(QAbstractSlider::SliderPageStepSub);
+        moveCaretBy(-visibleRows());
         return;
     case Qt::Key_PageDown:
-        bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+        moveCaretBy(visibleRows());
         return;
     case Qt::Key_Home:
-        bar->triggerAction(QAbstractSlider::SliderToMinimum);
+        moveCaretTo(0);
         return;
     case Qt::Key_End:
-        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+        // The view shows the newest text and follows it again.
+        moveCaretTo(m_wrap.rowCount() - 1);
+        verticalScrollBar()->setValue(verticalScrollBar()->maximum());
         return;
     default:
         QAbstractScrollArea::keyPressEvent(event);

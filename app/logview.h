@@ -21,6 +21,10 @@ class QMenu;
 // one cell each, as the font has no glyph for them.
 //
 // The view follows the newest text unless the user has scrolled back.
+//
+// A caret marks a row for the keyboard: Up, Down, Page Up and Page Down move
+// it, Home and End take it to the first and the last row, and the view
+// scrolls to keep it in sight. A screen reader reads the line it lands on.
 class LogView : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -46,6 +50,10 @@ public:
     // The text of the rows in view, with a line break only where a line
     // ends: what the accessible text interface reads.
     QString visibleText() const;
+    // The row the caret is on, counted from the log's first row, and its
+    // offset in visibleText() (-1 while it is out of view).
+    qint64 caretRow() const;
+    int caretOffset() const;
     // Every byte received since the last clear(), and the program's own
     // lines among them, as text in UTF-8 with CR LF line breaks, control
     // bytes as received.
@@ -98,6 +106,12 @@ private:
     void relayout();
     void updateScrollRange();
     void selectionChanged();
+    // The caret to the row, the view scrolled to it, a screen reader told.
+    void moveCaretTo(qint64 row);
+    void moveCaretBy(qint64 rows);
+    // Rows [from, to) as visibleText() gives them, with the line break after
+    // the last one when its line ends there and breakAfterLast.
+    QString textOfRows(qint64 from, qint64 to, bool breakAfterLast) const;
     void textChanged();
     void repaintSoon();
 
@@ -105,6 +119,7 @@ private:
     LogWrap m_wrap{m_store};
     LogPosition m_anchor;
     LogPosition m_cursor;
+    LogPosition m_caret; // the start of the caret's row
     bool m_selecting = false;
     bool m_appending = false;
     // A board at full speed hands over hundreds of pieces a second; the view

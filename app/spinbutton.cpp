@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/spinbutton.h"
 
+#include "app/numberaccessible.h"
 #include "config/textrules.h"
+
+#include <QAccessible>
 
 #include <QKeyEvent>
 #include <QWheelEvent>
@@ -40,6 +43,7 @@ SpinButton::SpinButton(QWidget *parent)
     , m_up(arrowButton(this, Qt::UpArrow))
     , m_down(arrowButton(this, Qt::DownArrow))
 {
+    installAccessibleNumbers();
     m_up->setAccessibleName(tr("Aumentar"));
     m_down->setAccessibleName(tr("Diminuir"));
     m_up->installEventFilter(this);
@@ -58,10 +62,27 @@ QLineEdit *SpinButton::associate()
 {
     if (!m_associate && parentWidget() && !m_associateName.isEmpty()) {
         m_associate = parentWidget()->findChild<QLineEdit *>(m_associateName, Qt::FindDirectChildrenOnly);
-        if (m_associate)
+        if (m_associate) {
             m_associate->installEventFilter(this);
+            // A screen reader that was already listening while the design
+            // was built may have been handed the edit as plain text.
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(m_associate);
+            if (iface && iface->role() != QAccessible::SpinBox)
+                QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(iface));
+        }
     }
     return m_associate;
+}
+
+SpinButton *SpinButton::boundTo(const QLineEdit *edit)
+{
+    if (!edit || !edit->parentWidget())
+        return nullptr;
+    for (SpinButton *spin : edit->parentWidget()->findChildren<SpinButton *>(Qt::FindDirectChildrenOnly)) {
+        if (spin->m_associate == edit)
+            return spin;
+    }
+    return nullptr;
 }
 
 int SpinButton::readPosition()
@@ -107,8 +128,13 @@ int SpinButton::bigPageStep() const
 
 void SpinButton::display(int value)
 {
-    if (QLineEdit *edit = associate())
-        edit->setText(QString::number(value));
+    QLineEdit *edit = associate();
+    if (!edit)
+        return;
+    edit->setText(QString::number(value));
+    // What a screen reader says as the number moves, by key, wheel or program.
+    QAccessibleValueChangeEvent event(edit, value);
+    QAccessible::updateAccessibility(&event);
 }
 
 bool SpinButton::event(QEvent *event)

@@ -56,6 +56,8 @@ public:
     static constexpr int kBigPageStep = 100;
 
     QLineEdit *associate();
+    // The spin button among the edit's siblings that the edit is bound to.
+    static SpinButton *boundTo(const QLineEdit *edit);
     // Binds the edit now; false when no sibling edit has that name. A design
     // error, which the window that holds the spin button reports at once.
     bool bindAssociate() { return associate() != nullptr; }

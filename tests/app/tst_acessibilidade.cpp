@@ -18,6 +18,7 @@
 #include "config/sitehistory.h"
 #include "link/localidentity.h"
 #include "tests/app/modalcatcher.h"
+#include "tests/app/screenreader.h"
 #include "tests/app/windowfixture.h"
 
 #include <QAbstractItemView>
@@ -32,7 +33,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
+#include <QMetaEnum>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -92,6 +95,24 @@ QList<QWidget *> focusables(QWidget *window)
             found << w;
     }
     return found;
+}
+
+// A control as a screen reader says it on Tab and in Where Am I: role, name
+// and value, the value as the screen reader finds it (the value interface, or
+// the text interface, or the checked state).
+QString heard(QWidget *w)
+{
+    QAccessibleInterface *iface = accessible(w);
+    QString value;
+    if (const QAccessibleValueInterface *number = iface->valueInterface())
+        value = number->currentValue().toString();
+    else if (const QAccessibleTextInterface *text = iface->textInterface())
+        value = text->text(0, text->characterCount());
+    else if (iface->state().checkable)
+        value = iface->state().checked ? "checked" : "not checked";
+    const char *role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(iface->role());
+    return QStringLiteral("%1 | %2 | %3 | %4")
+        .arg(label(w), QString::fromLatin1(role), iface->text(QAccessible::Name), value.left(40));
 }
 
 // What makes a name no better than the value it shows: the text of an
@@ -201,6 +222,14 @@ private Q_SLOTS:
     void picturesWorkFromTheKeyboard_data();
     void picturesWorkFromTheKeyboard();
     void logMenuFromTheKeyboard();
+    void everyStopInTabOrder();
+    void f10OpensTheMenusAndItemsTellTheirKeys();
+    void focusGoesBackWhenADialogCloses_data();
+    void focusGoesBackWhenADialogCloses();
+    void aboutTellsItsVersion();
+    void addressHelpIsReadOnce();
+    void logIsReadLineByLine();
+    void fileTypeListReadsItsChoice();
     void focusIsSeen();
 
 private:
@@ -322,16 +351,16 @@ void TestAcessibilidade::namesAndRoles_data()
     row("frmPrincipal", "GroupBox1", " 2. Beacon CW ", R::Grouping);
     row("frmPrincipal", "chkBeacon", "Ativar Beacon", R::CheckBox);
     row("frmPrincipal", "edtIndicativo", "Indicativo", R::EditableText, "até 10 caracteres");
-    row("frmPrincipal", "edtBeaconIntervalo", "Intervalo mins", R::EditableText, "de 3 a 30");
-    row("frmPrincipal", "beep", "3. Beep Cortesia: Beep 1", R::ComboBox, "Sem Beep desliga");
+    row("frmPrincipal", "edtBeaconIntervalo", "Intervalo mins", R::SpinBox, "de 3 a 30");
+    row("frmPrincipal", "beep", "3. Beep Cortesia", R::ComboBox, "Sem Beep desliga");
     row("frmPrincipal", "Button2", "tocar", R::Button, "beep de cortesia");
     row("frmPrincipal", "senha", "Senha Controle Remoto:", R::EditableText, "deve ser de 4 números");
-    row("frmPrincipal", "cmbCOSRX", "COR do Rádio RX da Repetidora: LOW (0) quando ativo (padrão)", R::ComboBox,
+    row("frmPrincipal", "cmbCOSRX", "COR do Rádio RX da Repetidora", R::ComboBox,
         "rádio RX");
-    row("frmPrincipal", "cmbCOSLINK", "COR do Rádio LINK: LOW (0) quando ativo (padrão)", R::ComboBox, "rádio LINK");
-    row("frmPrincipal", "edtTempoMaxTX", "Tempo MAX de TX", R::EditableText, "Minutos, de 1 a 9");
+    row("frmPrincipal", "cmbCOSLINK", "COR do Rádio LINK", R::ComboBox, "rádio LINK");
+    row("frmPrincipal", "edtTempoMaxTX", "Tempo MAX de TX", R::SpinBox, "Minutos, de 1 a 9");
     row("frmPrincipal", "edtTolerancia", "Tolerância p/ Beep (ms)", R::EditableText, "de 0 a 9999");
-    row("frmPrincipal", "edtCooler", "Cooler:", R::EditableText, "de 0 a 999; 0 = ligado direto");
+    row("frmPrincipal", "edtCooler", "Cooler:", R::SpinBox, "de 0 a 999; 0 = ligado direto");
     row("frmPrincipal", "beepnolink", "Beep e CW no Link", R::CheckBox);
     row("frmPrincipal", "beepRotativo", "Beep Rotativo", R::CheckBox);
     row("frmPrincipal", "desabilitado", "Repetidor Desabilitado", R::CheckBox);
@@ -358,8 +387,8 @@ void TestAcessibilidade::namesAndRoles_data()
     row("SiteHistoryDialog", "carregar", "Carregar na janela", R::Button);
     row("SiteHistoryDialog", "restaurar", "Restaurar na placa", R::Button);
     row("NetworkAddressDialog", "", "Conectar pela rede", R::Dialog);
-    row("NetworkAddressDialog", "enderecos", "Endereço da placa no servidor serial (ser2net):", R::ComboBox,
-        "socket:// passa os bytes");
+    // Its help is the visible text below it, read as the dialog opens.
+    row("NetworkAddressDialog", "enderecos", "Endereço da placa no servidor serial (ser2net):", R::ComboBox);
     row("NetworkAddressDialog", "Button2", "Cancelar", R::Button);
     row("CertificateDialog", "", "Certificado deste computador", R::Dialog);
     row("CertificateDialog", "copyButton", "Copiar o certificado", R::Button);
@@ -395,12 +424,12 @@ void TestAcessibilidade::listsNameWhatTheySetAndTheChoice_data()
     QTest::addColumn<QString>("name");
 
     QTest::newRow("the two COR lists, on the same item, differ")
-        << "frmPrincipal" << "cmbCOSLINK" << 1 << "COR do Rádio LINK: HIGH (1) quando ativo";
-    QTest::newRow("the RX radio's") << "frmPrincipal" << "cmbCOSRX" << 1 << "COR do Rádio RX da Repetidora: HIGH (1) quando ativo";
-    QTest::newRow("the last item") << "frmPrincipal" << "cmbCOSLINK" << 2 << "COR do Rádio LINK: DESATIVADO";
-    QTest::newRow("no beep") << "frmPrincipal" << "beep" << 0 << "3. Beep Cortesia: Sem Beep";
-    QTest::newRow("nothing chosen: the label alone") << "frmPrincipal" << "beep" << -1 << "3. Beep Cortesia";
-    QTest::newRow("a port chosen") << "Form1" << "portas" << 1 << "Selecione a Porta da Placa: /dev/ttyZUNRO1";
+        << "frmPrincipal" << "cmbCOSLINK" << 1 << "COR do Rádio LINK";
+    QTest::newRow("the RX radio's") << "frmPrincipal" << "cmbCOSRX" << 1 << "COR do Rádio RX da Repetidora";
+    QTest::newRow("the last item") << "frmPrincipal" << "cmbCOSLINK" << 2 << "COR do Rádio LINK";
+    QTest::newRow("no beep: the group's title") << "frmPrincipal" << "beep" << 0 << "3. Beep Cortesia";
+    QTest::newRow("nothing chosen") << "frmPrincipal" << "beep" << -1 << "3. Beep Cortesia";
+    QTest::newRow("a port chosen") << "Form1" << "portas" << 1 << "Selecione a Porta da Placa:";
 }
 
 // The value follows the name as the choice changes; what the list holds
@@ -419,6 +448,18 @@ void TestAcessibilidade::listsNameWhatTheySetAndTheChoice()
     combo->setCurrentIndex(index);
     QCOMPARE(iface->text(QAccessible::Name), name);
     QCOMPARE(iface->text(QAccessible::Value), combo->currentText());
+    // The choice is read as the list's text, where a screen reader looks
+    // for a list's value, and it is all selected, as in the list.
+    QAccessibleTextInterface *text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), combo->currentText());
+    QCOMPARE(text->selectionCount(), combo->currentText().isEmpty() ? 0 : 1);
+    // One run of attributes over all of it: Orca reads a line up to the end
+    // of the last run.
+    int runStart = -1;
+    int runEnd = -1;
+    text->attributes(0, &runStart, &runEnd);
+    QCOMPARE(runEnd - runStart, text->characterCount());
     QCOMPARE(combo->count(), items);
     // The items are still read from the list's own view.
     QCOMPARE(iface->childCount(), 1);
@@ -685,6 +726,219 @@ void TestAcessibilidade::focusIsSeen()
         at = next;
     } while (at != first);
     QCOMPARE(unseen, QStringList());
+}
+
+// Tab from "1. Conectar" round the main window, as a screen reader meets
+// each stop: role, name and value. Lists and numbers carry their value where
+// a screen reader looks for it, and a number field is a spin button.
+void TestAcessibilidade::everyStopInTabOrder()
+{
+    showMainWindow();
+    f->find<QLineEdit>("edtIndicativo")->setText("PY2ZZZ");
+    f->find<QComboBox>("cmbCOSLINK")->setCurrentIndex(2);
+    QStringList stops;
+    QWidget *first = QApplication::focusWidget();
+    for (QWidget *at = first; at && stops.size() < 40;) {
+        stops << heard(at);
+        QTest::keyClick(f->frm().windowHandle(), Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        if (at == first)
+            break;
+    }
+    const QStringList expected = {
+        "Button1 | Button | 1. Conectar | ",
+        "Image1 | Button | Carregar de Arquivo | ",
+        "Image2 | Button | Salvar em Arquivo | ",
+        "chkBeacon | CheckBox | Ativar Beacon | checked",
+        "edtIndicativo | EditableText | Indicativo | PY2ZZZ",
+        "edtBeaconIntervalo | SpinBox | Intervalo mins | 10",
+        "beep | ComboBox | 3. Beep Cortesia | Beep 1",
+        "Button2 | Button | tocar | ",
+        "senha | EditableText | Senha Controle Remoto: | 8351",
+        "cmbCOSRX | ComboBox | COR do Rádio RX da Repetidora | LOW (0) quando ativo (padrão)",
+        "cmbCOSLINK | ComboBox | COR do Rádio LINK | DESATIVADO",
+        "edtTempoMaxTX | SpinBox | Tempo MAX de TX | 3",
+        "edtTolerancia | EditableText | Tolerância p/ Beep (ms) | 500",
+        "edtCooler | SpinBox | Cooler: | 30",
+        "beepnolink | CheckBox | Beep e CW no Link | not checked",
+        "beepRotativo | CheckBox | Beep Rotativo | not checked",
+        "desabilitado | CheckBox | Repetidor Desabilitado | not checked",
+        "Label8 | Link | WWW.ZUNRO.EXAMPLE | ",
+        "Memo1 | EditableText | DEBUG SERIAL | ",
+    };
+    QCOMPARE(stops, expected);
+    // A number field is no read-only text: its keys change it.
+    QVERIFY(!accessible(f->find("edtCooler"))->state().readOnly);
+    QCOMPARE(accessible(f->find("edtCooler"))->valueInterface()->maximumValue().toInt(), 999);
+}
+
+// F10 opens the first menu, the arrows go on to the others, and each item
+// with a shortcut hands it to a screen reader as AT-SPI asks:
+// "letter;path;shortcut".
+void TestAcessibilidade::f10OpensTheMenusAndItemsTellTheirKeys()
+{
+    showMainWindow();
+    f->find("edtCooler")->setFocus();
+    QTest::keyClick(f->frm().windowHandle(), Qt::Key_F10);
+    QTRY_VERIFY(qobject_cast<QMenu *>(QApplication::activePopupWidget()));
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QCOMPARE(menu->objectName(), QString("MenuItem2"));
+    QStringList items;
+    for (QAction *action : menu->actions()) {
+        QAccessibleInterface *item = accessible(menu)->child(int(menu->actions().indexOf(action)));
+        QVERIFY(item);
+        QCOMPARE(item->object(), action);
+        QAccessibleActionInterface *actions = item->actionInterface();
+        QVERIFY(actions);
+        items << item->text(QAccessible::Name) + " = "
+                + actions->keyBindingsForAction(QAccessibleActionInterface::pressAction()).join(';');
+    }
+    QCOMPARE(items, (QStringList{"Carregar de Arquivo = ;;Ctrl+O", "Salvar em Arquivo = ;;Ctrl+S",
+                                 "Abrir cópias da placa... = Alt+A;;"}));
+    QTest::keyClick(menu->windowHandle(), Qt::Key_Right);
+    QTRY_VERIFY(QApplication::activePopupWidget() && QApplication::activePopupWidget() != menu);
+    QCOMPARE(QApplication::activePopupWidget()->objectName(), QString("menuBoard"));
+    // Escape closes the menu and leaves the keys on the bar; Escape again
+    // goes back where they were.
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTRY_COMPARE(QApplication::focusWidget(), f->frm().menuBar());
+    QTest::keyClick(f->frm().windowHandle(), Qt::Key_Escape);
+    QTRY_COMPARE(QApplication::focusWidget(), f->find("edtCooler"));
+}
+
+void TestAcessibilidade::focusGoesBackWhenADialogCloses_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("how"); // 0: F10 and the arrows, 1: Alt and the arrows
+    QTest::newRow("a number, F10") << "edtCooler" << 0;
+    QTest::newRow("a list, Alt") << "cmbCOSRX" << 1;
+    QTest::newRow("the log, F10") << "Memo1" << 0;
+}
+
+// "Sobre" opened from the menus with the keyboard; after Escape the focus
+// is where it was.
+void TestAcessibilidade::focusGoesBackWhenADialogCloses()
+{
+    QFETCH(QString, from);
+    QFETCH(int, how);
+
+    showMainWindow();
+    QWidget *start = f->find(qPrintable(from));
+    start->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), start);
+    QStringList opened;
+    ModalCatcher catcher([&opened](QWidget *modal) {
+        opened << modal->objectName();
+        QVERIFY(QTest::qWaitForWindowActive(modal));
+        QTest::keyClick(modal->windowHandle(), Qt::Key_Escape);
+    });
+    QWindow *window = f->frm().windowHandle();
+    if (how == 0) {
+        QTest::keyClick(window, Qt::Key_F10);
+    } else {
+        QTest::keyPress(window, Qt::Key_Alt);
+        QTest::keyRelease(window, Qt::Key_Alt);
+        QTRY_VERIFY(f->frm().menuBar()->activeAction());
+        QTest::keyClick(window, Qt::Key_Down);
+    }
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    // "Sobre" is the last menu, an item of the bar itself.
+    QTest::keyClick(QApplication::activePopupWidget()->windowHandle(), Qt::Key_Left);
+    QTRY_COMPARE(f->frm().menuBar()->activeAction()->objectName(), QString("MenuItem1"));
+    QTRY_COMPARE(QApplication::focusWidget(), f->frm().menuBar());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(opened, QStringList{"TfrmSobre"});
+    QTRY_COMPARE(f->frm().focusWidget(), start);
+}
+
+// "Sobre" has nothing that takes the focus; a screen reader reads it as it
+// opens: its longer lines and its description, which holds the version.
+void TestAcessibilidade::aboutTellsItsVersion()
+{
+    QWidget *about = window("frmSobre");
+    auto *version = about->findChild<QLabel *>("Label3");
+    QVERIFY(version->text().startsWith("Versão "));
+    QCOMPARE(accessible(about)->text(QAccessible::Description), version->text());
+}
+
+// The address dialog's help is visible text that a screen reader reads once,
+// as the dialog opens; the list does not repeat it as its description.
+void TestAcessibilidade::addressHelpIsReadOnce()
+{
+    QWidget *dialog = window("NetworkAddressDialog");
+    const QString help = "socket:// passa os bytes";
+    int read = 0;
+    for (QLabel *text : dialog->findChildren<QLabel *>()) {
+        if (text->text().contains(help) && !text->buddy())
+            ++read;
+    }
+    for (QWidget *w : focusables(dialog))
+        read += accessible(w)->text(QAccessible::Description).count(help);
+    read += accessible(dialog)->text(QAccessible::Description).count(help);
+    QCOMPARE(read, 1);
+}
+
+// Up and Down move a caret through the log's rows; the text interface puts
+// the caret on the row's line, which a screen reader reads, and the view
+// follows the caret.
+void TestAcessibilidade::logIsReadLineByLine()
+{
+    showMainWindow();
+    auto *log = f->find<LogView>("Memo1");
+    QStringList lines;
+    for (int i = 0; i < 100; ++i)
+        lines << QString("linha %1").arg(i);
+    log->append(lines.join("\r\n").toLatin1());
+    log->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), log);
+    QAccessibleTextInterface *text = accessible(log)->textInterface();
+    QVERIFY(text);
+    static int caretMoves = 0;
+    caretMoves = 0;
+    QVERIFY(listenAsAScreenReader([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::TextCaretMoved)
+            ++caretMoves;
+    }));
+    const auto restore = qScopeGuard([] { stopListening(); });
+    // The line a screen reader reads after a key: the one at the caret, told.
+    const auto afterKey = [&](Qt::Key key) {
+        const int before = caretMoves;
+        QTest::keyClick(log, key);
+        if (caretMoves != before + 1)
+            return QString("<caret not told>");
+        int start = 0;
+        int end = 0;
+        return text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end).trimmed();
+    };
+
+    // The view followed the newest text: Up starts at the last row in view.
+    QCOMPARE(afterKey(Qt::Key_Up), QString("linha 99"));
+    QCOMPARE(afterKey(Qt::Key_Up), QString("linha 98"));
+    QCOMPARE(afterKey(Qt::Key_Home), QString("linha 0"));
+    QCOMPARE(log->firstVisibleRow(), 0);
+    for (int i = 1; i <= log->visibleRows() + 2; ++i)
+        QCOMPARE(afterKey(Qt::Key_Down), QString("linha %1").arg(i));
+    // Past the last row in view, the view scrolled to keep the caret.
+    QVERIFY(log->firstVisibleRow() > 0);
+    QCOMPARE(afterKey(Qt::Key_PageDown), QString("linha %1").arg(2 * log->visibleRows() + 2));
+    QCOMPARE(afterKey(Qt::Key_End), QString("linha 99"));
+    QCOMPARE(afterKey(Qt::Key_Up), QString("linha 98"));
+}
+
+// Qt's file dialog's "Arquivos do tipo" list is a list like the window's:
+// named by its label, its choice read as its text and told as it changes.
+void TestAcessibilidade::fileTypeListReadsItsChoice()
+{
+    auto *types = window("OpenDialog1")->findChild<QComboBox *>("fileTypeCombo");
+    QVERIFY(types);
+    QAccessibleInterface *iface = accessible(types);
+    QVERIFY(!iface->text(QAccessible::Name).isEmpty());
+    QVERIFY(!types->currentText().isEmpty());
+    QVERIFY(iface->text(QAccessible::Name) != types->currentText());
+    QAccessibleTextInterface *text = iface->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->text(0, text->characterCount()), types->currentText());
 }
 
 QTEST_MAIN(TestAcessibilidade)
