@@ -19,6 +19,7 @@
 #include "link/localidentity.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/ownhome.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -220,7 +221,7 @@ private:
 void TestAcessibilidade::initTestCase()
 {
     // The book, the histories and the copies go to the test locations.
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
     QVERIFY(m_identityFolder.isValid());
 }
 

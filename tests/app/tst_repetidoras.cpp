@@ -18,6 +18,7 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/ownhome.h"
 #include "tests/support/ser2netserver.h"
 
 #include <QAbstractItemModel>
@@ -187,7 +188,7 @@ private:
 // The book, the histories and the copies live in the test locations.
 void TestRepetidoras::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
     QVERIFY(m_dir.isValid());
 }
 

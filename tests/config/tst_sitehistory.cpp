@@ -7,6 +7,7 @@
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/ownhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ class TestSiteHistory : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { useOwnTestHome(); }
     void folders();
     void fileNames_data();
     void fileNames();
