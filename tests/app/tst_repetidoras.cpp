@@ -20,6 +20,7 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ownhome.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/smallfilesystem.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -153,6 +154,10 @@ class TestRepetidoras : public QObject
 {
     Q_OBJECT
 
+public:
+    // Read-only folders for root too, in a mount namespace of its own.
+    static void initMain() { PrivateMounts::enter(); }
+
 private Q_SLOTS:
     void initTestCase();
     void init();
@@ -168,6 +173,9 @@ private Q_SLOTS:
     void bookKeptThroughTheDialog();
     void restoreFromHistory_data();
     void restoreFromHistory();
+    void anotherRepeatersBoardIsAskedAbout_data();
+    void anotherRepeatersBoardIsAskedAbout();
+    void aWriteTheHistoryCannotKeepIsTold();
 
 private:
     void connectByButton(BoardSimulator &board);
@@ -850,6 +858,10 @@ void TestRepetidoras::restoreFromHistory()
                  qPrintable(catcher.texts().last()));
         QCOMPARE(serra.received(), record);
         QCOMPARE(serra.dump(), board);
+        // Sent, never a write: the board's state is not judged by it.
+        QCOMPARE(writesIn("serra"), writesBefore);
+        QCOMPARE(kindsIn("serra").mid(2), (QStringList{"enviada, não confirmada", "leitura"}));
+        QCOMPARE(recordBytes(siteRecords(siteHistoryFolder("serra")).at(2)), record);
         return;
     }
     QCOMPARE(catcher.texts().last(), kRestoreKept);
@@ -863,4 +875,129 @@ void TestRepetidoras::restoreFromHistory()
     QCOMPARE(recordBytes(siteRecords(siteHistoryFolder("serra")).last()), record);
     // The window shows what the board holds now.
     QCOMPARE(f->frm().MontarStringConfig(), configWith(1, "PY2SER"));
+}
+
+void TestRepetidoras::anotherRepeatersBoardIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("restore"); // "Restaurar na placa", else "6. Gravar..."
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("6. Gravar, Não") << false << false;
+    QTest::newRow("6. Gravar, Sim") << false << true;
+    QTest::newRow("Restaurar na placa, Não") << true << false;
+    QTest::newRow("Restaurar na placa, Sim") << true << true;
+}
+
+// serra's address leads to another repeater's board (PY2TOR): connected
+// through the book, its read stays out of serra's history, and a write asks
+// first, "Não" by default; "Sim" writes, and the history takes the read and
+// the write.
+void TestRepetidoras::anotherRepeatersBoardIsAskedAbout()
+{
+    QFETCH(bool, restore);
+    QFETCH(bool, yes);
+    BoardSimulator torre(keeping(configWith(2, "PY2TOR")));
+    QVERIFY2(torre.isValid(), qPrintable(torre.errorString()));
+    writeFile(siteBookPath(), QStringLiteral("serra %1\n").arg(torre.portPath()).toUtf8());
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(recordRead(siteHistoryFolder("serra"), configWith(1, "PY2SER"), now.addSecs(-7200)));
+    recordWrite(siteHistoryFolder("serra"), configWith(4, "PY2SER"), now.addSecs(-3600));
+
+    throughSitesDialog([&](SitesDialog *d) {
+        selectSite(d, "serra");
+        QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
+    });
+    QTRY_COMPARE(f->frm().boardSession().dump(), configWith(2, "PY2TOR"));
+    {
+        ModalCatcher catcher;
+        tick();
+        QTRY_COMPARE(estadoDa(f->frm()), kConnected);
+    }
+    QCOMPARE(kindsIn("serra"), (QStringList{"leitura", "gravação"}));
+    torre.clearReceived();
+
+    QString question;
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && box->text().startsWith("A placa conectada tem o indicativo")) {
+            question = box->text();
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            return (yes ? box->button(QMessageBox::Yes) : box->button(QMessageBox::No))->click();
+        }
+        if (box && box->button(QMessageBox::Yes))
+            return box->button(QMessageBox::Yes)->click();
+        ModalCatcher::answer(modal);
+    });
+    if (restore) {
+        throughSitesDialog(
+            [&](SitesDialog *d) {
+                selectSite(d, "serra");
+                QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
+            },
+            [&](QWidget *modal) {
+                if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
+                    h->registros()->selectRow(1); // the read
+                    QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
+                    return;
+                }
+                ModalCatcher::answer(modal);
+            });
+        QTRY_VERIFY((tick(), !question.isEmpty()));
+    } else {
+        f->find<QComboBox>("beep")->setCurrentIndex(9);
+        QTest::mouseClick(f->find("Button3"), Qt::LeftButton);
+        QTRY_VERIFY(!question.isEmpty());
+    }
+    QCOMPARE(question, QString("A placa conectada tem o indicativo \"PY2TOR\", mas o histórico de serra espera "
+                               "\"PY2SER\": o endereço pode levar à placa de outra repetidora.\n\n"
+                               "Gravar nesta placa assim mesmo?"));
+    if (!yes) {
+        QTRY_COMPARE(estadoDa(f->frm()), kConnected);
+        QCOMPARE(torre.received(), QByteArray());
+        QCOMPARE(torre.dump(), configWith(2, "PY2TOR"));
+        QCOMPARE(kindsIn("serra"), (QStringList{"leitura", "gravação"}));
+        return;
+    }
+    const QByteArray expected = restore ? configWith(1, "PY2SER") : configWith(9, "PY2TOR");
+    QTRY_COMPARE(torre.dump(), expected);
+    QTRY_VERIFY(catcher.texts().contains(kSent));
+    QCOMPARE(kindsIn("serra").mid(0, 4), (QStringList{"leitura", "gravação", "leitura", "gravação"}));
+    const QList<SiteRecord> records = siteRecords(siteHistoryFolder("serra"));
+    QCOMPARE(recordBytes(records.at(2)), configWith(2, "PY2TOR"));
+    QCOMPARE(recordBytes(records.at(3)), expected);
+}
+
+// A write whose record the history cannot keep (its folder read-only, for
+// root too) stands on the board, and the window says the record is missing
+// right after its success.
+void TestRepetidoras::aWriteTheHistoryCannotKeepIsTold()
+{
+    if (const QString why = PrivateMounts::unavailableReason(); !why.isEmpty())
+        QSKIP(qPrintable("a folder cannot be made read-only for root here: " + why));
+    BoardSimulator serra(keeping(configWith(1, "PY2SER")));
+    QVERIFY2(serra.isValid(), qPrintable(serra.errorString()));
+    writeFile(siteBookPath(), QStringLiteral("serra %1\n").arg(serra.portPath()).toUtf8());
+    throughSitesDialog([&](SitesDialog *d) {
+        selectSite(d, "serra");
+        QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
+    });
+    QTRY_COMPARE(f->frm().boardSession().dump(), configWith(1, "PY2SER"));
+    tick();
+    QCOMPARE(estadoDa(f->frm()), kConnected);
+    QCOMPARE(kindsIn("serra"), QStringList{"leitura"});
+
+    const QString folder = siteHistoryFolder("serra");
+    const QString why = PrivateMounts::makeReadOnly(folder);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const auto undo = qScopeGuard([&] { PrivateMounts::unmount(folder); });
+    ModalCatcher catcher;
+    f->find<QComboBox>("beep")->setCurrentIndex(7);
+    QTest::mouseClick(f->find("Button3"), Qt::LeftButton);
+    QTRY_COMPARE(catcher.count(), 2);
+    QCOMPARE(catcher.texts().first(), kSent);
+    QVERIFY2(catcher.texts().last().startsWith("A gravação não pôde ser registrada no histórico de serra:\n"),
+             qPrintable(catcher.texts().last()));
+    QVERIFY2(catcher.texts().last().contains("Read-only file system"), qPrintable(catcher.texts().last()));
+    QVERIFY2(catcher.texts().last().contains("\"Restaurar na placa\" não a desfaz"), qPrintable(catcher.texts().last()));
+    QCOMPARE(serra.dump(), configWith(7, "PY2SER"));
+    QCOMPARE(kindsIn("serra"), QStringList{"leitura"});
 }
