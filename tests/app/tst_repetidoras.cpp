@@ -187,6 +187,9 @@ private:
     QStringList throughSitesDialog(const std::function<void(SitesDialog *)> &work,
                                    const std::function<void(QWidget *)> &others = {});
     void selectSite(SitesDialog *dialog, const QString &name);
+    // "Restaurar na placa" on a row of the site's history (0: the newest);
+    // the number of rows the history showed.
+    int restoreRecordOfRow(const QString &site, int row);
 
     std::unique_ptr<WindowFixture> f;
     QString m_listing;
@@ -260,6 +263,27 @@ void TestRepetidoras::selectSite(SitesDialog *dialog, const QString &name)
         }
     }
     qWarning("no site %s in the table", qPrintable(name));
+}
+
+int TestRepetidoras::restoreRecordOfRow(const QString &site, int row)
+{
+    int rows = -1;
+    throughSitesDialog(
+        [&](SitesDialog *d) {
+            selectSite(d, site);
+            QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
+        },
+        [&](QWidget *modal) {
+            if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
+                rows = h->registros()->rowCount();
+                h->registros()->selectRow(row);
+                QVERIFY(button(h, "restaurar")->isEnabled());
+                QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
+                return;
+            }
+            ModalCatcher::answer(modal);
+        });
+    return rows;
 }
 
 // The title names the port while it is open; the log marks the opening,
@@ -567,7 +591,9 @@ void TestRepetidoras::threeSitesThroughTheWindow()
         QTest::mouseClick(f->find("Button3"), Qt::LeftButton);
         QTRY_COMPARE(catcher.texts(), QStringList{kSent});
     }
-    QCOMPARE(torre.dump(), configWith(5, "PY2TOR"));
+    // Sent means the bytes have left the program; ser2net hands them on to
+    // the board's line after that.
+    QTRY_COMPARE(torre.dump(), configWith(5, "PY2TOR"));
     QCOMPARE(kindsIn("torre"), (QStringList{"leitura", "gravação"}));
     QCOMPARE(recordBytes(siteRecords(siteHistoryFolder("torre")).last()), configWith(5, "PY2TOR"));
 
@@ -793,21 +819,7 @@ void TestRepetidoras::restoreFromHistory()
     serra.clearReceived();
 
     // The oldest record, the read, is the one put back.
-    throughSitesDialog(
-        [&](SitesDialog *d) {
-            selectSite(d, "serra");
-            QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
-        },
-        [&](QWidget *modal) {
-            if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
-                QCOMPARE(h->registros()->rowCount(), 2);
-                h->registros()->selectRow(1);
-                QVERIFY(button(h, "restaurar")->isEnabled());
-                QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
-                return;
-            }
-            ModalCatcher::answer(modal);
-        });
+    QCOMPARE(restoreRecordOfRow("serra", 1), 2);
     QCOMPARE(f->frm().siteName(), QString("serra"));
     QVERIFY(serra.waitForGreetingsSent(greetings + 1));
 
@@ -928,19 +940,7 @@ void TestRepetidoras::anotherRepeatersBoardIsAskedAbout()
         ModalCatcher::answer(modal);
     });
     if (restore) {
-        throughSitesDialog(
-            [&](SitesDialog *d) {
-                selectSite(d, "serra");
-                QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
-            },
-            [&](QWidget *modal) {
-                if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
-                    h->registros()->selectRow(1); // the read
-                    QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
-                    return;
-                }
-                ModalCatcher::answer(modal);
-            });
+        QCOMPARE(restoreRecordOfRow("serra", 1), 2); // the read
         QTRY_VERIFY((tick(), !question.isEmpty()));
     } else {
         f->find<QComboBox>("beep")->setCurrentIndex(9);
@@ -998,6 +998,7 @@ void TestRepetidoras::aWriteTheHistoryCannotKeepIsTold()
              qPrintable(catcher.texts().last()));
     QVERIFY2(catcher.texts().last().contains("Read-only file system"), qPrintable(catcher.texts().last()));
     QVERIFY2(catcher.texts().last().contains("\"Restaurar na placa\" não a desfaz"), qPrintable(catcher.texts().last()));
-    QCOMPARE(serra.dump(), configWith(7, "PY2SER"));
+    // The board takes the bytes from its line in its own time.
+    QTRY_COMPARE(serra.dump(), configWith(7, "PY2SER"));
     QCOMPARE(kindsIn("serra"), QStringList{"leitura"});
 }
