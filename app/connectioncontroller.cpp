@@ -55,6 +55,8 @@ ConnectionController::ConnectionController(SettingsAccess &settings, ConnectionQ
     connect(&m_write, &BoardWrite::finished, this, guarded(this, &ConnectionController::onWritten));
 }
 
+ConnectionController::~ConnectionController() = default;
+
 ConnectionController::State ConnectionController::state() const
 {
     if (m_decided) {
@@ -112,6 +114,9 @@ void ConnectionController::onSessionState(BoardSession::State state)
     const BoardSession::State was = m_sessionWas;
     if (state != BoardSession::State::Closed)
         m_sessionWas = state;
+    // The write reads the board back itself: the log tells the closing.
+    if (state == BoardSession::State::Verifying && was != state && m_writing)
+        Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
     // A dump taken: its signal follows at once, and the wait is decided there.
     const bool dumpFollows = (was == BoardSession::State::WaitingForDump || was == BoardSession::State::Verifying)
         && (state == BoardSession::State::Connected || state == BoardSession::State::Writing);
@@ -155,6 +160,8 @@ void ConnectionController::close(const QString &why)
     m_decided.reset();
     m_restoring.reset();
     m_restoreToCheck.reset();
+    m_otherBoard.reset();
+    m_writeLock.reset();
     m_writing = false;
     changed();
     if (naoSairam > 0)
@@ -198,6 +205,8 @@ void ConnectionController::onFailed(BoardSession::Failure failure, const QString
     m_decided.reset();
     m_restoring.reset();
     m_restoreToCheck.reset();
+    m_otherBoard.reset();
+    m_writeLock.reset();
     m_writing = false;
     changed();
     if (failure != BoardSession::Failure::UnknownServer) {
@@ -256,7 +265,9 @@ void ConnectionController::endWait(const Decided &decided)
         if (!decided.verifying) {
             takeConnectionDump(*decided.dump);
         } else {
-            if (!m_site.isEmpty())
+            if (!m_site.isEmpty() && noteOtherBoard(*decided.dump))
+                m_connectionDump = *decided.dump; // kept before a write the user agrees to
+            else if (!m_site.isEmpty())
                 recordSiteRead(*decided.dump);
             if (checking)
                 reportCheck(*decided.dump, *checking, kRecord, News::RestoreKept, News::RestoreNotKept);
@@ -295,7 +306,7 @@ void ConnectionController::takeConnectionDump(const QByteArray &placa)
     // Through the book, the read is the site's record and the copy before
     // the first write at once.
     std::optional<Told> mudou;
-    if (!m_site.isEmpty() && recordSiteRead(placa)) {
+    if (!m_site.isEmpty() && !noteOtherBoard(placa) && recordSiteRead(placa)) {
         m_connectionDump.reset();
         mudou = boardChangedSinceWrite(placa);
     }
@@ -341,6 +352,21 @@ std::optional<ConnectionController::Told> ConnectionController::boardChangedSinc
     }
 }
 
+bool ConnectionController::noteOtherBoard(const QByteArray &dump)
+{
+    m_otherBoard.reset();
+    QByteArray expected;
+    try {
+        expected = lastKnownCallsign(siteRecords(siteHistoryFolder(m_site)));
+    } catch (const FileError &) {
+        return false; // an unreadable history is told as the read is kept
+    }
+    if (!holdsAnotherCallsign(expected, dump))
+        return false;
+    m_otherBoard = std::pair(readableCallsign(callsignField(dump)), readableCallsign(expected));
+    return true;
+}
+
 bool ConnectionController::recordSiteRead(const QByteArray &dump)
 {
     try {
@@ -382,7 +408,7 @@ void ConnectionController::write()
 }
 
 void ConnectionController::send(const QByteArray &config, QByteArrayView password,
-                                const std::optional<ConfigPlaca> &shown)
+                                const std::optional<ConfigPlaca> &shown, bool readBack)
 {
     const WriteCheck check = checkWrite(password, config, m_session.dump());
     if (refused(check, config) || !m_session.isLineOpen())
@@ -392,14 +418,36 @@ void ConnectionController::send(const QByteArray &config, QByteArrayView passwor
     if (!check.unsendable.isEmpty()
         && !m_questions.writeUnsendableCallsign(readableCallsign(callsignField(config)), check.unsendable))
         return;
+    if (m_otherBoard && !m_questions.writeOverOtherBoard(m_site, m_otherBoard->first, m_otherBoard->second))
+        return;
+    // Another process writing this site's board waits for the window's write,
+    // and the window does not wait for it.
+    std::unique_ptr<SiteWriteLock> lock;
+    if (!m_site.isEmpty()) {
+        lock = std::make_unique<SiteWriteLock>(siteHistoryFolder(m_site));
+        SiteWriteLock::Attempt attempt = SiteWriteLock::Attempt::Impossible;
+        try {
+            attempt = lock->tryLock();
+        } catch (const FileError &) {
+            // The history cannot be written at all: the copy before the
+            // write, or the write's record, says so.
+        }
+        if (attempt == SiteWriteLock::Attempt::HeldElsewhere) {
+            Q_EMIT told(News::HistoryBusy, {m_site, QString::number(lock->holder())});
+            return;
+        }
+    }
     if (!copyBoardBeforeWrite())
         return;
+    // The user has chosen to write over it: its read is the site's now.
+    m_otherBoard.reset();
+    m_writeLock = std::move(lock);
     if (shown) {
         m_settings.write(*shown);
         tellValuesOutOfRange(*shown);
     }
     m_writing = true;
-    m_write.start(config, m_site, false);
+    m_write.start(config, m_site, readBack);
     if (!m_writing)
         return;
     Q_EMIT noted(Note::WriteSent, visibleText(config));
@@ -439,9 +487,12 @@ void ConnectionController::offerRestore(const QByteArray &board, const QByteArra
     }
     if (!m_questions.restoreRecord(linhas))
         return;
-    send(record, decoded.senha, decoded);
-    if (m_writing)
-        m_restoreToCheck = record;
+    // Read back by the write itself, so that the history keeps it as a
+    // write only if the board kept it; the check is told at the next tick.
+    m_restoreToCheck = record;
+    send(record, decoded.senha, decoded, true);
+    if (!m_writing)
+        m_restoreToCheck.reset();
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -464,6 +515,7 @@ bool ConnectionController::copyBoardBeforeWrite()
 void ConnectionController::onWritten(BoardWrite::Outcome outcome)
 {
     // A line that failed under the write has been told as such already.
+    m_writeLock.reset();
     if (!std::exchange(m_writing, false))
         return;
     changed();
@@ -480,15 +532,10 @@ void ConnectionController::onWritten(BoardWrite::Outcome outcome)
     Q_EMIT told(News::Written, {});
     for (const QString &problema : m_write.historyProblems())
         Q_EMIT told(News::WriteNotRecorded, {m_site, problema});
-    // A restore is checked: the board is read back and compared with the
-    // record, as zunro-cli restaurar does.
-    if (m_restoreToCheck && state() == State::Connected) {
-        Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
-        m_session.verify();
-        changed();
-    } else {
+    // A restore has been read back by the write: its dump, decided as the
+    // wait's, is compared with the record at the next tick.
+    if (outcome != BoardWrite::Outcome::Kept && outcome != BoardWrite::Outcome::NotKept)
         m_restoreToCheck.reset();
-    }
 }
 
 void ConnectionController::playBeep(int index)

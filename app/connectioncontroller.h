@@ -11,9 +11,12 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+#include <utility>
 
 class SettingsAccess;
+class SiteWriteLock;
 
 // What the connection asks the user before it goes on; the window words the
 // questions. True for going on.
@@ -34,6 +37,10 @@ public:
     // A record of the site's history is about to go back to the board,
     // which differs from it in these lines.
     virtual bool restoreRecord(const QStringList &differences) = 0;
+    // The site's board, read now, holds another callsign than the site's
+    // history last knew (found, expected): its address may lead to another
+    // repeater's board. True for writing over it all the same.
+    virtual bool writeOverOtherBoard(const QString &site, const QString &found, const QString &expected) = 0;
 };
 
 // The window's connection to a board, with no widget of its own: it drives
@@ -88,7 +95,8 @@ public:
         StringLength,       // the string as text
         PortNotAccessible,
         Written,
-        WriteNotRecorded,   // site, why
+        WriteNotRecorded,   // site, why: the write stands, but its record is missing
+        HistoryBusy,        // site, the process that holds its history (0: not known); nothing was written
         NoPortFound,
         AlreadyRestored,    // the board holds the record to restore already
         RecordUnreadable,   // the conversion's message
@@ -98,6 +106,7 @@ public:
     Q_ENUM(News)
 
     ConnectionController(SettingsAccess &settings, ConnectionQuestions &questions, QObject *parent = nullptr);
+    ~ConnectionController() override;
 
     State state() const;
     BoardSession &session() { return m_session; }
@@ -178,11 +187,19 @@ private:
     bool refused(const WriteCheck &check, const QByteArray &config);
     // The one write: config checked (password as the user holds it), the
     // copy kept, and sent. shown: what the settings take once it goes.
-    void send(const QByteArray &config, QByteArrayView password, const std::optional<ConfigPlaca> &shown);
+    // readBack: the board is read again to check it, and the site's history
+    // keeps the write only if the board kept it.
+    void send(const QByteArray &config, QByteArrayView password, const std::optional<ConfigPlaca> &shown,
+              bool readBack = false);
     void offerRestore(const QByteArray &board, const QByteArray &record);
     void reportCheck(const QByteArray &board, const QByteArray &expected, const QString &expectedName, News same,
                      News differs);
     bool recordSiteRead(const QByteArray &dump);
+    // Notes whether the site's board, read now, holds another callsign than
+    // the site's history last knew; then its read is not kept in that
+    // history (a later connection would take the other board for the
+    // site's own) until the user writes over it. True when it does.
+    bool noteOtherBoard(const QByteArray &dump);
     bool copyBoardBeforeWrite();
     void askToTrustServer(const QString &port, const QSslCertificate &certificate, const QString &site);
     void changed();
@@ -214,4 +231,9 @@ private:
     // The record that a restore has written, until the board is read back
     // and compared with it.
     std::optional<QByteArray> m_restoreToCheck;
+    // The callsign that the site's board holds, and the one its history
+    // expects, when they differ; until the line closes.
+    std::optional<std::pair<QString, QString>> m_otherBoard;
+    // Held from the copy before a write to the end of the write.
+    std::unique_ptr<SiteWriteLock> m_writeLock;
 };

@@ -119,7 +119,16 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
         return;
     case News::WriteNotRecorded:
         ShowMessage(QStringLiteral("A gravação não pôde ser registrada no histórico de %1:\n").arg(first)
-                    + facts.value(1));
+                    + facts.value(1)
+                    + QStringLiteral("\n\nA placa ficou com a configuração, mas sem esse registro \"Restaurar na "
+                                     "placa\" não a desfaz, e o estado da repetidora não a considera."));
+        return;
+    case News::HistoryBusy:
+        ShowMessage(QStringLiteral("O histórico de %1 está em uso por outro processo%2, que grava nesta placa. "
+                                   "Nada foi gravado; tente de novo quando ele terminar.")
+                        .arg(first, facts.value(1).toLongLong() > 0
+                                        ? QStringLiteral(" (PID %1)").arg(facts.value(1))
+                                        : QString()));
         return;
     case News::NoPortFound:
         ShowMessage(QStringLiteral("Não foi detectada comunicação com a placa controladora.\n"
@@ -170,6 +179,14 @@ bool WindowQuestions::restoreRecord(const QStringList &differences)
 {
     return Perguntar(lines(QStringLiteral("A placa difere do registro em:\n"), differences)
                      + QStringLiteral("\n\nGravar o registro na placa?"));
+}
+
+bool WindowQuestions::writeOverOtherBoard(const QString &site, const QString &found, const QString &expected)
+{
+    return Perguntar(QStringLiteral("A placa conectada tem o indicativo \"%1\", mas o histórico de %2 espera "
+                                    "\"%3\": o endereço pode levar à placa de outra repetidora.\n\n"
+                                    "Gravar nesta placa assim mesmo?")
+                         .arg(found, site, expected));
 }
 
 // The fingerprint under its own caption, before anything the server wrote;

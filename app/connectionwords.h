@@ -30,4 +30,5 @@ public:
     bool keepBoardSettings(const QStringList &differences) override;
     bool trustServer(const QString &server, const QSslCertificate &certificate) override;
     bool restoreRecord(const QStringList &differences) override;
+    bool writeOverOtherBoard(const QString &site, const QString &found, const QString &expected) override;
 };

@@ -23,7 +23,15 @@ QString recordWhenText(const SiteRecord &record)
 
 QString recordKindText(RecordKind kind)
 {
-    return kind == RecordKind::Write ? QStringLiteral("gravação") : QStringLiteral("leitura");
+    switch (kind) {
+    case RecordKind::Write:
+        return QStringLiteral("gravação");
+    case RecordKind::Sent:
+        return QStringLiteral("enviada, não confirmada");
+    case RecordKind::Read:
+        break;
+    }
+    return QStringLiteral("leitura");
 }
 
 SiteHistoryDialog::SiteHistoryDialog(QWidget *parent)

@@ -9,6 +9,9 @@
 #include "config/configdiff.h"
 #include "config/configfields.h"
 #include "config/configstring.h"
+#include "config/cwcallsign.h"
+#include "config/fileerror.h"
+#include "config/sitehistory.h"
 #include "link/boardbatch.h"
 #include "link/boardwritebatch.h"
 
@@ -30,6 +33,7 @@ struct Row
     QByteArray config; // what is to be written; empty: nothing
     QString result;    // in a few words, for the table
     QString error;     // the whole message, when it failed or was refused
+    QString historyMissing; // why the record of its write could not be kept
     bool failed = false;
     bool refused = false; // by the change's own rule: nothing was written
     bool unchecked = false;
@@ -50,9 +54,12 @@ public:
         , m_options(options)
     {
         QStringList ports;
+        BoardsOfARun boards;
         for (ChangeTarget &t : targets) {
+            if (!boards.isNew(t.board.site.isEmpty() ? t.name : t.board.site, t.board.port))
+                continue;
             ports << t.board.port;
-            m_rows.append({std::move(t), {}, {}, {}, {}, false, false, false});
+            m_rows.append({std::move(t), {}, {}, {}, {}, {}, false, false, false});
         }
         auto *batch = new BoardBatch(ports, m_options.limit, this);
         connect(batch, &BoardBatch::boardRead, this, [this](qsizetype i, const QByteArray &dump) { read(i, dump); });
@@ -88,8 +95,16 @@ private:
     {
         Row &row = m_rows[i];
         row.dump = dump;
-        if (!row.target.board.site.isEmpty())
-            noteSiteRead(row.target.board.site, dump);
+        const QString &site = row.target.board.site;
+        if (!site.isEmpty()) {
+            // Kept out of the site's history: a run after this one would take
+            // the other board's callsign for the site's own.
+            if (const QString expected = otherBoardExpected(site, dump); !expected.isEmpty()) {
+                fail(row, QStringLiteral("outra placa"), otherBoardText(row, expected));
+                return;
+            }
+            noteSiteRead(site, dump);
+        }
         const ChangeDecision decision = m_rule(dump);
         if (const QString *refusal = std::get_if<QString>(&decision)) {
             refuse(row, *refusal);
@@ -101,6 +116,29 @@ private:
             return;
         }
         row.config = config;
+    }
+
+    // The callsign the site's history expects, when the board holds
+    // another and that is not accepted; else an empty text.
+    QString otherBoardExpected(const QString &site, const QByteArray &dump) const
+    {
+        if (m_options.acceptOtherBoard)
+            return {};
+        QByteArray expected;
+        try {
+            expected = lastKnownCallsign(siteRecords(siteHistoryFolder(site)));
+        } catch (const FileError &) {
+            return {}; // an unreadable history is told as the read is kept
+        }
+        return holdsAnotherCallsign(expected, dump) ? readableCallsign(expected) : QString();
+    }
+
+    static QString otherBoardText(const Row &row, const QString &expected)
+    {
+        return QStringLiteral("a placa lida tem o indicativo \"%1\", mas o histórico de %2 espera \"%3\": o "
+                              "endereço %4 pode levar à placa de outra repetidora. Nada foi gravado nela; confira o "
+                              "endereço na lista, ou use --outra-placa para gravar assim mesmo.")
+            .arg(readableCallsign(callsignField(row.dump)), row.target.board.site, expected, row.target.board.port);
     }
 
     qsizetype toWrite() const
@@ -195,6 +233,9 @@ private:
             }
         }
         auto *batch = new BoardWriteBatch(items, m_options.limit, this);
+        connect(batch, &BoardWriteBatch::boardWaiting, this, [this](qsizetype i, qint64 holder) {
+            printMessage(historyWaitText(m_rows.at(m_written.at(i)).target.name, holder));
+        });
         connect(batch, &BoardWriteBatch::boardDone, this,
                 [this](qsizetype i, const BoardWriteBatch::Result &result) { written(m_rows[m_written.at(i)], result); });
         connect(batch, &BoardWriteBatch::finished, this, [this] { m_run->step([this] { finish(); }); });
@@ -208,9 +249,15 @@ private:
             printMessage(QStringLiteral("%1: cópia da configuração anterior: %2").arg(row.target.name, result.copyPath));
         for (const QString &problem : result.historyProblems)
             printMessage(historyFailureText(HistoryStep::Keep, row.target.name, problem));
+        if (result.historyMissing)
+            row.historyMissing = result.historyProblems.join(u'\n');
         switch (result.kind) {
         case Kind::Kept:
-            row.result = QStringLiteral("gravada e conferida");
+            row.result = result.historyMissing ? QStringLiteral("gravada e conferida, sem histórico")
+                                               : QStringLiteral("gravada e conferida");
+            break;
+        case Kind::Busy:
+            fail(row, QStringLiteral("histórico em uso"), historyBusyText(result.holder));
             break;
         case Kind::NotKept: {
             QStringList lines;
@@ -262,7 +309,9 @@ private:
                                      {QStringLiteral("endereco"), row.target.board.port},
                                      {QStringLiteral("resultado"), row.result},
                                      {QStringLiteral("diferencas"), differences},
-                                     {QStringLiteral("erro"), row.failed || row.refused ? QJsonValue(row.error) : QJsonValue()}});
+                                     {QStringLiteral("erro"), row.failed || row.refused ? QJsonValue(row.error) : QJsonValue()},
+                                     {QStringLiteral("historicoAusente"),
+                                      row.historyMissing.isEmpty() ? QJsonValue() : QJsonValue(row.historyMissing)}});
         }
         return QJsonDocument(array).toJson(QJsonDocument::Indented);
     }
@@ -281,18 +330,18 @@ private:
     }
 
     // The worst that happened: a board failed, one was written but not
-    // checked, one was refused, the change was not confirmed or only
-    // simulated; or done.
+    // checked, one was written without its history record, one was refused,
+    // the change was not confirmed or only simulated; or done.
     ExitCode status() const
     {
-        const auto any = [this](bool Row::*flag) {
-            return std::any_of(m_rows.begin(), m_rows.end(), [flag](const Row &r) { return r.*flag; });
-        };
-        if (any(&Row::failed))
+        const auto any = [this](auto pred) { return std::any_of(m_rows.begin(), m_rows.end(), pred); };
+        if (any([](const Row &r) { return r.failed; }))
             return FalhaNaPlaca;
-        if (any(&Row::unchecked))
+        if (any([](const Row &r) { return r.unchecked; }))
             return NaoConferida;
-        if (any(&Row::refused))
+        if (any([](const Row &r) { return !r.historyMissing.isEmpty(); }))
+            return HistoricoAusente;
+        if (any([](const Row &r) { return r.refused; }))
             return UsoInvalido;
         return m_unwritten;
     }

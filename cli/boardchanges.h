@@ -38,14 +38,22 @@ struct ChangeOptions
     bool yes = false;      // -y: no question
     bool json = false;
     int limit = 1;         // boards open at once
+    bool acceptOtherBoard = false; // --outra-placa: write a site's board that holds another callsign
 };
 
+// A board is changed once in a run: a site named twice, or two names that
+// lead to one address, are one target. A site's board that holds another
+// callsign than the site's history last knew is not written, nor its read
+// kept in the site's history, unless acceptOtherBoard.
+//
 // Runs the change and finishes the run: 0 when every board holds what was
 // asked (written and checked, or already so), 3 when one could not be read
-// or written, 4 when one was written but not read back, 2 when the rule
-// refused one or there was no one to confirm it (no terminal on standard
-// input and no -y), 6 when the question was declined or standard input
-// closed, 1 when --simular found boards that would change.
+// or written, 4 when one was written but not read back, 5 when one was
+// written and checked but its history could not keep the record of it,
+// 2 when the rule refused one or there was no one to confirm it (no
+// terminal on standard input and no -y), 6 when the question was declined
+// or standard input closed, 1 when --simular found boards that would
+// change. The first of 3, 4 and 5 in that order is the run's.
 void runBoardChange(CommandRun *run, QList<ChangeTarget> targets, ChangeRule rule, const ChangeOptions &options);
 
 // What the board holds with these settings given as "campo=valor": the

@@ -17,6 +17,7 @@
 #include "link/boardwrite.h"
 #include "link/fingerprint.h"
 #include "link/portcheck.h"
+#include "link/sitelockwait.h"
 
 #include <QDateTime>
 
@@ -125,14 +126,19 @@ void finishWrite(CommandRun *run, const BoardWrite &write, const QString &port)
 {
     for (const QString &problem : write.historyProblems())
         printMessage(historyFailureText(HistoryStep::Keep, QString(), problem));
+    // On the board, but not in its history: not undone by restaurar, nor
+    // seen by verificar.
+    const ExitCode done = write.historyMissing() ? HistoricoAusente : Concluido;
+    if (write.historyMissing())
+        printMessage(QStringLiteral("A gravação não ficou registrada no histórico."));
     switch (write.outcome()) {
     case BoardWrite::Outcome::Sent:
         printMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
-        run->finish(Concluido);
+        run->finish(done);
         return;
     case BoardWrite::Outcome::Kept:
         printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
-        run->finish(Concluido);
+        run->finish(done);
         return;
     case BoardWrite::Outcome::NotKept: {
         printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
@@ -198,20 +204,37 @@ void runGravar(CommandRun *run, const Invocation &inv)
     const bool keepCopy = !inv.has(QStringLiteral("sem-copia"));
     const bool readBack = !inv.has(QStringLiteral("sem-conferir"));
 
-    openBoard(run, port, [run, keepCopy, readBack, config, target, port](BoardSession *s, const QByteArray &dump) {
-        if (keepCopy)
-            keepBoardCopy(dump, target.site);
-        else if (!target.site.isEmpty())
-            noteSiteRead(target.site, dump);
-        auto *write = new BoardWrite(s, s);
-        QObject::connect(write, &BoardWrite::finished, run, [run, s, write, port] {
-            run->step([&] {
-                s->close();
-                finishWrite(run, *write, port);
+    // A site's board is written under its lock, held to the end of the run.
+    auto *lock = new SiteLockWait(target.site, run);
+    QObject::connect(lock, &SiteLockWait::waiting, run,
+                     [target](qint64 holder) { printMessage(historyWaitText(target.site, holder)); });
+    QObject::connect(lock, &SiteLockWait::busy, run,
+                     [run, target](qint64 holder) {
+                         run->fail(FalhaNaPlaca, target.site + QStringLiteral(": ") + historyBusyText(holder));
+                     });
+    QObject::connect(lock, &SiteLockWait::failed, run, [run, target](const QString &why) {
+        run->fail(UsoInvalido, historyFailureText(HistoryStep::Keep, target.site, why)
+                                   + QStringLiteral("\nNada foi gravado na placa."));
+    });
+    QObject::connect(lock, &SiteLockWait::taken, run, [run, keepCopy, readBack, config, target, port] {
+        run->step([&] {
+            openBoard(run, port, [run, keepCopy, readBack, config, target, port](BoardSession *s, const QByteArray &dump) {
+                if (keepCopy)
+                    keepBoardCopy(dump, target.site);
+                else if (!target.site.isEmpty())
+                    noteSiteRead(target.site, dump);
+                auto *write = new BoardWrite(s, s);
+                QObject::connect(write, &BoardWrite::finished, run, [run, s, write, port] {
+                    run->step([&] {
+                        s->close();
+                        finishWrite(run, *write, port);
+                    });
+                });
+                write->start(config, target.site, readBack);
             });
         });
-        write->start(config, target.site, readBack);
     });
+    lock->start();
 }
 
 void runTocar(CommandRun *run, const Invocation &inv)

@@ -104,6 +104,7 @@ ChangeOptions changeOptions(const Invocation &inv)
     options.yes = inv.has(QStringLiteral("sim"));
     options.json = inv.has(QStringLiteral("json"));
     options.limit = parallelLimit(inv);
+    options.acceptOtherBoard = inv.has(QStringLiteral("outra-placa"));
     return options;
 }
 
@@ -167,13 +168,24 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
     if (!site)
         throw usoInvalido(QStringLiteral("\"%1\" não é uma repetidora da lista.").arg(name));
     const QString when = inv.arguments.value(1);
-    const std::optional<SiteRecord> record = recordToRestore(siteRecords(siteHistoryFolder(site->name)), when);
-    if (!record)
-        throw usoInvalido(when.isEmpty()
-                              ? QStringLiteral("O histórico de %1 não tem uma leitura antes da última gravação.").arg(name)
-                              : QStringLiteral("O histórico de %1 não tem registro de \"%2\" (use AAAA-MM-DD-HHMM ou "
-                                               "DD/MM/AAAA HH:MM).")
-                                    .arg(name, when));
+    const RestoreChoice choice = recordToRestore(siteRecords(siteHistoryFolder(site->name)), when);
+    const std::optional<SiteRecord> record = choice.record;
+    switch (choice.missing) {
+    case RestoreChoice::Missing::None:
+        break;
+    case RestoreChoice::Missing::NoWrite:
+        throw usoInvalido(QStringLiteral("O histórico de %1 não tem gravação registrada: não há o que desfazer. "
+                                         "Dê a DATA de um registro para gravá-lo.")
+                              .arg(name));
+    case RestoreChoice::Missing::NothingBefore:
+        throw usoInvalido(QStringLiteral("O histórico de %1 não tem registro do que a placa tinha antes da última "
+                                         "gravação. Dê a DATA de um registro para gravá-lo.")
+                              .arg(name));
+    case RestoreChoice::Missing::NoSuchRecord:
+        throw usoInvalido(QStringLiteral("O histórico de %1 não tem registro de \"%2\" (use AAAA-MM-DD-HHMM ou "
+                                         "DD/MM/AAAA HH:MM).")
+                              .arg(name, when));
+    }
     // Put back whole, as gravar sends a file: never the first bytes of a
     // longer one.
     const ConfigFileContent file = recordContent(*record);

@@ -112,13 +112,13 @@ const CommandEntry kCommands[] = {
      {Completion::Boards, Completion::Files}},
     {"alterar", 1, -1,
      {{"novo", 0, false}, {"aceitar-indicativo", 0, false}, {"todas", 0, false}, {"simular", 0, false},
-      {"sim", 'y', false}, {"json", 0, false}, {"paralelo", 0, true}},
+      {"sim", 'y', false}, {"json", 0, false}, {"paralelo", 0, true}, {"outra-placa", 0, false}},
      {},
      u"alterar ARQUIVO|NOME... campo=valor...",
      u"altera configurações num arquivo .ro ou em placas",
      u"Uso: zunro-cli alterar ARQUIVO campo=valor... [--novo] [--aceitar-indicativo]\n"
      u"     zunro-cli alterar NOME|PORTA... campo=valor... [--simular] [-y] [--json]\n"
-     u"                      [--paralelo N] [--aceitar-indicativo]\n"
+     u"                      [--paralelo N] [--aceitar-indicativo] [--outra-placa]\n"
      u"     zunro-cli alterar --todas campo=valor... [as mesmas opções]\n"
      u"\n"
      u"Altera configurações num arquivo .ro, pelo nome do campo, e grava o\n"
@@ -132,8 +132,15 @@ const CommandEntry kCommands[] = {
      u"mudam. Cada placa é lida de novo, gravada e conferida, e o histórico da\n"
      u"repetidora guarda a leitura e a gravação. Uma placa que não pôde ser\n"
      u"lida nunca é gravada; uma que já tem os valores fica como está (\"já\n"
-     u"estava assim\"). Sai com 0 se todas ficaram com os valores, 3 se alguma\n"
-     u"não pôde ser lida ou gravada, 4 se alguma foi gravada sem conferir.\n"
+     u"estava assim\"). A mesma placa (o mesmo nome, ou o mesmo endereço)\n"
+     u"é lida e gravada uma vez só. Uma placa com outro indicativo que o do\n"
+     u"histórico da repetidora (um endereço que leva a outra placa) não é\n"
+     u"gravada, a não ser com --outra-placa. Duas gravações na mesma\n"
+     u"repetidora, de dois processos, vão uma depois da outra: a segunda\n"
+     u"espera até 60 segundos e desiste dessa placa. Sai com 0 se todas\n"
+     u"ficaram com os valores, 3 se alguma não pôde ser lida ou gravada, 4 se\n"
+     u"alguma foi gravada sem conferir, 5 se alguma foi gravada e conferida\n"
+     u"mas o histórico não pôde registrá-lo.\n"
      u"Sem terminal na entrada e sem -y, nada é gravado (código 2). Com a\n"
      u"pergunta respondida com não, ou a entrada fechada (Ctrl-D), nada é\n"
      u"gravado (código 6). Com --simular, sai com 1 se alguma placa mudaria e\n"
@@ -158,27 +165,34 @@ const CommandEntry kCommands[] = {
      u"  -y, --sim  grava sem perguntar\n"
      u"  --json     o resultado de cada placa em JSON\n"
      u"  --paralelo N  placas abertas ao mesmo tempo (padrão: 50)\n"
+     u"  --outra-placa  grava também a placa que tem outro indicativo que o do\n"
+     u"                 histórico da repetidora\n"
      u"\n"
      u"Exemplos: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n"
      u"          zunro-cli alterar --todas senha=4821 --simular\n",
      runAlterar,
      {Completion::Files, Completion::Boards, Completion::Fields}},
     {"restaurar", 1, 2,
-     {{"aceitar-indicativo", 0, false}, {"simular", 0, false}, {"sim", 'y', false}, {"json", 0, false}},
+     {{"aceitar-indicativo", 0, false}, {"simular", 0, false}, {"sim", 'y', false}, {"json", 0, false},
+      {"outra-placa", 0, false}},
      {},
      u"restaurar NOME [DATA]",
      u"grava de volta uma configuração do histórico",
      u"Uso: zunro-cli restaurar NOME [DATA] [--simular] [-y] [--json]\n"
-     u"                         [--aceitar-indicativo]\n"
+     u"                         [--aceitar-indicativo] [--outra-placa]\n"
      u"\n"
      u"Grava de volta na placa da repetidora NOME uma configuração do histórico\n"
-     u"dela: sem DATA, o que a placa tinha antes da última gravação; com DATA\n"
+     u"dela: sem DATA, o que a placa tinha antes da última gravação (o registro\n"
+     u"mais novo, leitura ou gravação, de antes dela); com DATA\n"
      u"(AAAA-MM-DD, AAAA-MM-DD-HHMM, DD/MM/AAAA HH:MM ou o nome de um registro,\n"
      u"como 2026-12-16-143005-leitura), o registro mais novo daquele momento.\n"
      u"Mostra o que muda, pergunta, grava, confere e registra, como alterar, e\n"
      u"sai com os mesmos códigos. Recusa (código 2) um registro que não tenha\n"
      u"exatamente os 32 bytes de uma configuração, como gravar recusa um\n"
-     u"arquivo, e uma DATA vazia.\n",
+     u"arquivo, e uma DATA vazia.\n"
+     u"\n"
+     u"  --outra-placa  grava mesmo se a placa tem outro indicativo que o do\n"
+     u"                 histórico da repetidora\n",
      runRestaurar,
      {Completion::Sites}},
     {"backup", 0, 1,

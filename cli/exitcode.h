@@ -12,6 +12,7 @@ enum ExitCode : int {
     UsoInvalido = 2,    // bad usage or bad input; nothing was written
     FalhaNaPlaca = 3,   // the port or the board failed
     NaoConferida = 4,   // a configuration was sent, but the board could not be read back to check it
+    HistoricoAusente = 5, // written and checked, but the site's history could not keep the record of it
     NaoConfirmada = 6,  // the question was declined, or standard input closed: nothing was written
     SaidaNaoEscrita = 7, // the output (standard output, the -o file) could not be written
 };

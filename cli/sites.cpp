@@ -9,6 +9,7 @@
 #include "config/sitehistory.h"
 #include "link/networkaddress.h"
 #include "link/portcheck.h"
+#include "link/sitelockwait.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -68,6 +69,23 @@ BoardTarget resolvePortArgument(const QString &argument)
     return {argument, QString()};
 }
 
+bool BoardsOfARun::isNew(const QString &name, const QString &address)
+{
+    if (m_names.contains(name))
+        return false;
+    // A link to a port (/dev/serial/by-id/...) and the port are one board.
+    const QString canonical = QFileInfo(address).canonicalFilePath();
+    const QString board = portKind(address) == PortKind::Network || canonical.isEmpty() ? address : canonical;
+    if (const auto first = m_addresses.constFind(board); first != m_addresses.constEnd()) {
+        printMessage(QStringLiteral("%1: o mesmo endereço de %2 (%3); a placa é lida e gravada uma vez só, como %2.")
+                         .arg(name, *first, address));
+        return false;
+    }
+    m_names.insert(name);
+    m_addresses.insert(board, name);
+    return true;
+}
+
 std::optional<BoardTarget> resolveSourceArgument(const QString &argument)
 {
     if (portKind(argument) != PortKind::None)
@@ -101,6 +119,28 @@ QString historyFailureText(HistoryStep step, const QString &site, const QString 
     else
         text = site + QStringLiteral(": ") + text;
     return text + QStringLiteral(": ") + why;
+}
+
+namespace {
+
+QString holderText(qint64 holder)
+{
+    return holder > 0 ? QStringLiteral(" (PID %1)").arg(holder) : QString();
+}
+
+} // namespace
+
+QString historyWaitText(const QString &site, qint64 holder)
+{
+    return QStringLiteral("%1: aguardando o histórico, em uso por outro processo%2...").arg(site, holderText(holder));
+}
+
+QString historyBusyText(qint64 holder)
+{
+    return QStringLiteral("o histórico está em uso por outro processo%1 há mais de %2 segundos; nada foi gravado "
+                          "nessa placa.")
+        .arg(holderText(holder))
+        .arg(std::chrono::seconds(SiteLockWait::DefaultBound).count());
 }
 
 std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &dump, bool required)

@@ -5,6 +5,8 @@
 #include "config/sitehistory.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 // The site book on the command line. A word given where a port goes is
@@ -28,6 +30,22 @@ struct BoardTarget
 
 // Where a port goes.
 BoardTarget resolvePortArgument(const QString &argument);
+
+// The boards of one run, each once: a run never reads or writes one board
+// twice, side by side. A board is one name (a site's, or a port as given)
+// and one address; a local port is the device it leads to.
+class BoardsOfARun
+{
+public:
+    // Whether the board is new to the run. A name already taken is simply
+    // not new; another name for an address already taken is told on
+    // standard error.
+    bool isNew(const QString &name, const QString &address);
+
+private:
+    QSet<QString> m_names;
+    QHash<QString, QString> m_addresses; // the board's address → the first name for it
+};
 
 // Where a port or a file goes: the board, or nullopt for a file.
 std::optional<BoardTarget> resolveSourceArgument(const QString &argument);
@@ -53,6 +71,12 @@ enum class HistoryStep {
     Read,      // the history could not be read
 };
 QString historyFailureText(HistoryStep step, const QString &site, const QString &why);
+
+// Another process holds the site's history for a write to its board:
+// "serra: aguardando o histórico, em uso por outro processo (PID 1234)...",
+// and, once the wait has run out, why nothing was written (after the name).
+QString historyWaitText(const QString &site, qint64 holder);
+QString historyBusyText(qint64 holder);
 
 // Says on standard error which files of the site's history are skipped,
 // because they are links or anything else than a regular file.

@@ -220,18 +220,23 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
 void runVerificar(CommandRun *run, const Invocation &inv)
 {
     const SiteBook book = loadSiteBook();
-    QList<Site> sites;
+    QList<Site> named;
     if (inv.arguments.isEmpty()) {
-        sites = bookSites();
+        named = bookSites();
     } else {
         for (const QString &name : inv.arguments) {
             const std::optional<Site> site = book.find(name);
             if (!site)
                 throw usoInvalido(QStringLiteral("Repetidora desconhecida: \"%1\" (não está em %2).")
                                       .arg(name, QDir::toNativeSeparators(siteBookPath())));
-            if (!sites.contains(*site))
-                sites.append(*site);
+            named.append(*site);
         }
+    }
+    QList<Site> sites;
+    BoardsOfARun boards;
+    for (const Site &site : std::as_const(named)) {
+        if (boards.isNew(site.name, site.address))
+            sites.append(site);
     }
     const int limit = parallelLimit(inv);
     (new VerifyJob(run, sites, limit, inv.has(QStringLiteral("json"))))->start();

@@ -141,16 +141,22 @@ void checkFileCanBeWritten(const QString &path)
         fail(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
 }
 
-void createFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode)
+bool createFileIfNameFree(const QString &path, QByteArrayView bytes, std::optional<int> mode)
 {
     const QByteArray temporary = writeTemporaryBeside(path, bytes, mode);
     // link() takes no name that exists, whatever stands there.
     const int linked = ::link(temporary.constData(), QFile::encodeName(path).constData());
     const int error = errno;
     ::unlink(temporary.constData());
-    if (linked != 0)
-        fail(path, error == EEXIST ? QStringLiteral("já existe algo com esse nome; nada foi alterado")
-                                   : qt_error_string(error));
+    if (linked != 0 && error != EEXIST)
+        fail(path, qt_error_string(error));
+    return linked == 0;
+}
+
+void createFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode)
+{
+    if (!createFileIfNameFree(path, bytes, mode))
+        fail(path, QStringLiteral("já existe algo com esse nome; nada foi alterado"));
 }
 
 void replaceFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode)

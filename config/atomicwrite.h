@@ -31,6 +31,9 @@ void checkFileCanBeWritten(const QString &path);
 // takes the name only once whole, and never through or over anything at the
 // name, a link included (dangling or not). Throws FileError as above.
 void createFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode = std::nullopt);
+// The same, but a name already taken is no failure: false, and nothing is
+// left behind. Throws FileError for any other failure.
+bool createFileIfNameFree(const QString &path, QByteArrayView bytes, std::optional<int> mode = std::nullopt);
 
 // Puts a new file with these bytes and mode (as above) at the name, in one rename, in
 // place of the regular file or the link that stands there: a link is

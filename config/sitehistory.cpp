@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
@@ -23,6 +24,9 @@
 namespace {
 
 const QString kLastReadFile = QStringLiteral("ultima-leitura.txt");
+const QString kWriteLockFile = QStringLiteral("gravacao.lock");
+// Names tried after one that another process took meanwhile.
+constexpr int kNameTries = 50;
 // Records in one second of the names, three digits in the name.
 constexpr int kMaxSequence = 999;
 
@@ -68,11 +72,29 @@ QDateTime toSecond(const QDateTime &when)
 SiteRecord keep(const QString &folder, QByteArrayView bytes, const QDateTime &when, RecordKind kind)
 {
     makeFolder(folder);
-    const auto [slot, sequence] = nextRecordSlot(siteRecords(folder), when);
-    SiteRecord record{QDir(folder).filePath(recordFileName(slot, sequence, kind)), slot, sequence, kind};
-    // A new file, never over or through anything planted under its name.
-    createFileAtomically(record.path, bytes.first(std::min<qsizetype>(bytes.size(), TamanhoStringConfig)));
-    return record;
+    const QByteArrayView kept = bytes.first(std::min<qsizetype>(bytes.size(), TamanhoStringConfig));
+    QList<SiteRecord> records = siteRecords(folder);
+    for (int tries = 0; tries < kNameTries; ++tries) {
+        const auto [slot, sequence] = nextRecordSlot(records, when);
+        SiteRecord record{QDir(folder).filePath(recordFileName(slot, sequence, kind)), slot, sequence, kind};
+        // A new file, never over or through anything planted under its name;
+        // a name taken since the folder was listed (another process's record)
+        // moves this one on to the next.
+        if (createFileIfNameFree(record.path, kept))
+            return record;
+        records.append(record);
+    }
+    // Refused as a taken name is.
+    createFileAtomically(records.last().path, kept);
+    return records.last();
+}
+
+// The newest record that says what the board held.
+std::optional<SiteRecord> newestKnown(const QList<SiteRecord> &records)
+{
+    const auto it = std::find_if(records.crbegin(), records.crend(),
+                                 [](const SiteRecord &r) { return r.kind != RecordKind::Sent; });
+    return it == records.crend() ? std::nullopt : std::optional(*it);
 }
 
 } // namespace
@@ -110,13 +132,21 @@ QString recordFileName(const QDateTime &when, int sequence, RecordKind kind)
     // ".002" sorts after "-" and before ".010": names list in their order.
     if (sequence > 1)
         name += QStringLiteral(".%1").arg(sequence, 3, 10, QLatin1Char('0'));
-    return name + (kind == RecordKind::Write ? QStringLiteral("-gravacao.ro") : QStringLiteral("-leitura.ro"));
+    switch (kind) {
+    case RecordKind::Write:
+        return name + QStringLiteral("-gravacao.ro");
+    case RecordKind::Sent:
+        return name + QStringLiteral("-enviada.ro");
+    case RecordKind::Read:
+        break;
+    }
+    return name + QStringLiteral("-leitura.ro");
 }
 
 std::optional<SiteRecord> recordFromFileName(const QString &folder, const QString &fileName)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        "^(\\d{4})-(\\d\\d)-(\\d\\d)-(\\d\\d)(\\d\\d)(\\d\\d)(?:\\.(00[2-9]|0[1-9]\\d|[1-9]\\d\\d))?-(leitura|gravacao)\\.ro$"));
+        "^(\\d{4})-(\\d\\d)-(\\d\\d)-(\\d\\d)(\\d\\d)(\\d\\d)(?:\\.(00[2-9]|0[1-9]\\d|[1-9]\\d\\d))?-(leitura|gravacao|enviada)\\.ro$"));
     const QRegularExpressionMatch m = pattern.match(fileName);
     if (!m.hasMatch())
         return std::nullopt;
@@ -125,7 +155,9 @@ std::optional<SiteRecord> recordFromFileName(const QString &folder, const QStrin
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     const int sequence = m.captured(7).isEmpty() ? 1 : m.captured(7).toInt();
-    const RecordKind kind = m.captured(8) == u"gravacao" ? RecordKind::Write : RecordKind::Read;
+    const RecordKind kind = m.captured(8) == u"gravacao" ? RecordKind::Write
+        : m.captured(8) == u"enviada"                    ? RecordKind::Sent
+                                                         : RecordKind::Read;
     return SiteRecord{QDir(folder).filePath(fileName), QDateTime(date, time), sequence, kind};
 }
 
@@ -183,7 +215,8 @@ std::optional<SiteRecord> recordRead(const QString &folder, QByteArrayView dump,
     const QByteArray bytes = dump.first(std::min<qsizetype>(dump.size(), TamanhoStringConfig)).toByteArray();
     const QList<SiteRecord> records = siteRecords(folder);
     std::optional<SiteRecord> added;
-    if (records.isEmpty() || recordBytes(records.last()) != bytes)
+    // After bytes only sent, a read tells what the board holds: it is kept.
+    if (records.isEmpty() || records.last().kind == RecordKind::Sent || recordBytes(records.last()) != bytes)
         added = keep(folder, bytes, when, RecordKind::Read);
     makeFolder(folder);
     // In place of whatever stands under the name, a link included: never
@@ -193,9 +226,9 @@ std::optional<SiteRecord> recordRead(const QString &folder, QByteArrayView dump,
     return added;
 }
 
-SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTime &when)
+SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTime &when, RecordKind kind)
 {
-    return keep(folder, sent, when, RecordKind::Write);
+    return keep(folder, sent, when, kind);
 }
 
 std::optional<QDateTime> lastReadTime(const QString &folder)
@@ -232,10 +265,11 @@ QString siteStateText(SiteState state)
 
 SiteStatus siteStatus(const QList<SiteRecord> &records)
 {
-    if (records.isEmpty())
+    const std::optional<SiteRecord> known = newestKnown(records);
+    if (!known)
         return SiteStatus();
-    SiteStatus status = statusAfterRead(records, recordBytes(records.last()));
-    status.newest = records.last();
+    SiteStatus status = statusAfterRead(records, recordBytes(*known));
+    status.newest = known;
     return status;
 }
 
@@ -286,29 +320,92 @@ std::optional<QString> recordNamePrefix(const QString &when)
 
 } // namespace
 
-std::optional<SiteRecord> recordToRestore(const QList<SiteRecord> &records, const QString &when)
+RestoreChoice recordToRestore(const QList<SiteRecord> &records, const QString &when)
 {
+    using Missing = RestoreChoice::Missing;
     if (!when.isEmpty()) {
         // A record's whole name, as the history folder lists it.
         for (const SiteRecord &r : records) {
             const QString name = QFileInfo(r.path).fileName();
             if (name == when || name == when + QStringLiteral(".ro"))
-                return r;
+                return {r, Missing::None};
         }
         const std::optional<QString> prefix = recordNamePrefix(when);
         if (!prefix)
-            return std::nullopt;
+            return {std::nullopt, Missing::NoSuchRecord};
         for (auto it = records.crbegin(); it != records.crend(); ++it) {
             if (QFileInfo(it->path).fileName().startsWith(*prefix))
-                return *it;
+                return {*it, Missing::None};
         }
-        return std::nullopt;
+        return {std::nullopt, Missing::NoSuchRecord};
     }
     const auto lastWrite = std::find_if(records.crbegin(), records.crend(),
                                         [](const SiteRecord &r) { return r.kind == RecordKind::Write; });
-    const auto readBefore = std::find_if(lastWrite, records.crend(),
-                                         [](const SiteRecord &r) { return r.kind == RecordKind::Read; });
-    if (lastWrite == records.crend() || readBefore == records.crend())
-        return std::nullopt;
-    return *readBefore;
+    if (lastWrite == records.crend())
+        return {std::nullopt, Missing::NoWrite};
+    // A read before the write that found the board holding the newest
+    // record is not kept: that record, read or write, is what it held.
+    const auto before = std::find_if(std::next(lastWrite), records.crend(),
+                                     [](const SiteRecord &r) { return r.kind != RecordKind::Sent; });
+    if (before == records.crend())
+        return {std::nullopt, Missing::NothingBefore};
+    return {*before, Missing::None};
+}
+
+QByteArray lastKnownCallsign(const QList<SiteRecord> &records)
+{
+    const auto write = std::find_if(records.crbegin(), records.crend(),
+                                    [](const SiteRecord &r) { return r.kind == RecordKind::Write; });
+    const std::optional<SiteRecord> known = write != records.crend() ? std::optional(*write) : newestKnown(records);
+    return known ? callsignField(recordBytes(*known)).toByteArray() : QByteArray();
+}
+
+bool holdsAnotherCallsign(QByteArrayView expected, QByteArrayView dump)
+{
+    const QByteArray found = callsignField(dump).toByteArray().trimmed().toUpper();
+    return !expected.isEmpty() && found != expected.toByteArray().trimmed().toUpper();
+}
+
+struct SiteWriteLock::Private
+{
+    QString folder;
+    std::unique_ptr<QLockFile> file;
+};
+
+SiteWriteLock::SiteWriteLock(const QString &folder)
+    : d(std::make_unique<Private>())
+{
+    d->folder = folder;
+}
+
+SiteWriteLock::~SiteWriteLock() = default;
+
+SiteWriteLock::Attempt SiteWriteLock::tryLock()
+{
+    if (isLocked())
+        return Attempt::Taken;
+    makeFolder(d->folder);
+    if (!d->file) {
+        d->file = std::make_unique<QLockFile>(QDir(d->folder).filePath(kWriteLockFile));
+        // Only a lock whose process has died is taken over: a write over a
+        // slow link may hold it for long.
+        d->file->setStaleLockTime(0);
+    }
+    if (d->file->tryLock(0))
+        return Attempt::Taken;
+    return d->file->error() == QLockFile::LockFailedError ? Attempt::HeldElsewhere : Attempt::Impossible;
+}
+
+bool SiteWriteLock::isLocked() const
+{
+    return d->file && d->file->isLocked();
+}
+
+qint64 SiteWriteLock::holder() const
+{
+    qint64 pid = 0;
+    QString host, application;
+    if (d->file && !d->file->isLocked() && d->file->getLockInfo(&pid, &host, &application))
+        return pid;
+    return 0;
 }

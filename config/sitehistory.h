@@ -10,6 +10,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 
 // Each site's history: a folder of ordinary configuration files, one for
@@ -18,12 +19,20 @@
 // restore them by hand as any .ro file; the file name says when, and
 // whether the program wrote or read it:
 //   2026-12-16-143005-leitura.ro     read from the board
-//   2026-12-16-143010-gravacao.ro    written to the board
+//   2026-12-16-143010-gravacao.ro    written to the board, and kept there
+//   2026-12-16-143010-enviada.ro     sent to the board, but not found there
+//                                    after, or not read back to see
 //   2026-12-16-143010.002-leitura.ro a later record of the same second
 // Beside them, ultima-leitura.txt holds the time of the latest read, which
-// adds no record when nothing changed.
+// adds no record when nothing changed. A write takes the site's lock file
+// (gravacao.lock) first, so that two processes never write one board, nor
+// its history, at once.
 
-enum class RecordKind { Read, Write };
+enum class RecordKind {
+    Read,
+    Write, // what the board holds since: it was read back, or the line stayed open
+    Sent,  // what the board may not hold: it was sent, and then not found there, or not checked
+};
 
 struct SiteRecord
 {
@@ -67,7 +76,7 @@ ConfigFileContent recordContent(const SiteRecord &record);
 QStringList skippedHistoryFiles(const QString &folder);
 
 // Keeps what a read of the board gave (its first 32 bytes), as a new record
-// when they differ from the newest record, and notes the time of the read
+// when they differ from the newest record or that one was only sent, and notes the time of the read
 // either way. The new record, or nullopt. Each record is a new file, made
 // whole before it takes its name and never over or through anything there;
 // the time of the read replaces what stands under its name, a link
@@ -75,8 +84,11 @@ QStringList skippedHistoryFiles(const QString &folder);
 // refused. Throws FileError.
 std::optional<SiteRecord> recordRead(const QString &folder, QByteArrayView dump, const QDateTime &when);
 
-// Keeps the bytes sent to the board. Throws FileError.
-SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTime &when);
+// Keeps the bytes sent to the board, as a write, or as sent when the board
+// was not found holding them. A name that another process takes meanwhile is
+// left to it: the record takes the next one. Throws FileError.
+SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTime &when,
+                       RecordKind kind = RecordKind::Write);
 
 // The time of the latest read, when one was noted.
 std::optional<QDateTime> lastReadTime(const QString &folder);
@@ -102,11 +114,11 @@ struct SiteStatus
     std::optional<SiteRecord> lastWrite;
     std::optional<SiteRecord> newest;
     QByteArray written; // the last write's bytes
-    QByteArray board;   // the newest record's bytes: what the board last held
+    QByteArray board;   // the newest read's or write's bytes: what the board last held
 };
 
 // After a write, the board holds what was written until a read says
-// otherwise. Throws FileError when a record cannot be read.
+// otherwise; bytes only sent tell nothing of it. Throws FileError when a record cannot be read.
 SiteStatus siteStatus(const QList<SiteRecord> &records);
 
 // The state once the board has been read and found holding `dump`, whether
@@ -114,14 +126,65 @@ SiteStatus siteStatus(const QList<SiteRecord> &records);
 SiteStatus statusAfterRead(const QList<SiteRecord> &records, QByteArrayView dump);
 
 // The record to write back to a site's board. Without `when`: what the board
-// held before the program last wrote it, the newest read older than the
-// last write; nullopt when no write is recorded, or no read before it. With
-// `when`, a moment as a record's file name begins ("2026-12-16-1430") or as
-// the program shows one ("16/12/2026 14:30"): the newest record of that
-// moment, read or write; or a record's whole file name, with or without
-// ".ro", for two records of one second. nullopt when none is, or `when` is
-// none of these forms.
-std::optional<SiteRecord> recordToRestore(const QList<SiteRecord> &records, const QString &when = {});
+// held before the program last wrote it, the newest record older than the
+// last write that says what the board held then: a read, or an earlier
+// write (a read that found the board holding the newest record is not kept,
+// so after two writes in a row the first one is what the board held). A
+// record of bytes sent but not kept says nothing of the board. With `when`,
+// a moment as a record's file name begins ("2026-12-16-1430") or as the
+// program shows one ("16/12/2026 14:30"): the newest record of that moment,
+// of any kind; or a record's whole file name, with or without ".ro", for two
+// records of one second.
+struct RestoreChoice
+{
+    enum class Missing {
+        None,
+        NoWrite,        // no write recorded: nothing to undo
+        NothingBefore,  // no record of what the board held before the last write
+        NoSuchRecord,   // no record of that moment, or `when` is none of the forms
+    };
+    std::optional<SiteRecord> record;
+    Missing missing = Missing::NoSuchRecord;
+};
+RestoreChoice recordToRestore(const QList<SiteRecord> &records, const QString &when = {});
+
+// The callsign of the site's own board, as its history knows it: that of the
+// last write (what the program put on it; a read made since, by any command,
+// may have met another board), else of the newest read; empty when none.
+// Throws FileError.
+QByteArray lastKnownCallsign(const QList<SiteRecord> &records);
+// Whether a board read for the site holds another callsign than the one its
+// history last knew: then it is likely another board than the site's
+// (an address edited by mistake). Case and padding do not count.
+bool holdsAnotherCallsign(QByteArrayView expected, QByteArrayView dump);
+
+// Held while a write to a site's board runs, from the read before it to the
+// last record after it, by one process of the machine at a time. A lock
+// whose process has died is taken over.
+class SiteWriteLock
+{
+public:
+    explicit SiteWriteLock(const QString &folder);
+    ~SiteWriteLock();
+    SiteWriteLock(const SiteWriteLock &) = delete;
+    SiteWriteLock &operator=(const SiteWriteLock &) = delete;
+
+    enum class Attempt {
+        Taken,
+        HeldElsewhere, // by another process (holder())
+        Impossible,    // the lock file cannot be made: neither can any record, which says why
+    };
+    // Takes the lock if it is free; never waits. Throws FileError when the
+    // folder cannot be made.
+    Attempt tryLock();
+    bool isLocked() const;
+    // The process that holds it, when known (0: not known).
+    qint64 holder() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 // The callsign at the start of a configuration string, as a table shows it:
 // trimmed, as visibleText() shows bytes.

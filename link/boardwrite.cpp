@@ -53,6 +53,7 @@ void BoardWrite::start(const QByteArray &config, const QString &site, bool readB
     m_boardHolds.clear();
     m_failure.clear();
     m_historyProblems.clear();
+    m_historyMissing = false;
     m_written = false;
     m_started = true;
     m_running = true;
@@ -68,11 +69,12 @@ void BoardWrite::onWritten()
     if (!m_running || m_written)
         return;
     m_written = true;
-    keepInHistory([this](const QString &folder) { recordWrite(folder, m_sent, QDateTime::currentDateTime()); });
     if (!m_readBack) {
+        keepSent(RecordKind::Write);
         finish(Outcome::Sent);
         return;
     }
+    // Kept in the history once the read-back tells what the board holds.
     m_session->verify();
 }
 
@@ -81,8 +83,20 @@ void BoardWrite::onReadBack(const QByteArray &config)
     if (!m_running || !m_written)
         return;
     m_boardHolds = config;
-    keepInHistory([&config](const QString &folder) { recordRead(folder, config, QDateTime::currentDateTime()); });
-    finish(config == m_sent ? Outcome::Kept : Outcome::NotKept);
+    const bool kept = config == m_sent;
+    keepSent(kept ? RecordKind::Write : RecordKind::Sent);
+    if (!kept)
+        keepInHistory([&config](const QString &folder) { recordRead(folder, config, QDateTime::currentDateTime()); });
+    finish(kept ? Outcome::Kept : Outcome::NotKept);
+}
+
+void BoardWrite::keepSent(RecordKind kind)
+{
+    const qsizetype problems = m_historyProblems.size();
+    keepInHistory([this, kind](const QString &folder) {
+        recordWrite(folder, m_sent, QDateTime::currentDateTime(), kind);
+    });
+    m_historyMissing = m_historyProblems.size() > problems;
 }
 
 void BoardWrite::keepInHistory(const std::function<void(const QString &folder)> &keep)
@@ -101,6 +115,9 @@ void BoardWrite::onFailed(const QString &message)
     if (!m_running)
         return;
     m_failure = message;
+    // Sent, but whether the board kept it is not known.
+    if (m_written)
+        keepSent(RecordKind::Sent);
     finish(m_written ? Outcome::Unchecked : Outcome::NotSent);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/sitehistory.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QObject>
@@ -18,8 +20,13 @@ class BoardSession;
 //   2. keepBoardBeforeWrite(): what the board held, kept before its first
 //      write of a connection;
 //   3. BoardWrite: the write itself on a session that has taken the board's
-//      dump, the write kept in the site's history, and the board read back
-//      when asked.
+//      dump, and the board read back when asked; the site's history keeps
+//      what is known of it: a write that was read back and kept, or one
+//      that was not read back while the line stays open, as a write; bytes
+//      sent and then not found on the board, or not read back because the
+//      line failed, as sent (RecordKind::Sent), never as a write.
+// A write to a site's board runs under the site's write lock (SiteLockWait),
+// taken before the read that comes before it.
 // The front ends decide what to do where a step fails (ask, or refuse) and
 // word the outcome.
 
@@ -83,6 +90,10 @@ public:
     // Why a history record could not be kept, one text each; the write
     // itself is not undone by them.
     QStringList historyProblems() const { return m_historyProblems; }
+    // The record of what was sent is missing from the site's history (its
+    // why is among historyProblems()): a write that cannot be undone from
+    // the history, nor checked for drift.
+    bool historyMissing() const { return m_historyMissing; }
 
 Q_SIGNALS:
     void finished(BoardWrite::Outcome outcome);
@@ -94,6 +105,8 @@ private:
     // Keeps a record in the site's history, if any; one that cannot be kept
     // is a history problem, and the write stands.
     void keepInHistory(const std::function<void(const QString &folder)> &keep);
+    // The record of what was sent, of this kind.
+    void keepSent(RecordKind kind);
     void finish(Outcome outcome);
 
     BoardSession *m_session;
@@ -107,4 +120,5 @@ private:
     bool m_started = false;
     bool m_running = false;
     bool m_written = false;
+    bool m_historyMissing = false;
 };

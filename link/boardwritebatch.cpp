@@ -3,6 +3,7 @@
 
 #include "config/fileerror.h"
 #include "link/boardwrite.h"
+#include "link/sitelockwait.h"
 
 BoardWriteBatch::BoardWriteBatch(QList<Item> items, int limit, QObject *parent)
     : QObject(parent)
@@ -33,16 +34,36 @@ void BoardWriteBatch::startMore()
 
 void BoardWriteBatch::startBoard(qsizetype index)
 {
+    auto *lock = new SiteLockWait(m_items.at(index).site, this);
+    connect(lock, &SiteLockWait::waiting, this, [this, index](qint64 holder) { Q_EMIT boardWaiting(index, holder); });
+    connect(lock, &SiteLockWait::taken, this, [this, index, lock] { openBoard(index, lock); });
+    connect(lock, &SiteLockWait::busy, this, [this, index, lock](qint64 holder) {
+        Result result;
+        result.kind = Result::Kind::Busy;
+        result.holder = holder;
+        done(nullptr, lock, index, result);
+    });
+    connect(lock, &SiteLockWait::failed, this, [this, index, lock](const QString &why) {
+        Result result;
+        result.kind = Result::Kind::NoCopy;
+        result.message = why;
+        done(nullptr, lock, index, result);
+    });
+    lock->start();
+}
+
+void BoardWriteBatch::openBoard(qsizetype index, SiteLockWait *lock)
+{
     const Item &item = m_items.at(index);
     auto *session = new BoardSession(this);
     auto *write = new BoardWrite(session, session);
-    connect(session, &BoardSession::dumpReady, this, [this, session, write, index](const QByteArray &dump) {
+    connect(session, &BoardSession::dumpReady, this, [this, session, write, lock, index](const QByteArray &dump) {
         const Item &item = m_items.at(index);
         Result result;
         if (dump != item.before) {
             result.kind = Result::Kind::Changed;
             result.boardHolds = dump;
-            done(session, index, result);
+            done(session, lock, index, result);
             return;
         }
         try {
@@ -50,28 +71,29 @@ void BoardWriteBatch::startBoard(qsizetype index)
         } catch (const FileError &e) {
             result.kind = Result::Kind::NoCopy;
             result.message = QString::fromUtf8(e.what());
-            done(session, index, result);
+            done(session, lock, index, result);
             return;
         }
         m_copyPaths.insert(index, result.copyPath);
         write->start(item.config, item.site, true);
     });
     connect(session, &BoardSession::failed, this,
-            [this, session, write, index](BoardSession::Failure failure, const QString &message) {
+            [this, session, write, lock, index](BoardSession::Failure failure, const QString &message) {
                 // Once the write has begun, its workflow tells how it ended.
                 if (write->hasStarted())
                     return;
                 Result result;
                 result.failure = failure;
                 result.message = message;
-                done(session, index, result);
+                done(session, lock, index, result);
             });
-    connect(write, &BoardWrite::finished, this, [this, session, write, index](BoardWrite::Outcome outcome) {
+    connect(write, &BoardWrite::finished, this, [this, session, write, lock, index](BoardWrite::Outcome outcome) {
         Result result;
         result.message = write->failure();
         result.boardHolds = write->boardHolds();
         result.copyPath = m_copyPaths.take(index);
         result.historyProblems = write->historyProblems();
+        result.historyMissing = write->historyMissing();
         switch (outcome) {
         case BoardWrite::Outcome::Sent:
         case BoardWrite::Outcome::Kept:
@@ -87,17 +109,23 @@ void BoardWriteBatch::startBoard(qsizetype index)
             result.kind = Result::Kind::NotSent;
             break;
         }
-        done(session, index, result);
+        done(session, lock, index, result);
     });
     session->open(item.port);
 }
 
-void BoardWriteBatch::done(BoardSession *session, qsizetype index, const Result &result)
+void BoardWriteBatch::done(BoardSession *session, SiteLockWait *lock, qsizetype index, const Result &result)
 {
-    session->close();
-    session->disconnect(this);
-    // Not destroyed here: this runs inside the session's own signal.
-    session->deleteLater();
+    if (session) {
+        session->close();
+        session->disconnect(this);
+        // Not destroyed here: this runs inside the session's own signal.
+        session->deleteLater();
+    }
+    // The next process may go on at once.
+    lock->release();
+    lock->disconnect(this);
+    lock->deleteLater();
     m_slots.ended();
     // Our own lack of descriptors is no fault of the board's: it is read
     // again once another board ends.

@@ -20,6 +20,7 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/screenreader.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/ownhome.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -249,7 +250,7 @@ private:
 void TestAcessibilidade::initTestCase()
 {
     // The book, the histories and the copies go to the test locations.
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
     QVERIFY(m_identityFolder.isValid());
 }
 

@@ -14,6 +14,7 @@
 #include "link/localidentity.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/ownhome.h"
 #include "tests/support/pinnedfonts.h"
 
 #include <QApplication>
@@ -230,7 +231,7 @@ void TestCaptions::initTestCase()
     sans.setPixelSize(12);
     QCOMPARE(QFontInfo(sans).family(), QStringLiteral("DejaVu Sans"));
     // The copies' folder, which the copies dialog opens, is the test's own.
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
 }
 
 void TestCaptions::fontSizes()

@@ -8,6 +8,7 @@
 #include "app/spinbutton.h"
 #include "app/typedlimitedit.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/ownhome.h"
 #include "tests/support/testdata.h"
 #include "app/logview.h"
 
@@ -52,7 +53,7 @@ class TestFrmPrincipal : public QObject
 
 private Q_SLOTS:
     // The copies' folder and the recent addresses go to the test locations.
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { useOwnTestHome(); }
     void init() { f = std::make_unique<WindowFixture>(); }
     void cleanup() { f.reset(); }
 

@@ -5,6 +5,7 @@
 #include "config/cwcallsign.h"
 #include "config/textrules.h"
 #include "config/visibletext.h"
+#include "tests/support/ownhome.h"
 #include "tests/support/testdata.h"
 #include "app/errorreport.h"
 #include "app/spinbutton.h"
@@ -171,7 +172,7 @@ private:
 // each test.
 void TestPlaca::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
 }
 
 void TestPlaca::init()

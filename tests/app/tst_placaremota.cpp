@@ -11,6 +11,7 @@
 #include "tests/app/windowfixture.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/hostileserver.h"
+#include "tests/support/ownhome.h"
 #include "tests/support/ser2netserver.h"
 #include "tests/support/socatbridge.h"
 #include "tests/support/testdata.h"
@@ -108,7 +109,7 @@ private:
 
 void TestPlacaRemota::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
     if (!Ser2netServer::isInstalled())
         QFAIL("ser2net is not installed: scripts/setup.sh installs it (Debian package ser2net)");
 }

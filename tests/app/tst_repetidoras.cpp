@@ -18,7 +18,9 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/ownhome.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/smallfilesystem.h"
 
 #include <QAbstractItemModel>
 #include <QAction>
@@ -152,6 +154,10 @@ class TestRepetidoras : public QObject
 {
     Q_OBJECT
 
+public:
+    // Read-only folders for root too, in a mount namespace of its own.
+    static void initMain() { PrivateMounts::enter(); }
+
 private Q_SLOTS:
     void initTestCase();
     void init();
@@ -169,6 +175,9 @@ private Q_SLOTS:
     void restoreFromHistory();
     void recordNotExactlyAConfigurationIsRefused_data();
     void recordNotExactlyAConfigurationIsRefused();
+    void anotherRepeatersBoardIsAskedAbout_data();
+    void anotherRepeatersBoardIsAskedAbout();
+    void aWriteTheHistoryCannotKeepIsTold();
 
 private:
     void connectByButton(BoardSimulator &board);
@@ -180,6 +189,9 @@ private:
     QStringList throughSitesDialog(const std::function<void(SitesDialog *)> &work,
                                    const std::function<void(QWidget *)> &others = {});
     void selectSite(SitesDialog *dialog, const QString &name);
+    // "Restaurar na placa" on a row of the site's history (0: the newest);
+    // the number of rows the history showed.
+    int restoreRecordOfRow(const QString &site, int row);
 
     std::unique_ptr<WindowFixture> f;
     QString m_listing;
@@ -189,7 +201,7 @@ private:
 // The book, the histories and the copies live in the test locations.
 void TestRepetidoras::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
     QVERIFY(m_dir.isValid());
 }
 
@@ -253,6 +265,27 @@ void TestRepetidoras::selectSite(SitesDialog *dialog, const QString &name)
         }
     }
     qWarning("no site %s in the table", qPrintable(name));
+}
+
+int TestRepetidoras::restoreRecordOfRow(const QString &site, int row)
+{
+    int rows = -1;
+    throughSitesDialog(
+        [&](SitesDialog *d) {
+            selectSite(d, site);
+            QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
+        },
+        [&](QWidget *modal) {
+            if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
+                rows = h->registros()->rowCount();
+                h->registros()->selectRow(row);
+                QVERIFY(button(h, "restaurar")->isEnabled());
+                QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
+                return;
+            }
+            ModalCatcher::answer(modal);
+        });
+    return rows;
 }
 
 // The title names the port while it is open; the log marks the opening,
@@ -560,7 +593,9 @@ void TestRepetidoras::threeSitesThroughTheWindow()
         QTest::mouseClick(f->find("Button3"), Qt::LeftButton);
         QTRY_COMPARE(catcher.texts(), QStringList{kSent});
     }
-    QCOMPARE(torre.dump(), configWith(5, "PY2TOR"));
+    // Sent means the bytes have left the program; ser2net hands them on to
+    // the board's line after that.
+    QTRY_COMPARE(torre.dump(), configWith(5, "PY2TOR"));
     QCOMPARE(kindsIn("torre"), (QStringList{"leitura", "gravação"}));
     QCOMPARE(recordBytes(siteRecords(siteHistoryFolder("torre")).last()), configWith(5, "PY2TOR"));
 
@@ -786,21 +821,7 @@ void TestRepetidoras::restoreFromHistory()
     serra.clearReceived();
 
     // The oldest record, the read, is the one put back.
-    throughSitesDialog(
-        [&](SitesDialog *d) {
-            selectSite(d, "serra");
-            QTest::mouseClick(button(d, "historico"), Qt::LeftButton);
-        },
-        [&](QWidget *modal) {
-            if (auto *h = qobject_cast<SiteHistoryDialog *>(modal)) {
-                QCOMPARE(h->registros()->rowCount(), 2);
-                h->registros()->selectRow(1);
-                QVERIFY(button(h, "restaurar")->isEnabled());
-                QTest::mouseClick(button(h, "restaurar"), Qt::LeftButton);
-                return;
-            }
-            ModalCatcher::answer(modal);
-        });
+    QCOMPARE(restoreRecordOfRow("serra", 1), 2);
     QCOMPARE(f->frm().siteName(), QString("serra"));
     QVERIFY(serra.waitForGreetingsSent(greetings + 1));
 
@@ -851,6 +872,10 @@ void TestRepetidoras::restoreFromHistory()
                  qPrintable(catcher.texts().last()));
         QCOMPARE(serra.received(), record);
         QCOMPARE(serra.dump(), board);
+        // Sent, never a write: the board's state is not judged by it.
+        QCOMPARE(writesIn("serra"), writesBefore);
+        QCOMPARE(kindsIn("serra").mid(2), (QStringList{"enviada, não confirmada", "leitura"}));
+        QCOMPARE(recordBytes(siteRecords(siteHistoryFolder("serra")).at(2)), record);
         return;
     }
     QCOMPARE(catcher.texts().last(), kRestoreKept);
@@ -910,4 +935,118 @@ void TestRepetidoras::recordNotExactlyAConfigurationIsRefused()
     QCOMPARE(serra.openCount(), 0);
     QCOMPARE(serra.received(), QByteArray());
     QCOMPARE(writesIn("serra"), 1);
+}
+
+void TestRepetidoras::anotherRepeatersBoardIsAskedAbout_data()
+{
+    QTest::addColumn<bool>("restore"); // "Restaurar na placa", else "6. Gravar..."
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("6. Gravar, Não") << false << false;
+    QTest::newRow("6. Gravar, Sim") << false << true;
+    QTest::newRow("Restaurar na placa, Não") << true << false;
+    QTest::newRow("Restaurar na placa, Sim") << true << true;
+}
+
+// serra's address leads to another repeater's board (PY2TOR): connected
+// through the book, its read stays out of serra's history, and a write asks
+// first, "Não" by default; "Sim" writes, and the history takes the read and
+// the write.
+void TestRepetidoras::anotherRepeatersBoardIsAskedAbout()
+{
+    QFETCH(bool, restore);
+    QFETCH(bool, yes);
+    BoardSimulator torre(keeping(configWith(2, "PY2TOR")));
+    QVERIFY2(torre.isValid(), qPrintable(torre.errorString()));
+    writeFile(siteBookPath(), QStringLiteral("serra %1\n").arg(torre.portPath()).toUtf8());
+    const QDateTime now = QDateTime::currentDateTime();
+    QVERIFY(recordRead(siteHistoryFolder("serra"), configWith(1, "PY2SER"), now.addSecs(-7200)));
+    recordWrite(siteHistoryFolder("serra"), configWith(4, "PY2SER"), now.addSecs(-3600));
+
+    throughSitesDialog([&](SitesDialog *d) {
+        selectSite(d, "serra");
+        QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
+    });
+    QTRY_COMPARE(f->frm().boardSession().dump(), configWith(2, "PY2TOR"));
+    {
+        ModalCatcher catcher;
+        tick();
+        QTRY_COMPARE(estadoDa(f->frm()), kConnected);
+    }
+    QCOMPARE(kindsIn("serra"), (QStringList{"leitura", "gravação"}));
+    torre.clearReceived();
+
+    QString question;
+    ModalCatcher catcher([&](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        if (box && box->text().startsWith("A placa conectada tem o indicativo")) {
+            question = box->text();
+            QCOMPARE(box->defaultButton(), box->button(QMessageBox::No));
+            return (yes ? box->button(QMessageBox::Yes) : box->button(QMessageBox::No))->click();
+        }
+        if (box && box->button(QMessageBox::Yes))
+            return box->button(QMessageBox::Yes)->click();
+        ModalCatcher::answer(modal);
+    });
+    if (restore) {
+        QCOMPARE(restoreRecordOfRow("serra", 1), 2); // the read
+        QTRY_VERIFY((tick(), !question.isEmpty()));
+    } else {
+        f->find<QComboBox>("beep")->setCurrentIndex(9);
+        QTest::mouseClick(f->find("Button3"), Qt::LeftButton);
+        QTRY_VERIFY(!question.isEmpty());
+    }
+    QCOMPARE(question, QString("A placa conectada tem o indicativo \"PY2TOR\", mas o histórico de serra espera "
+                               "\"PY2SER\": o endereço pode levar à placa de outra repetidora.\n\n"
+                               "Gravar nesta placa assim mesmo?"));
+    if (!yes) {
+        QTRY_COMPARE(estadoDa(f->frm()), kConnected);
+        QCOMPARE(torre.received(), QByteArray());
+        QCOMPARE(torre.dump(), configWith(2, "PY2TOR"));
+        QCOMPARE(kindsIn("serra"), (QStringList{"leitura", "gravação"}));
+        return;
+    }
+    const QByteArray expected = restore ? configWith(1, "PY2SER") : configWith(9, "PY2TOR");
+    QTRY_COMPARE(torre.dump(), expected);
+    QTRY_VERIFY(catcher.texts().contains(kSent));
+    QCOMPARE(kindsIn("serra").mid(0, 4), (QStringList{"leitura", "gravação", "leitura", "gravação"}));
+    const QList<SiteRecord> records = siteRecords(siteHistoryFolder("serra"));
+    QCOMPARE(recordBytes(records.at(2)), configWith(2, "PY2TOR"));
+    QCOMPARE(recordBytes(records.at(3)), expected);
+}
+
+// A write whose record the history cannot keep (its folder read-only, for
+// root too) stands on the board, and the window says the record is missing
+// right after its success.
+void TestRepetidoras::aWriteTheHistoryCannotKeepIsTold()
+{
+    if (const QString why = PrivateMounts::unavailableReason(); !why.isEmpty())
+        QSKIP(qPrintable("a folder cannot be made read-only for root here: " + why));
+    BoardSimulator serra(keeping(configWith(1, "PY2SER")));
+    QVERIFY2(serra.isValid(), qPrintable(serra.errorString()));
+    writeFile(siteBookPath(), QStringLiteral("serra %1\n").arg(serra.portPath()).toUtf8());
+    throughSitesDialog([&](SitesDialog *d) {
+        selectSite(d, "serra");
+        QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
+    });
+    QTRY_COMPARE(f->frm().boardSession().dump(), configWith(1, "PY2SER"));
+    tick();
+    QCOMPARE(estadoDa(f->frm()), kConnected);
+    QCOMPARE(kindsIn("serra"), QStringList{"leitura"});
+
+    const QString folder = siteHistoryFolder("serra");
+    const QString why = PrivateMounts::makeReadOnly(folder);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    const auto undo = qScopeGuard([&] { PrivateMounts::unmount(folder); });
+    ModalCatcher catcher;
+    f->find<QComboBox>("beep")->setCurrentIndex(7);
+    QTest::mouseClick(f->find("Button3"), Qt::LeftButton);
+    QTRY_COMPARE(catcher.count(), 2);
+    QCOMPARE(catcher.texts().first(), kSent);
+    QVERIFY2(catcher.texts().last().startsWith("A gravação não pôde ser registrada no histórico de serra:\n"),
+             qPrintable(catcher.texts().last()));
+    QVERIFY2(catcher.texts().last().contains("Read-only file system"), qPrintable(catcher.texts().last()));
+    QVERIFY2(catcher.texts().last().contains("\"Restaurar na placa\" não a desfaz"), qPrintable(catcher.texts().last()));
+    // The board takes the bytes from its line in its own time.
+    QTRY_COMPARE(serra.dump(), configWith(7, "PY2SER"));
+    QCOMPARE(kindsIn("serra"), QStringList{"leitura"});
 }

@@ -10,6 +10,7 @@
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/ownhome.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -37,7 +38,7 @@ class TestTeclado : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { useOwnTestHome(); }
     void init();
     void cleanup();
 

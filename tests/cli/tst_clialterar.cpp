@@ -290,7 +290,7 @@ void TestCliAlterar::badUsage_data()
     QTest::newRow("a callsign CW cannot send") << QStringList{"alterar", "--todas", "indicativo=PY2#X"} << "--aceitar-indicativo";
     QTest::newRow("a file among boards") << QStringList{"alterar", "serra", "./x.ro", "beep=2"} << "não é uma repetidora";
     QTest::newRow("restaurar a site not in the book") << QStringList{"restaurar", "longe"} << "não é uma repetidora";
-    QTest::newRow("restaurar with no write recorded") << QStringList{"restaurar", "serra"} << "não tem uma leitura";
+    QTest::newRow("restaurar with no write recorded") << QStringList{"restaurar", "serra"} << "não tem gravação registrada";
     QTest::newRow("restaurar a date of no record") << QStringList{"restaurar", "serra", "2001-01-01"} << "não tem registro";
 }
 

@@ -3,6 +3,7 @@
 // folder named after the window's title.
 #include "config/appidentity.h"
 #include "config/boardcopy.h"
+#include "tests/support/ownhome.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -43,7 +44,7 @@ private Q_SLOTS:
 
 void TestAppIdentity::initTestCase()
 {
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
 }
 
 void TestAppIdentity::dataFolderIsNamedByTheId()

@@ -7,6 +7,7 @@
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
 #include "tests/support/filebytes.h"
+#include "tests/support/ownhome.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ class TestSiteHistory : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase() { useOwnTestHome(); }
     void folders();
     void fileNames_data();
     void fileNames();
@@ -66,6 +67,9 @@ private Q_SLOTS:
     void linksPlantedInTheHistory();
     void recordToRestore_data();
     void recordToRestore();
+    void anotherBoard_data();
+    void anotherBoard();
+    void oneWriterAtATime();
 };
 
 void TestSiteHistory::folders()
@@ -93,6 +97,8 @@ void TestSiteHistory::fileNames_data()
                                             << RecordKind::Read;
     QTest::newRow("sequence 999") << "2026-12-16-143005.999-leitura.ro" << true << at(14, 30, 5) << 999
                                   << RecordKind::Read;
+    QTest::newRow("sent, not kept") << "2026-12-16-143005.002-enviada.ro" << true << at(14, 30, 5) << 2
+                                    << RecordKind::Sent;
     QTest::newRow("other kind") << "2026-12-16-143005-copia.ro" << false << QDateTime() << 0 << RecordKind::Read;
     QTest::newRow("temporary file") << "2026-12-16-143005-leitura.ro.Xy12" << false << QDateTime() << 0
                                     << RecordKind::Read;
@@ -164,7 +170,8 @@ void TestSiteHistory::recordsStayInOrderWhenTheClockGoesBack()
 
 void TestSiteHistory::state_data()
 {
-    // Events in order: "r" + beep is a read, "w" + beep a write.
+    // Events in order: "r" + beep is a read, "w" + beep a write, "s" + beep
+    // bytes sent and not found on the board.
     QTest::addColumn<QStringList>("events");
     QTest::addColumn<SiteState>("state");
     QTest::addColumn<QString>("text");
@@ -182,6 +189,13 @@ void TestSiteHistory::state_data()
                                       << "igual à última gravação" << 5 << 5;
     QTest::newRow("the last write counts") << QStringList{"w5", "r6", "w6", "w2", "r6"} << SiteState::Changed
                                            << "mudou desde a última gravação" << 2 << 6;
+    // Bytes sent and not found on the board are no write: no alarm for them.
+    QTest::newRow("sent, not kept") << QStringList{"r1", "s5", "r1"} << SiteState::NoWrite
+                                    << "sem gravação registrada" << 0 << 1;
+    QTest::newRow("sent, not read back") << QStringList{"w4", "s5"} << SiteState::Equal << "igual à última gravação"
+                                         << 4 << 4;
+    QTest::newRow("sent, then read as sent") << QStringList{"w4", "s5", "r5"} << SiteState::Changed
+                                             << "mudou desde a última gravação" << 4 << 5;
 }
 
 void TestSiteHistory::state()
@@ -194,6 +208,8 @@ void TestSiteHistory::state()
         const QByteArray bytes = config(e.mid(1).toInt());
         if (e.startsWith(u'w'))
             recordWrite(dir.path(), bytes, at(8, ++minute));
+        else if (e.startsWith(u's'))
+            recordWrite(dir.path(), bytes, at(8, ++minute), RecordKind::Sent);
         else
             recordRead(dir.path(), bytes, at(8, ++minute));
     }
@@ -286,7 +302,9 @@ void TestSiteHistory::linksPlantedInTheHistory_data()
 
     QTest::newRow("a link at the time of the latest read") << "marker" << false;
     QTest::newRow("a record that is a link to another file") << "record" << false;
-    QTest::newRow("a link under the next record's name") << "next record" << true;
+    // Left where it is, as a name another process took: the record takes
+    // the next name.
+    QTest::newRow("a link under the next record's name") << "next record" << false;
     QTest::newRow("a FIFO under a record's name") << "fifo" << false;
     QTest::newRow("the site folder a link") << "folder" << true;
 }
@@ -346,7 +364,7 @@ void TestSiteHistory::linksPlantedInTheHistory()
     // Only the history's own regular files are its records.
     QStringList expected{"2026-12-16-090000-leitura.ro"};
     if (!readRefused)
-        expected << "2026-12-16-100000-leitura.ro";
+        expected << (planted == "next record" ? "2026-12-16-100000.002-leitura.ro" : "2026-12-16-100000-leitura.ro");
     QCOMPARE(namesIn(folder), expected);
     for (const SiteRecord &record : siteRecords(folder))
         QVERIFY(recordBytes(record) != secret.left(32));
@@ -367,31 +385,52 @@ void TestSiteHistory::recordToRestore_data()
     QTest::addColumn<QStringList>("names"); // oldest first
     QTest::addColumn<QString>("when");
     QTest::addColumn<QString>("expected"); // empty: none
+    QTest::addColumn<int>("missing");      // RestoreChoice::Missing, when none
+    using Missing = RestoreChoice::Missing;
 
     const QStringList history{
         "2026-12-01-080000-leitura.ro",  "2026-12-01-080500-gravacao.ro", "2026-12-10-090000-leitura.ro",
         "2026-12-16-143000-leitura.ro",  "2026-12-16-143010-gravacao.ro", "2026-12-16-143010.002-leitura.ro",
     };
     QTest::newRow("what the board held before the last write")
-        << history << QString() << "2026-12-16-143000-leitura.ro";
+        << history << QString() << "2026-12-16-143000-leitura.ro" << int(Missing::None);
     QTest::newRow("reads after the last write do not count")
-        << history.mid(0, 3) << QString() << "2026-12-01-080000-leitura.ro";
-    QTest::newRow("no write recorded") << QStringList{"2026-12-01-080000-leitura.ro"} << QString() << QString();
+        << history.mid(0, 3) << QString() << "2026-12-01-080000-leitura.ro" << int(Missing::None);
+    QTest::newRow("no write recorded") << QStringList{"2026-12-01-080000-leitura.ro"} << QString() << QString() << int(Missing::NoWrite);
     QTest::newRow("no read before the write")
-        << QStringList{"2026-12-01-080500-gravacao.ro", "2026-12-02-080000-leitura.ro"} << QString() << QString();
-    QTest::newRow("no record") << QStringList{} << QString() << QString();
-    QTest::newRow("a file name's start") << history << "2026-12-10" << "2026-12-10-090000-leitura.ro";
-    QTest::newRow("the newest of that minute") << history << "2026-12-16-1430" << "2026-12-16-143010.002-leitura.ro";
-    QTest::newRow("a whole name's stamp") << history << "2026-12-01-080500" << "2026-12-01-080500-gravacao.ro";
+        << QStringList{"2026-12-01-080500-gravacao.ro", "2026-12-02-080000-leitura.ro"} << QString() << QString() << int(Missing::NothingBefore);
+    QTest::newRow("no record") << QStringList{} << QString() << QString() << int(Missing::NoWrite);
+    // Before a write, a read that found the newest record is not kept: after
+    // two writes in a row, the first one is what the board held.
+    QTest::newRow("read, write, write: the first write")
+        << QStringList{"2026-12-01-080000-leitura.ro", "2026-12-01-080500-gravacao.ro", "2026-12-01-090000-gravacao.ro"}
+        << QString() << "2026-12-01-080500-gravacao.ro" << int(Missing::None);
+    QTest::newRow("read, write, read, write: the second read")
+        << QStringList{"2026-12-01-080000-leitura.ro", "2026-12-01-080500-gravacao.ro", "2026-12-01-085900-leitura.ro",
+                       "2026-12-01-090000-gravacao.ro"}
+        << QString() << "2026-12-01-085900-leitura.ro" << int(Missing::None);
+    QTest::newRow("write only") << QStringList{"2026-12-01-080500-gravacao.ro"} << QString() << QString() << int(Missing::NothingBefore);
+    // Bytes sent and not kept say nothing of what the board held.
+    QTest::newRow("read, sent, write: the read")
+        << QStringList{"2026-12-01-080000-leitura.ro", "2026-12-01-080500-enviada.ro", "2026-12-01-090000-gravacao.ro"}
+        << QString() << "2026-12-01-080000-leitura.ro" << int(Missing::None);
+    QTest::newRow("sent only, then written: nothing before")
+        << QStringList{"2026-12-01-080500-enviada.ro", "2026-12-01-090000-gravacao.ro"} << QString() << QString() << int(Missing::NothingBefore);
+    QTest::newRow("a sent record by its name")
+        << QStringList{"2026-12-01-080000-leitura.ro", "2026-12-01-080500-enviada.ro"} << "2026-12-01-080500-enviada"
+        << "2026-12-01-080500-enviada.ro" << int(Missing::None);
+    QTest::newRow("a file name's start") << history << "2026-12-10" << "2026-12-10-090000-leitura.ro" << int(Missing::None);
+    QTest::newRow("the newest of that minute") << history << "2026-12-16-1430" << "2026-12-16-143010.002-leitura.ro" << int(Missing::None);
+    QTest::newRow("a whole name's stamp") << history << "2026-12-01-080500" << "2026-12-01-080500-gravacao.ro" << int(Missing::None);
     QTest::newRow("a whole name, of two records in one second")
-        << history << "2026-12-16-143010-gravacao" << "2026-12-16-143010-gravacao.ro";
+        << history << "2026-12-16-143010-gravacao" << "2026-12-16-143010-gravacao.ro" << int(Missing::None);
     QTest::newRow("a whole name with its .ro")
-        << history << "2026-12-16-143000-leitura.ro" << "2026-12-16-143000-leitura.ro";
-    QTest::newRow("as the program shows it") << history << "01/12/2026 08:00" << "2026-12-01-080000-leitura.ro";
-    QTest::newRow("a day as shown") << history << "16/12/2026" << "2026-12-16-143010.002-leitura.ro";
-    QTest::newRow("no record of that day") << history << "2026-11-30" << QString();
-    QTest::newRow("neither form") << history << "ontem" << QString();
-    QTest::newRow("a partial year is no moment") << history << "2026" << QString();
+        << history << "2026-12-16-143000-leitura.ro" << "2026-12-16-143000-leitura.ro" << int(Missing::None);
+    QTest::newRow("as the program shows it") << history << "01/12/2026 08:00" << "2026-12-01-080000-leitura.ro" << int(Missing::None);
+    QTest::newRow("a day as shown") << history << "16/12/2026" << "2026-12-16-143010.002-leitura.ro" << int(Missing::None);
+    QTest::newRow("no record of that day") << history << "2026-11-30" << QString() << int(Missing::NoSuchRecord);
+    QTest::newRow("neither form") << history << "ontem" << QString() << int(Missing::NoSuchRecord);
+    QTest::newRow("a partial year is no moment") << history << "2026" << QString() << int(Missing::NoSuchRecord);
 }
 
 void TestSiteHistory::recordToRestore()
@@ -399,11 +438,71 @@ void TestSiteHistory::recordToRestore()
     QFETCH(QStringList, names);
     QFETCH(QString, when);
     QFETCH(QString, expected);
+    QFETCH(int, missing);
     QList<SiteRecord> records;
     for (const QString &name : names)
         records << *recordFromFileName(QStringLiteral("/historico"), name);
-    const std::optional<SiteRecord> picked = ::recordToRestore(records, when);
-    QCOMPARE(picked ? QFileInfo(picked->path).fileName() : QString(), expected);
+    const RestoreChoice choice = ::recordToRestore(records, when);
+    QCOMPARE(choice.record ? QFileInfo(choice.record->path).fileName() : QString(), expected);
+    QCOMPARE(int(choice.missing), expected.isEmpty() ? missing : int(RestoreChoice::Missing::None));
+}
+
+void TestSiteHistory::anotherBoard_data()
+{
+    QTest::addColumn<QStringList>("events"); // as for state(); "t" + beep: a read of PY2TOR's board
+    QTest::addColumn<QByteArray>("board");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<bool>("another");
+    QTest::newRow("the site's own board") << QStringList{"r1", "w5"} << config(2) << QByteArray("PY2ABC    ") << false;
+    QTest::newRow("another callsign") << QStringList{"r1"} << config(1, "PY2TOR") << QByteArray("PY2ABC    ") << true;
+    QTest::newRow("case and padding do not count")
+        << QStringList{"r1"} << config(1, "py2abc") << QByteArray("PY2ABC    ") << false;
+    QTest::newRow("a read only")
+        << QStringList{"t1"} << config(5, "PY2TOR") << QByteArray("PY2TOR    ") << false;
+    QTest::newRow("the last write counts over later reads")
+        << QStringList{"r1", "w5", "t2"} << config(2, "PY2TOR") << QByteArray("PY2ABC    ") << true;
+    QTest::newRow("no record: nothing to hold it to") << QStringList{} << config(1, "PY2TOR") << QByteArray() << false;
+}
+
+// The callsign a site's history last knew, against the board read now.
+void TestSiteHistory::anotherBoard()
+{
+    QFETCH(QStringList, events);
+    QFETCH(QByteArray, board);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    int minute = 0;
+    for (const QString &e : events) {
+        const QByteArray bytes = config(e.mid(1).toInt(), e.startsWith(u't') ? "PY2TOR" : "PY2ABC");
+        if (e.startsWith(u'w'))
+            recordWrite(dir.path(), bytes, at(8, ++minute));
+        else
+            recordRead(dir.path(), bytes, at(8, ++minute));
+    }
+    const QByteArray expected = lastKnownCallsign(siteRecords(dir.path()));
+    QTEST(expected, "expected");
+    QTEST(holdsAnotherCallsign(expected, board), "another");
+}
+
+// A write to a site's board is one process's at a time; a lock freed is
+// free for the next.
+void TestSiteHistory::oneWriterAtATime()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString folder = dir.filePath("serra");
+    auto first = std::make_unique<SiteWriteLock>(folder);
+    SiteWriteLock second(folder);
+    using Attempt = SiteWriteLock::Attempt;
+    QCOMPARE(first->tryLock(), Attempt::Taken);
+    QVERIFY(first->isLocked());
+    QCOMPARE(second.tryLock(), Attempt::HeldElsewhere);
+    QVERIFY(!second.isLocked());
+    QCOMPARE(second.holder(), QCoreApplication::applicationPid());
+    first.reset();
+    QCOMPARE(second.tryLock(), Attempt::Taken);
+    // The lock file is no record.
+    QCOMPARE(siteRecords(folder), QList<SiteRecord>());
 }
 
 QTEST_GUILESS_MAIN(TestSiteHistory)

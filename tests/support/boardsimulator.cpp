@@ -326,7 +326,8 @@ void BoardSimulator::Board::lookForOpen()
     line = Line::Open;
     connected = true;
     ++opens;
-    nextStep = 0;
+    const bool greets = options.greetedOpenings < 0 || opens <= options.greetedOpenings;
+    nextStep = greets ? 0 : steps.size();
     greetingOnItsWay = false;
     if (!steps.isEmpty())
         nextDue = Clock::now() + std::chrono::milliseconds(steps.first().delayMs);

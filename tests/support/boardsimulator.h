@@ -39,6 +39,10 @@ public:
         // board never reads it: whatever the tool writes stays on its side,
         // as on a port whose output never drains.
         bool stallsToolOutput = false;
+        // Greets only the first this many openings; the later ones get
+        // nothing until send() (the greeting() at a moment the test
+        // chooses). Negative: every opening.
+        int greetedOpenings = -1;
     };
 
     static QByteArray defaultDump();

@@ -69,6 +69,24 @@ QString PrivateMounts::unavailableReason()
     return s_unavailable;
 }
 
+QString PrivateMounts::makeReadOnly(const QString &folder)
+{
+    if (!s_unavailable.isEmpty())
+        return s_unavailable;
+    const QByteArray path = QFile::encodeName(folder);
+    if (::mount(path.constData(), path.constData(), nullptr, MS_BIND, nullptr) != 0)
+        return systemError("cannot bind the folder onto itself");
+    // Only this mount of it: files open for writing elsewhere do not stop it.
+    if (::mount(nullptr, path.constData(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, nullptr) != 0)
+        return systemError("cannot make the folder read-only");
+    return {};
+}
+
+void PrivateMounts::unmount(const QString &folder)
+{
+    ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+}
+
 SmallFilesystem::SmallFilesystem(qint64 bytes)
 {
     if (!PrivateMounts::unavailableReason().isEmpty()) {

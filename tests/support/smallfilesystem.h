@@ -19,6 +19,12 @@ void enter();
 // Empty when mounting works here; otherwise why not, for QSKIP.
 QString unavailableReason();
 
+// Makes the folder read-only for everyone, root included, as a read-only
+// mount of it onto itself. Empty when done; otherwise why not.
+QString makeReadOnly(const QString &folder);
+// Undoes it, lazily.
+void unmount(const QString &folder);
+
 } // namespace PrivateMounts
 
 class SmallFilesystem

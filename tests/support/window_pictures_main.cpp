@@ -17,6 +17,7 @@
 #include "config/configstring.h"
 #include "config/sitebook.h"
 #include "config/sitehistory.h"
+#include "tests/support/ownhome.h"
 
 #include <QAction>
 #include <QApplication>
@@ -106,7 +107,7 @@ int main(int argc, char *argv[])
     configurarAplicacao();
     // No recent network addresses of the user's in the pictures, and no
     // certificate of theirs.
-    QStandardPaths::setTestModeEnabled(true);
+    useOwnTestHome();
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Pictures of the program's windows."));
