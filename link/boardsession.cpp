@@ -264,9 +264,15 @@ bool BoardSession::write(const QByteArray &bytes)
 {
     if (!m_serial.isActive() || m_serial.write(bytes) < 0)
         return false;
+    if (m_writing == 0) {
+        m_writeProgressed = false;
+        m_delivery = WriteDelivery::NotSent;
+    }
     m_writing += bytes.size();
-    m_writeDeadline = QDeadlineTimer(WriteTimeout, Qt::PreciseTimer);
-    m_writeTimer.start(WriteTimeout);
+    // The bytes' own time on the board's line comes on top.
+    const std::chrono::milliseconds timeout = WriteTimeout + std::chrono::milliseconds(boardLineMs(m_writing));
+    m_writeDeadline = QDeadlineTimer(timeout, Qt::PreciseTimer);
+    m_writeTimer.start(timeout);
     if (m_state == State::Connected)
         setState(State::Writing);
     // Decided from the event loop, so that written() never comes before
@@ -281,9 +287,14 @@ bool BoardSession::write(const QByteArray &bytes)
 
 void BoardSession::checkWritten()
 {
-    if (m_writing == 0 || m_serial.bytesToWrite() > 0)
+    if (m_writing == 0)
         return;
+    if (m_serial.bytesToWrite() > 0) {
+        m_writeProgressed = m_writeProgressed || m_serial.bytesToWrite() < m_writing;
+        return;
+    }
     m_writing = 0;
+    m_delivery = m_serial.confirmsArrival() ? WriteDelivery::Delivered : WriteDelivery::Unconfirmed;
     m_writeTimer.stop();
     if (m_state == State::Writing)
         setState(State::Connected);
@@ -353,6 +364,9 @@ void BoardSession::closeLine()
 
 void BoardSession::fail(Failure failure, const QString &message)
 {
+    if (m_writing > 0)
+        m_delivery = m_writeProgressed || m_serial.bytesUnconfirmed() > 0 ? WriteDelivery::Unconfirmed
+                                                                         : WriteDelivery::NotSent;
     stopEverything();
     closeLine();
     setState(State::Closed);

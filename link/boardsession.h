@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/boardline.h"
 #include "link/lazserial.h"
 #include "link/seriallog.h"
 
@@ -111,6 +112,10 @@ public:
     QByteArray dump() const { return m_dump; }
     // Bytes given to write() that have not left yet.
     qint64 pendingBytes() const { return m_serial.bytesToWrite(); }
+    // How far the bytes of the latest write() got: Delivered once written()
+    // has come from a line that confirms arrival; after failed(WriteFailed),
+    // whether any of them had left this computer.
+    WriteDelivery writeDelivery() const { return m_delivery; }
     // The certificate that the server presented at the last opening of a
     // line that asks for one (TLS); null otherwise.
     QSslCertificate serverCertificate() const { return m_serial.serverCertificate(); }
@@ -125,7 +130,9 @@ public:
 
     // Sends the bytes as they are, no line ending added, from any state in
     // which the line is open. written() follows once every byte given so far
-    // has left; failed(WriteFailed) if they have not within WriteTimeout.
+    // has left (BoardLine: through a serial server, once acknowledged and
+    // sent on at the board's speed); failed(WriteFailed) if they have not
+    // within WriteTimeout and their time on the board's line.
     // False, with nothing sent, when the line is not open.
     bool write(const QByteArray &bytes);
 
@@ -190,6 +197,8 @@ private:
     QTimer m_reopenTimer;
     QTimer m_silenceTimer;
     qint64 m_writing = 0;         // bytes of the writes still leaving
+    bool m_writeProgressed = false; // some of them have left
+    WriteDelivery m_delivery = WriteDelivery::NotSent;
     QDeadlineTimer m_writeDeadline;
     QTimer m_writeTimer;
     quint64 m_generation = 0;     // outcomes queued for an earlier opening are dropped

@@ -54,6 +54,7 @@ void BoardWrite::start(const QByteArray &config, const QString &site, bool readB
     m_failure.clear();
     m_historyProblems.clear();
     m_written = false;
+    m_delivery = WriteDelivery::NotSent;
     m_started = true;
     m_running = true;
     if (!m_session->write(config)) {
@@ -68,6 +69,7 @@ void BoardWrite::onWritten()
     if (!m_running || m_written)
         return;
     m_written = true;
+    m_delivery = m_session->writeDelivery();
     keepInHistory([this](const QString &folder) { recordWrite(folder, m_sent, QDateTime::currentDateTime()); });
     if (!m_readBack) {
         finish(Outcome::Sent);
@@ -101,6 +103,8 @@ void BoardWrite::onFailed(const QString &message)
     if (!m_running)
         return;
     m_failure = message;
+    if (!m_written)
+        m_delivery = m_session->writeDelivery();
     finish(m_written ? Outcome::Unchecked : Outcome::NotSent);
 }
 

@@ -74,6 +74,7 @@ void BoardWriteBatch::startBoard(qsizetype index)
         Result result;
         result.message = write->failure();
         result.boardHolds = write->boardHolds();
+        result.delivery = write->delivery();
         result.copyPath = m_copyPaths.take(index);
         result.historyProblems = write->historyProblems();
         switch (outcome) {

@@ -49,6 +49,7 @@ public:
         QByteArray boardHolds;
         QString copyPath; // where what it held was kept, when a new file
         QStringList historyProblems;
+        WriteDelivery delivery = WriteDelivery::NotSent; // of the write, once started (BoardWrite::delivery())
     };
 
     BoardWriteBatch(QList<Item> items, int limit, QObject *parent = nullptr);

@@ -115,6 +115,16 @@ qint64 TLazSerial::bytesToWrite() const
     return m_active ? m_line->bytesToWrite() : 0;
 }
 
+qint64 TLazSerial::bytesUnconfirmed() const
+{
+    return m_line ? m_line->bytesUnconfirmed() : 0;
+}
+
+bool TLazSerial::confirmsArrival() const
+{
+    return !m_line || m_line->confirmsArrival();
+}
+
 bool TLazSerial::serverUnknown() const
 {
     return m_line && m_line->serverUnknown();

@@ -69,6 +69,11 @@ public:
 
     // Bytes that write() took and that have not left yet: see BoardLine.
     qint64 bytesToWrite() const;
+    // Of the last opening, open or closed since: bytes that left this
+    // computer without their arrival being known, and whether the line can
+    // tell arrival at all (BoardLine).
+    qint64 bytesUnconfirmed() const;
+    bool confirmsArrival() const;
 
     // Of the last opening, as BoardLine tells them: whether it failed only
     // because the server is not known yet, the certificate that the server

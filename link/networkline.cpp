@@ -6,17 +6,13 @@
 #include "link/lineadvice.h"
 #include "link/localidentity.h"
 #include "link/serverpins.h"
+#include "link/tcpsocket.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
-#ifdef Q_OS_LINUX
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#endif
 
 namespace {
 
@@ -40,25 +36,6 @@ QString reasonFor(QAbstractSocket::SocketError error, const QString &detail)
     default:
         return QStringLiteral("falha de conexão (") + detail + QStringLiteral(").");
     }
-}
-
-// A network that goes away without a word (a radio link down, a router off)
-// closes nothing by itself: the line would look open for hours. Probes after
-// 10 s of silence, and a limit on unanswered data, find it within about 30 s.
-void watchForSilentLoss(qintptr descriptor)
-{
-#ifdef Q_OS_LINUX
-    const int fd = int(descriptor);
-    const int on = 1, idleS = 10, intervalS = 5, probes = 3;
-    const unsigned userTimeoutMs = 30000;
-    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
-#else
-    Q_UNUSED(descriptor);
-#endif
 }
 
 } // namespace
@@ -92,6 +69,11 @@ NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QOb
         connect(m_socket, &QTcpSocket::bytesWritten, this, &NetworkLine::onSocketBytesWritten);
     }
     m_socket->setReadBufferSize(kSocketReadBuffer);
+    m_acknowledgementPoll.setInterval(AcknowledgementPollMs);
+    connect(&m_acknowledgementPoll, &QTimer::timeout, this, &NetworkLine::checkAcknowledged);
+    m_serialLineTimer.setSingleShot(true);
+    m_serialLineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_serialLineTimer, &QTimer::timeout, this, &NetworkLine::onSerialLineDone);
     connect(m_socket, &QTcpSocket::connected, this, &NetworkLine::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &NetworkLine::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &NetworkLine::onSocketError);
@@ -115,6 +97,10 @@ void NetworkLine::begin()
     m_received.clear();
     m_segments.clear();
     m_wireWritten = 0;
+    m_unacknowledged = 0;
+    m_unconfirmedAtClose = 0;
+    m_onSerialLine = 0;
+    m_confirmsArrival = true;
     m_encryptedWire = 0;
     m_accepted = m_judged = m_pinnedAtStart = false;
     m_fromServer = 0;
@@ -159,20 +145,25 @@ void NetworkLine::begin()
 void NetworkLine::close()
 {
     const bool wasOpen = isOpen();
+    if (m_stage == Stage::Open)
+        m_unconfirmedAtClose = bytesUnconfirmed();
     const bool endsCleanly = m_stage == Stage::Open && m_segments.empty()
         && m_socket->state() == QAbstractSocket::ConnectedState;
     m_stage = Stage::Closed;
     ++m_openings;
     m_quiet.stop();
-    if (endsCleanly) {
-        // Bytes left unread when the socket closes turn its FIN into a
-        // reset; a TLS line says goodbye before the socket goes.
-        m_socket->setReadBufferSize(0);
-        while (m_socket->waitForReadyRead(0))
-            m_socket->readAll();
-        m_socket->readAll();
+    m_acknowledgementPoll.stop();
+    m_serialLineTimer.stop();
+    m_serialLineFree = QDeadlineTimer();
+    m_onSerialLine = 0;
+    // Bytes left unread when the socket closes turn its FIN into a reset; a
+    // TLS line says goodbye before the socket goes. A server that has
+    // closed already (it let a newer client in, or restarted) is only let
+    // go: every further call on its socket would be on one that is gone.
+    if (endsCleanly && dropReceived(m_socket->socketDescriptor())) {
         m_socket->disconnectFromHost();
-        m_socket->flush();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->flush();
     }
     abortSocket();
     m_received.clear();
@@ -200,7 +191,16 @@ qint64 NetworkLine::bytesToWrite() const
     qint64 pending = m_session ? m_session->heldSize() : 0;
     for (const Segment &s : m_segments)
         pending += s.data;
-    return pending;
+    return pending + m_unacknowledged + m_onSerialLine;
+}
+
+qint64 NetworkLine::bytesUnconfirmed() const
+{
+    if (m_stage != Stage::Open)
+        return m_unconfirmedAtClose;
+    // A segment partly handed to the system has partly left.
+    const bool partlyLeft = m_wireWritten > 0 && !m_segments.empty();
+    return m_unacknowledged + (partlyLeft ? m_segments.front().data : 0);
 }
 
 QString NetworkLine::openingStage() const
@@ -367,8 +367,50 @@ void NetworkLine::onSocketBytesWritten(qint64 wire)
         data += m_segments.front().data;
         m_segments.pop_front();
     }
-    if (data > 0 && m_stage == Stage::Open)
-        Q_EMIT bytesWritten(data);
+    awaitAcknowledgement(data);
+}
+
+void NetworkLine::awaitAcknowledgement(qint64 data)
+{
+    if (data == 0 || m_stage != Stage::Open)
+        return;
+    m_unacknowledged += data;
+    checkAcknowledged();
+    if (m_unacknowledged > 0 && !m_acknowledgementPoll.isActive())
+        m_acknowledgementPoll.start();
+}
+
+void NetworkLine::checkAcknowledged()
+{
+    if (m_unacknowledged == 0 || m_stage != Stage::Open) {
+        m_acknowledgementPoll.stop();
+        return;
+    }
+    const std::optional<qint64> unacknowledged = unacknowledgedBytes(m_socket->socketDescriptor());
+    if (!unacknowledged)
+        m_confirmsArrival = false;
+    else if (*unacknowledged > 0)
+        return;
+    m_acknowledgementPoll.stop();
+    // The server holds them now, and sends them on at the board's speed,
+    // after whatever it was sending already.
+    const qint64 data = std::exchange(m_unacknowledged, 0);
+    m_onSerialLine += data;
+    const qint64 busyMs = m_serialLineFree.hasExpired() ? 0 : m_serialLineFree.remainingTime();
+    m_serialLineFree = QDeadlineTimer(busyMs + boardLineMs(data), Qt::PreciseTimer);
+    m_serialLineTimer.start(std::max<qint64>(1, m_serialLineFree.remainingTime()));
+}
+
+// A timer may fire a little early; the deadline alone decides.
+void NetworkLine::onSerialLineDone()
+{
+    if (m_stage != Stage::Open || m_onSerialLine == 0)
+        return;
+    if (!m_serialLineFree.hasExpired()) {
+        m_serialLineTimer.start(std::max<qint64>(1, m_serialLineFree.remainingTime()));
+        return;
+    }
+    Q_EMIT bytesWritten(std::exchange(m_onSerialLine, 0));
 }
 
 void NetworkLine::onSocketError()

@@ -6,6 +6,7 @@
 #include "link/rfc2217session.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QList>
 #include <QSsl>
@@ -23,8 +24,16 @@ class QTcpSocket;
 // Control Option that also sets the remote port up. Opening is asynchronous;
 // how long it may take is the caller's to decide.
 //
-// A byte has left when it has been handed to the system's socket; one that
-// the server has asked us to hold (FLOWCONTROL-SUSPEND) has not. Whatever a
+// A byte has left once the server has acknowledged it and the serial line
+// behind the server has had the time to send it at the board's speed: only
+// then may the connection close. A server that lets the newest client in
+// (ser2net's kickolduser) drops the old connection with whatever it has not
+// received yet, and the next connection, to read the board back, may well
+// overtake bytes still on a slow link. Where the system does not tell what
+// the server acknowledged (unacknowledgedBytes()), a byte has left once
+// handed to the system, and the line says that it cannot confirm arrival.
+// One that the server has asked us to hold (FLOWCONTROL-SUSPEND) has not
+// left. Whatever a
 // server sends is taken only as far as the caps below allow: a server that
 // floods is refused or, once open, simply read no faster than the board's
 // bytes are taken.
@@ -60,6 +69,9 @@ public:
     // server's own work.
     static constexpr int QuietMarginMs = 250;
     static constexpr int MaxQuietMs = 2000;
+    // How often the server's acknowledgement is looked for: the system tells
+    // no one when it comes.
+    static constexpr int AcknowledgementPollMs = 10;
 
     // text: the address as the user wrote it, for messages.
     NetworkLine(const NetworkAddress &address, const QString &text, QObject *parent = nullptr);
@@ -71,6 +83,8 @@ public:
 
     qint64 bytesAvailable() const override;
     qint64 bytesToWrite() const override;
+    qint64 bytesUnconfirmed() const override;
+    bool confirmsArrival() const override { return m_confirmsArrival; }
     QString openingStage() const override;
 
 protected:
@@ -109,6 +123,9 @@ private:
     void onConnected();
     void onReadyRead();
     void onSocketBytesWritten(qint64 wire);
+    void awaitAcknowledgement(qint64 data);
+    void checkAcknowledged();
+    void onSerialLineDone();
     void onSocketError();
     void startTls();
     void onEncrypted();
@@ -138,6 +155,13 @@ private:
     QByteArray m_received;
     std::deque<Segment> m_segments;
     qint64 m_wireWritten = 0; // of the first segment
+    qint64 m_unacknowledged = 0; // board bytes handed to the system, not acknowledged
+    qint64 m_unconfirmedAtClose = 0;
+    qint64 m_onSerialLine = 0;   // acknowledged, and on their way to the board
+    bool m_confirmsArrival = true;
+    QTimer m_acknowledgementPoll;
+    QTimer m_serialLineTimer;
+    QDeadlineTimer m_serialLineFree; // when the last acknowledged byte has reached the board
     quint64 m_openings = 0;   // so that a late event of an earlier opening is ignored
     bool m_beginning = false;
 
