@@ -186,6 +186,7 @@ void HostileServer::Server::accept()
             c.endless = true;
             break;
         case Behaviour::DumpThenSilence:
+        case Behaviour::DumpThenCloses:
             c.out = greetingWithDump();
             break;
         case Behaviour::ClosesMidDump:
@@ -231,6 +232,8 @@ void HostileServer::Server::serve(Client &c, short revents)
         if (n > 0) {
             c.sent += n;
             c.nextByteAt = Clock::now() + std::chrono::milliseconds(kTrickleMs);
+            if (behaviour == Behaviour::DumpThenCloses && c.sent >= c.out.size())
+                c.closeAt = Clock::now();
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             ::close(c.fd);
             c.fd = -1;
