@@ -20,6 +20,7 @@ struct LineAdvice
         ForgetServer,        // the server's certificate changed: forget the old one
         AllowOurCertificate, // the server refused this computer's certificate
         BannerBeforeDump,    // the dump came late: a server may send a banner first
+        UpgradeServerTls,    // the server offers less than the TLS that the program requires
     };
 
     Kind kind;

@@ -8,6 +8,7 @@
 #include "link/serverpins.h"
 #include "link/tcpsocket.h"
 
+#include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
@@ -15,6 +16,22 @@
 
 
 namespace {
+
+// Every TLS 1.3 suite, and those of TLS 1.2 with an ephemeral key exchange
+// (forward secrecy) and authenticated encryption.
+QList<QSslCipher> secureCiphers()
+{
+    QList<QSslCipher> ciphers;
+    for (const QSslCipher &cipher : QSslConfiguration::supportedCiphers()) {
+        const QString name = cipher.name();
+        const bool tls13 = cipher.protocol() == QSsl::TlsV1_3;
+        const bool ephemeral = name.startsWith(QLatin1String("ECDHE-")) || name.startsWith(QLatin1String("DHE-"));
+        const bool aead = name.contains(QLatin1String("-GCM-")) || name.contains(QLatin1String("CHACHA20-POLY1305"));
+        if (tls13 || (ephemeral && aead))
+            ciphers << cipher;
+    }
+    return ciphers;
+}
 
 // The socket reads no more than this from the system at a time; TCP holds
 // the rest back at the server.
@@ -58,6 +75,7 @@ NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QOb
         connect(m_tls, &QSslSocket::newSessionTicketReceived, this, [this] { later(&NetworkLine::onServerAccepted); });
         connect(m_tls, &QSslSocket::sslErrors, this, &NetworkLine::onSslErrors);
         connect(m_tls, &QSslSocket::alertReceived, this, &NetworkLine::onTlsAlert);
+        connect(m_tls, &QSslSocket::alertSent, this, &NetworkLine::onTlsAlertSent);
         // Plain bytes taken into TLS have not left yet; their encrypted form
         // leaves later, counted apart.
         connect(m_tls, &QSslSocket::bytesWritten, this, &NetworkLine::onTlsPlainWritten);
@@ -107,6 +125,7 @@ void NetworkLine::begin()
     m_refusal = Refusal::None;
     m_pin.reset();
     m_alert.clear();
+    m_tlsTooOld = false;
     m_session.reset();
     if (m_address.mode == NetworkAddress::Mode::Rfc2217)
         m_session.emplace();
@@ -126,7 +145,8 @@ void NetworkLine::begin()
         // TLS 1.3: the server weighs our certificate after the handshake,
         // and tells that it took it by its session tickets, which Qt reports
         // only while it keeps sessions.
-        tls.setProtocol(QSsl::TlsV1_3OrLater);
+        tls.setProtocol(QSsl::SecureProtocols);
+        tls.setCiphers(secureCiphers());
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
         m_tls->setSslConfiguration(tls);
@@ -533,6 +553,10 @@ void NetworkLine::onEncrypted()
         return;
     }
     m_stage = Stage::Encrypted;
+    // TLS 1.2 has no ticket to wait for: the server took our certificate
+    // before it finished the handshake.
+    if (m_tls->sessionProtocol() == QSsl::TlsV1_2)
+        m_accepted = true;
     if (m_session)
         sendWire(m_session->start(), 0);
     else if (m_accepted)
@@ -550,10 +574,24 @@ void NetworkLine::onServerAccepted()
         becomeOpen();
 }
 
-void NetworkLine::onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType, const QString &description)
+void NetworkLine::onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType type, const QString &description)
 {
-    if (level == QSsl::AlertLevel::Fatal && isOpening())
-        m_alert = description;
+    if (level != QSsl::AlertLevel::Fatal || !isOpening())
+        return;
+    m_alert = description;
+    onTlsAlertSent(level, type);
+}
+
+// What either side refuses as too weak before anything else is settled:
+// the version, or every suite offered. A failure of the handshake once the
+// server has shown its certificate is about certificates.
+void NetworkLine::onTlsAlertSent(QSsl::AlertLevel level, QSsl::AlertType type)
+{
+    if (level != QSsl::AlertLevel::Fatal || !isOpening())
+        return;
+    if (type == QSsl::AlertType::ProtocolVersion || type == QSsl::AlertType::InsufficientSecurity
+        || (type == QSsl::AlertType::HandshakeFailure && m_tls->peerCertificate().isNull()))
+        m_tlsTooOld = true;
 }
 
 void NetworkLine::onTlsPlainWritten(qint64 wire)
@@ -617,6 +655,10 @@ QString NetworkLine::tlsFailureReason(const QString &socketReason) const
     }
     case Refusal::None:
         break;
+    }
+    if (m_tlsTooOld && !encrypted()) {
+        const QString what = m_alert.isEmpty() ? socketReason : QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);
+        return withLineAdvice(what, QStringLiteral(" "), LineAdvice{.kind = LineAdvice::Kind::UpgradeServerTls});
     }
     if (!m_alert.isEmpty() && !encrypted())
         return QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);

@@ -39,7 +39,9 @@ class QTcpSocket;
 // bytes are taken.
 //
 // Inside TLS (socket+tls://, rfc2217+tls://) the same, once both sides know
-// each other: this computer shows its own certificate (LocalIdentity), and
+// each other. TLS 1.2 or 1.3, as Qt's SecureProtocols, and in TLS 1.2 only
+// suites with an ephemeral key exchange and authenticated encryption; a
+// server that offers less is refused as such: this computer shows its own certificate (LocalIdentity), and
 // the server's must be pinned for its address or vouched for by the
 // system's authorities (ServerPins). A TLS server never speaks first, and a
 // plain one often does (ser2net's telnet offers, a board's greeting): before
@@ -48,7 +50,9 @@ class QTcpSocket;
 // server that answers in plain text is refused with a warning: it may not be
 // that server at all. The line opens only once the server has
 // shown that it took our certificate: ser2net sends nothing, not even a
-// session ticket, to a client that it refuses, and then closes. Written
+// session ticket, to a client that it refuses, and then closes. In TLS 1.2
+// the server weighs our certificate within the handshake: a finished
+// handshake is its acceptance. Written
 // bytes have left once their encrypted form has been handed to the system.
 class NetworkLine : public BoardLine
 {
@@ -134,6 +138,7 @@ private:
     void onTlsPlainWritten(qint64 wire);
     void checkCipherLeft();
     void onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType type, const QString &description);
+    void onTlsAlertSent(QSsl::AlertLevel level, QSsl::AlertType type);
     bool trustServer(bool vouched);
     // Runs the step from the event loop, unless this opening has ended.
     void later(void (NetworkLine::*step)());
@@ -174,6 +179,7 @@ private:
     std::optional<QByteArray> m_pin; // of a server whose certificate changed
     QString m_pinsProblem;     // why the pins could not be read
     QString m_alert;           // a fatal TLS alert that the server sent
+    bool m_tlsTooOld = false;  // the server offers less TLS than we require
     QString m_user;            // our certificate's common name
     qint64 m_encryptedWire = 0; // encrypted, but not all handed to the system yet
     QElapsedTimer m_connecting;

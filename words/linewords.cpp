@@ -20,6 +20,10 @@ QString lineAdviceWords(const LineAdvice &advice)
         return QStringLiteral("Peça a quem cuida do servidor que o permita em allowed_certs do usuário \"%1\" (menu "
                               "\"Placa\" > \"Certificado deste computador...\", ou zunro-cli certificado).")
             .arg(advice.user);
+    case LineAdvice::Kind::UpgradeServerTls:
+        return QStringLiteral("Este programa exige TLS 1.2 ou 1.3, com troca de chaves efêmera (ECDHE ou DHE) e "
+                              "cifra autenticada (AES-GCM ou ChaCha20-Poly1305). Peça a quem cuida do servidor que "
+                              "o atualize ou ligue essas opções.");
     case LineAdvice::Kind::BannerBeforeDump:
         return QStringLiteral("Um servidor serial pode estar enviando um banner antes dela: veja Placas remotas.");
     }
