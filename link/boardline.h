@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/lineadvice.h"
+
 #include <QIODevice>
 #include <QSslCertificate>
 #include <QString>
@@ -66,6 +68,8 @@ public:
     // time-out (a server that took the connection and then went quiet);
     // empty otherwise.
     virtual QString openingStage() const { return {}; }
+    // While a network line opens: the stage it is at.
+    virtual OpeningStage stage() const { return OpeningStage::Tcp; }
     // The last opening failed because the server ended a connection that it
     // had taken and answered: one it may be busy with, or still letting go.
     bool endedByServer() const { return m_endedByServer; }
@@ -96,6 +100,8 @@ Q_SIGNALS:
     // gives it, is the line that follows "Erro: Porta Serial não acessível!":
     // the port and why, in Portuguese.
     void failed(const QString &reason);
+    // While opening: a stage has finished, or bytes came from the server.
+    void progressed();
     // The line went away by itself while open (an unplugged adapter, a
     // server that stopped); it is closed already.
     void lost(const QString &reason);

@@ -36,8 +36,9 @@
 //
 // Every state may end in Closed: by close(), or by a failure, which failed()
 // tells. Every wait has a deadline on the monotonic clock: the opening of a
-// network line (OpenTimeout, which stops counting once the board's bytes are
-// flowing), the board's dump (DumpTimeout, from the moment the line opens)
+// network line (OpenTimeout of silence for each stage, at most twice that in
+// all; it stops counting once the board's bytes are flowing), the board's
+// dump (DumpTimeout, from the moment the line opens)
 // and the bytes of a write leaving (WriteTimeout).
 //
 // The dump is the third line that the board sends after this opening on a
@@ -80,7 +81,14 @@ public:
     };
     Q_ENUM(Failure)
 
+    // How long each stage of a network line's opening (TCP, TLS, the
+    // server's acceptance, RFC 2217) may stay silent, unless setOpeningBound()
+    // says otherwise: the bound starts again as each stage ends or bytes
+    // come, so that a slow but live link opens. The whole opening never takes
+    // longer than OpeningBoundsInAll of them: a server that keeps talking
+    // without ever setting the line up is not waited for without end.
     static constexpr std::chrono::milliseconds OpenTimeout{5000};
+    static constexpr int OpeningBoundsInAll = 2;
     // A board sends its dump within ten seconds of seeing its port open;
     // half a second more covers the line's own delays (a USB adapter's
     // latency, a serial server's buffering), so that a board that keeps
@@ -119,6 +127,13 @@ public:
     // The certificate that the server presented at the last opening of a
     // line that asks for one (TLS); null otherwise.
     QSslCertificate serverCertificate() const { return m_serial.serverCertificate(); }
+
+    // For a known slow link: the silence that each stage of a network
+    // opening may take (OpenTimeout by default); the wait for the board's
+    // greeting grows by as much as this exceeds OpenTimeout. Applies from
+    // the next opening.
+    void setOpeningBound(std::chrono::milliseconds bound) { m_openingBound = bound; }
+    std::chrono::milliseconds openingBound() const { return m_openingBound; }
 
     // Closes whatever is open, then opens this port and waits for its dump:
     // dumpReady() or failed().
@@ -180,6 +195,8 @@ private:
     void fail(Failure failure, const QString &message);
     void failLater(Failure failure, const QString &message);
     void armDeadline(std::chrono::milliseconds timeout);
+    void onOpeningProgressed();
+    std::chrono::milliseconds dumpTimeout() const;
 
     TLazSerial m_serial;
     SerialLog m_log;
@@ -193,6 +210,8 @@ private:
     bool m_openingProgressed = false; // board bytes came while the line opened
     QByteArray m_dump;
     QDeadlineTimer m_deadline;
+    QDeadlineTimer m_openingEnds; // the whole opening's bound
+    std::chrono::milliseconds m_openingBound = OpenTimeout;
     QTimer m_deadlineTimer;
     QTimer m_reopenTimer;
     QTimer m_silenceTimer;

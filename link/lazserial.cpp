@@ -66,6 +66,7 @@ void TLazSerial::open()
             Q_EMIT opened();
     });
     connect(m_line.get(), &BoardLine::failed, this, &TLazSerial::openFailed);
+    connect(m_line.get(), &BoardLine::progressed, this, &TLazSerial::openingProgressed);
 
     m_line->begin();
     if (m_line->isOpen())
@@ -138,6 +139,11 @@ QSslCertificate TLazSerial::serverCertificate() const
 QString TLazSerial::openingStage() const
 {
     return m_line ? m_line->openingStage() : QString();
+}
+
+OpeningStage TLazSerial::stage() const
+{
+    return m_line ? m_line->stage() : OpeningStage::Tcp;
 }
 
 bool TLazSerial::openingEndedByServer() const

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSslCertificate>
+
+#include "link/lineadvice.h"
 #include <QString>
 
 #include <memory>
@@ -81,6 +83,7 @@ public:
     bool serverUnknown() const;
     QSslCertificate serverCertificate() const;
     QString openingStage() const;
+    OpeningStage stage() const;
     // The last opening failed because the server ended the connection after
     // answering it (BoardLine::endedByServer()).
     bool openingEndedByServer() const;
@@ -98,6 +101,8 @@ Q_SIGNALS:
     void status(TLazSerial::StatusReason reason, const QString &value);
     // A network opening has finished: the port is open.
     void opened();
+    // A network opening moved on (BoardLine::progressed()).
+    void openingProgressed();
     // A network opening failed: the line that follows "Erro: Porta Serial
     // não acessível!".
     void openFailed(const QString &why);

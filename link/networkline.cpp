@@ -223,6 +223,24 @@ qint64 NetworkLine::bytesUnconfirmed() const
     return m_unacknowledged + (partlyLeft ? m_segments.front().data : 0);
 }
 
+OpeningStage NetworkLine::stage() const
+{
+    switch (m_stage) {
+    case Stage::Closed:
+    case Stage::Connecting:
+        return OpeningStage::Tcp;
+    case Stage::Listening:
+    case Stage::Handshaking:
+        return OpeningStage::Tls;
+    case Stage::Encrypted:
+        return m_session && m_accepted ? OpeningStage::Negotiation : OpeningStage::Acceptance;
+    case Stage::Negotiating:
+    case Stage::Open:
+        return OpeningStage::Negotiation;
+    }
+    return OpeningStage::Tcp;
+}
+
 QString NetworkLine::openingStage() const
 {
     if (!connected())
@@ -233,8 +251,8 @@ QString NetworkLine::openingStage() const
                                                 "ser de TCP simples: use socket:// ou rfc2217://.");
     if (m_session)
         return QStringLiteral("o servidor aceitou a conexão, mas não concluiu a negociação RFC 2217.");
-    if (m_tls && !m_accepted)
-        return QStringLiteral("o TLS foi estabelecido, mas o servidor não confirmou o certificado deste computador.");
+    // A server that has not said a word about our certificate is not
+    // blamed for it: the stage's own name tells what was awaited.
     return {};
 }
 
@@ -268,6 +286,7 @@ void NetworkLine::onConnected()
     if (!isOpening())
         return;
     m_stage = m_tls ? Stage::Listening : Stage::Negotiating;
+    Q_EMIT progressed();
     // A command of a few bytes must not wait for the acknowledgement of the
     // previous one (Nagle).
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -341,6 +360,8 @@ void NetworkLine::onReadyRead()
     }
     const QByteArray wire = m_socket->read(cap - m_received.size());
     m_fromServer += wire.size();
+    if (isOpening() && !wire.isEmpty())
+        Q_EMIT progressed();
     if (!m_session) {
         m_received += wire;
     } else {
@@ -532,6 +553,7 @@ void NetworkLine::startTls()
     if (!isOpening() || tlsStarted())
         return;
     m_stage = Stage::Handshaking;
+    Q_EMIT progressed();
     m_tls->startClientEncryption();
 }
 
@@ -557,6 +579,7 @@ void NetworkLine::onEncrypted()
     // before it finished the handshake.
     if (m_tls->sessionProtocol() == QSsl::TlsV1_2)
         m_accepted = true;
+    Q_EMIT progressed();
     if (m_session)
         sendWire(m_session->start(), 0);
     else if (m_accepted)
@@ -570,6 +593,7 @@ void NetworkLine::onServerAccepted()
     if (!isOpening() || m_accepted)
         return;
     m_accepted = true;
+    Q_EMIT progressed();
     if (encrypted() && !m_session)
         becomeOpen();
 }

@@ -90,6 +90,7 @@ public:
     qint64 bytesUnconfirmed() const override;
     bool confirmsArrival() const override { return m_confirmsArrival; }
     QString openingStage() const override;
+    OpeningStage stage() const override;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;

@@ -14,6 +14,7 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/hostileserver.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/slowlink.h"
 #include "tests/support/socatbridge.h"
 
 #include <QDir>
@@ -167,6 +168,8 @@ private Q_SLOTS:
     void undecodableThirdLine();
     void droppedConnectionLeavesOnlyOurWords_data();
     void droppedConnectionLeavesOnlyOurWords();
+    void writesReachTheBoardOverASlowLink_data();
+    void writesReachTheBoardOverASlowLink();
 
 private:
     Run cli(const QStringList &args) { return runCli(args, m_dir->path(), 60000); }
@@ -326,6 +329,55 @@ void TestCliServers::droppedConnectionLeavesOnlyOurWords()
     QVERIFY2(qtLines(err).isEmpty(), err.constData());
     if (code == 0)
         QCOMPARE(fileBytes(path("lida.ro")), kBoardDump);
+}
+
+void TestCliServers::writesReachTheBoardOverASlowLink_data()
+{
+    QTest::addColumn<Ser2netServer::Mode>("mode");
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"gravar", "alterar"}) {
+        QTest::addRow("raw, %s", command) << Ser2netServer::Mode::Raw << QString::fromLatin1(command);
+        QTest::addRow("rfc2217, %s", command) << Ser2netServer::Mode::Rfc2217 << QString::fromLatin1(command);
+    }
+}
+
+// ser2net as sites run it (kickolduser) behind a link of 400 ± 100 ms each
+// way that now and then holds a segment for a retransmission: every write
+// reaches the board and is checked there. Three runs a row, twelve in all,
+// to keep the suite within a few minutes on a busy machine.
+void TestCliServers::writesReachTheBoardOverASlowLink()
+{
+    QFETCH(Ser2netServer::Mode, mode);
+    QFETCH(QString, command);
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    options.keepsWrites = true;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    Ser2netServer ser2net(mode, board.portPath());
+    ser2net.setKickOldUser(true);
+    QVERIFY2(ser2net.start(), qPrintable(ser2net.errorString()));
+    SlowLink link(ser2net.port(), SlowLink::Profile{});
+    QVERIFY2(link.isValid(), qPrintable(link.errorString()));
+    const QString address = QStringLiteral("%1://127.0.0.1:%2")
+                                .arg(mode == Ser2netServer::Mode::Raw ? QStringLiteral("socket") : QStringLiteral("rfc2217"))
+                                .arg(link.port());
+
+    constexpr int kRuns = 3;
+    for (int run = 1; run <= kRuns; ++run) {
+        ConfigPlaca wanted = parseConfigString(board.dump());
+        wanted.beep = 1 + (wanted.beep + run) % 20;
+        Run r;
+        if (command == u"gravar") {
+            writeBytes(path("nova.ro"), buildConfigString(wanted));
+            r = cli({"gravar", address, path("nova.ro")});
+        } else {
+            r = cli({"alterar", address, QStringLiteral("beep=%1").arg(wanted.beep), "-y"});
+        }
+        QVERIFY2(r.code == 0, qPrintable(QStringLiteral("run %1: exit %2: %3").arg(run).arg(r.code).arg(QString::fromUtf8(r.err))));
+        QCOMPARE(board.dump(), buildConfigString(wanted));
+        QVERIFY2(qtLines(r.err).isEmpty(), r.err.constData());
+    }
 }
 
 void TestCliServers::undecodableThirdLine_data()

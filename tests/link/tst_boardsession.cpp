@@ -337,8 +337,10 @@ void TestBoardSession::hostilePeers_data()
     const qint64 open = ms(BoardSession::OpenTimeout);
     const qint64 write = ms(BoardSession::WriteTimeout);
     const qint64 slack = 10000;
+    // The stage that ran out of time is named.
     QTest::newRow("never negotiates") << std::optional(Behaviour::Silent) << false
-                                      << std::optional(Failure::OpenFailed) << QStringLiteral("tempo esgotado")
+                                      << std::optional(Failure::OpenFailed)
+                                      << QStringLiteral("tempo esgotado(.|\\n)*etapa .* foi a negociação RFC 2217")
                                       << open + slack;
     // Refused when the answers it does not read fill the cap, or at the
     // deadline when a slow machine answers too slowly to fill it.
