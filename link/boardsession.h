@@ -133,6 +133,9 @@ public:
     // greeting grows by as much as this exceeds OpenTimeout. Applies from
     // the next opening.
     void setOpeningBound(std::chrono::milliseconds bound) { m_openingBound = bound; }
+    // The bound of every session made from now on in this process (zunro-cli's
+    // --prazo: one run, one link).
+    static void setDefaultOpeningBound(std::chrono::milliseconds bound) { s_defaultOpeningBound = bound; }
     std::chrono::milliseconds openingBound() const { return m_openingBound; }
 
     // Closes whatever is open, then opens this port and waits for its dump:
@@ -211,7 +214,8 @@ private:
     QByteArray m_dump;
     QDeadlineTimer m_deadline;
     QDeadlineTimer m_openingEnds; // the whole opening's bound
-    std::chrono::milliseconds m_openingBound = OpenTimeout;
+    static inline std::chrono::milliseconds s_defaultOpeningBound = OpenTimeout;
+    std::chrono::milliseconds m_openingBound = s_defaultOpeningBound;
     QTimer m_deadlineTimer;
     QTimer m_reopenTimer;
     QTimer m_silenceTimer;

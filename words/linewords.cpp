@@ -45,8 +45,8 @@ QString lineAdviceWords(const LineAdvice &advice)
                               "o atualize ou ligue essas opções.");
     case LineAdvice::Kind::StageTimedOut:
         return QStringLiteral("A etapa que ficou sem resposta foi %1. Se o enlace até o servidor é lento (rádio, "
-                              "4G, satélite), dê mais tempo a cada etapa: zunro-cli --prazo SEGUNDOS, ou a coluna "
-                              "de prazo da repetidora (veja Placas remotas).")
+                              "4G, satélite), dê mais tempo a cada etapa com zunro-cli --prazo SEGUNDOS (veja "
+                              "Placas remotas).")
             .arg(stageWords(advice.stage));
     case LineAdvice::Kind::BannerBeforeDump:
         return QStringLiteral("Um servidor serial pode estar enviando um banner antes dela: veja Placas remotas.");
