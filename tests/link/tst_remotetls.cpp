@@ -15,6 +15,7 @@
 #include "tests/support/boardsimulator.h"
 #include "tests/support/opensslserver.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/slowlink.h"
 #include "tests/support/tlssite.h"
 #include "words/linewords.h"
 
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void serverStoppedIsALostBoard();
     void tlsVersionsOfOtherServers_data();
     void tlsVersionsOfOtherServers();
+    void opensOverASlowLink_data();
+    void opensOverASlowLink();
 
 private:
     Site startSite(Mode mode, Placement placement = Placement::ThirdLine);
@@ -216,6 +219,41 @@ void TestRemoteTls::trustedServerCarriesTheBoard()
     QVERIFY(site.board->waitForReceived(11));
     QCOMPARE(site.board->received(), QByteArray("tocarbeep07"));
     QCOMPARE(session.state(), BoardSession::State::Connected);
+}
+
+void TestRemoteTls::opensOverASlowLink_data()
+{
+    trustedServerCarriesTheBoard_data();
+}
+
+// 700 ± 100 ms each way, now and then a segment held for a retransmission:
+// the TLS opening takes several round trips, each stage within its bound,
+// and opens (a bound that ran out would say which stage in the message).
+// Then a configuration goes to the board.
+void TestRemoteTls::opensOverASlowLink()
+{
+    QFETCH(Mode, mode);
+    Site site = startSite(mode);
+    QVERIFY2(site.tls->allow(loginName(), m_identity.certificate), qPrintable(site.tls->errorString()));
+    // Slower than the sites' 400 ms: the TLS and RFC 2217 openings take
+    // several round trips of 1.4 s each.
+    SlowLink::Profile profile;
+    profile.delayMs = 700;
+    SlowLink link(parseNetworkAddress(site.tlsAddress())->port, profile);
+    QVERIFY2(link.isValid(), qPrintable(link.errorString()));
+    const QString address = QStringLiteral("%1+tls://127.0.0.1:%2")
+                                .arg(mode == Mode::Raw ? QStringLiteral("socket") : QStringLiteral("rfc2217"))
+                                .arg(link.port());
+    ServerPins().trust(site.serverOf(address), sha256Fingerprint(site.tls->serverCertificate()));
+
+    BoardSession session;
+    const Outcome outcome = openAndWait(session, address);
+    QVERIFY2(outcome.dump, qPrintable(outcome.message));
+    QCOMPARE(*outcome.dump, BoardSimulator::defaultDump());
+    const QByteArray command = buildConfigString(ConfigPlaca{});
+    QVERIFY(writeAndWait(session, command));
+    QVERIFY(site.board->waitForReceived(32));
+    QCOMPARE(site.board->received(), command);
 }
 
 void TestRemoteTls::tlsVersionsOfOtherServers_data()
