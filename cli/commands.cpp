@@ -24,8 +24,12 @@
 void runPortas(CommandRun *run, const Invocation &)
 {
     QString out;
-    for (const SystemPort &port : systemPorts())
-        out += port.device + QLatin1Char('\t') + portDescription(port.details) + QLatin1Char('\n');
+    for (const SystemPort &port : systemPorts()) {
+        out += port.device + QLatin1Char('\t') + portDescription(port.details);
+        if (!port.stableName.isEmpty())
+            out += QLatin1Char('\t') + port.stableName;
+        out += QLatin1Char('\n');
+    }
     if (out.isEmpty())
         printMessage(QStringLiteral("Nenhuma porta serial encontrada."));
     printResult(out);

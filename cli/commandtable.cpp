@@ -29,7 +29,10 @@ const CommandEntry kCommands[] = {
      u"\n"
      u"Lista as portas seriais que o sistema conhece, uma por linha: o nome do\n"
      u"dispositivo, uma tabulação e o que o sistema sabe dela (descrição,\n"
-     u"fabricante, número de série).\n",
+     u"fabricante, número de série) e, quando ela tem, mais uma tabulação e o\n"
+     u"seu nome estável (/dev/serial/by-id/...), que continua o mesmo qualquer\n"
+     u"que seja a ordem em que os adaptadores foram ligados: use-o na lista de\n"
+     u"repetidoras.\n",
      runPortas,
      {}},
     {"ler", 1, 1,
