@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/support/slowlink.h"
 
+#include "tests/support/serverthread.h"
+
 #include <QByteArray>
 
 #include <algorithm>
@@ -60,17 +62,12 @@ struct Connection
 
 } // namespace
 
-struct SlowLink::Relay
+struct SlowLink::Relay : ServerThread
 {
     quint16 serverPort;
     Profile profile;
     std::mt19937 random;
-    int listener = -1;
-    int wake[2] = {-1, -1};
-    quint16 port = 0;
     QString error;
-    std::thread thread;
-    std::atomic<bool> stop{false};
     std::atomic<int> connections{0};
     std::list<Connection> links;
 
@@ -96,18 +93,10 @@ Clock::time_point SlowLink::Relay::arrival(Clock::time_point after)
 
 bool SlowLink::Relay::start()
 {
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), length) != 0
-        || ::listen(listener, 16) != 0 || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0
-        || ::pipe(wake) != 0) {
+    if (!listen(16)) {
         error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    port = ntohs(address.sin_port);
     thread = std::thread([this] { run(); });
     return true;
 }
@@ -294,20 +283,11 @@ SlowLink::SlowLink(quint16 serverPort, const Profile &profile)
 
 SlowLink::~SlowLink()
 {
-    if (d->thread.joinable()) {
-        d->stop = true;
-        const char byte = 0;
-        (void)::write(d->wake[1], &byte, 1);
-        d->thread.join();
-    }
+    d->finish();
     for (Connection &c : d->links) {
         ::close(c.client);
         if (c.server >= 0)
             ::close(c.server);
-    }
-    for (int fd : {d->listener, d->wake[0], d->wake[1]}) {
-        if (fd >= 0)
-            ::close(fd);
     }
 }
 
