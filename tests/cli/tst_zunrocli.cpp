@@ -823,11 +823,10 @@ void TestZunroCli::nodesAreRefusedAtOnce()
 void TestZunroCli::linkToAPortIsAPortForEveryCommand_data()
 {
     QTest::addColumn<QStringList>("args"); // @link stands for a link to the board's port
-    QTest::addColumn<int>("code");
-    QTest::newRow("ler") << QStringList{"ler", "@link", "-o", "lida.ro"} << 0;
-    QTest::newRow("mostrar") << QStringList{"mostrar", "@link"} << 0;
-    QTest::newRow("comparar") << QStringList{"comparar", "@link", "placa.ro"} << 0;
-    QTest::newRow("alterar") << QStringList{"alterar", "@link", "beep=5", "-y"} << 0;
+    QTest::newRow("ler") << QStringList{"ler", "@link", "-o", "lida.ro"};
+    QTest::newRow("mostrar") << QStringList{"mostrar", "@link"};
+    QTest::newRow("comparar") << QStringList{"comparar", "@link", "placa.ro"};
+    QTest::newRow("alterar") << QStringList{"alterar", "@link", "beep=5", "-y"};
 }
 
 // A link outside /dev that leads to a port (made by a udev rule, or by hand
@@ -835,7 +834,6 @@ void TestZunroCli::linkToAPortIsAPortForEveryCommand_data()
 void TestZunroCli::linkToAPortIsAPortForEveryCommand()
 {
     QFETCH(QStringList, args);
-    QFETCH(int, code);
     BoardSimulator::Options options;
     options.keepsWrites = true;
     BoardSimulator board(options);
@@ -849,7 +847,7 @@ void TestZunroCli::linkToAPortIsAPortForEveryCommand()
             a = path(a);
     }
     const Run r = cli(args, 30000);
-    QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(r.code == 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
     QVERIFY(board.openCount() >= 1);
     QVERIFY2(!r.err.contains("dispositivo"), r.err.constData());
 }
