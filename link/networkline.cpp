@@ -180,6 +180,8 @@ void NetworkLine::close()
     // TLS line says goodbye before the socket goes. A server that has
     // closed already (it let a newer client in, or restarted) is only let
     // go: every further call on its socket would be on one that is gone.
+    if (endsCleanly)
+        m_socket->readAll();
     if (endsCleanly && dropReceived(m_socket->socketDescriptor())) {
         m_socket->disconnectFromHost();
         if (m_socket->state() != QAbstractSocket::UnconnectedState)

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/tcpsocket.h"
 
-#if defined(Q_OS_LINUX) || defined(Q_OS_MACOS) || defined(Q_OS_FREEBSD)
+#if defined(Q_OS_UNIX)
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>

@@ -31,4 +31,6 @@ std::optional<qint64> unacknowledgedBytes(qintptr socket);
 // a reset. False once the other end is found to have closed, or the socket
 // to have failed: then there is nothing more to say to it. At most this
 // many bytes are dropped; a peer that sends faster still gets its reset.
+// Elsewhere than on Unix (Windows) nothing is read from the system, and true
+// is returned: the caller's own buffer is all that is dropped.
 bool dropReceived(qintptr socket, qint64 atMost = 1024 * 1024);
