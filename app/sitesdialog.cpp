@@ -48,6 +48,11 @@ SitesDialog::SitesDialog(QWidget *parent)
                    | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     ui->tabela->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     ui->tabela->horizontalHeader()->setStretchLastSection(true);
+    // A stable port name (/dev/serial/by-id/usb-...-if00-port0) is long:
+    // its column stops at a width of its own and shows both ends of it,
+    // the whole address in its tip, so that the state stays in sight.
+    ui->tabela->horizontalHeader()->setSectionResizeMode(Endereco, QHeaderView::Interactive);
+    ui->tabela->setTextElideMode(Qt::ElideMiddle);
 
     using ErrorReport::guarded;
     connect(ui->conectar, &QPushButton::clicked, this, guarded(this, &SitesDialog::connectToSelected));
@@ -124,7 +129,16 @@ void SitesDialog::reload()
     if (!m_sites.isEmpty())
         select(selected.isEmpty() ? m_sites.first().name : selected);
     updateButtons();
+    fitAddressColumn();
     growToShowTable(this, ui->tabela);
+}
+
+void SitesDialog::fitAddressColumn()
+{
+    ui->tabela->resizeColumnToContents(Endereco);
+    const int widest = ui->tabela->fontMetrics().averageCharWidth() * MaxAddressChars;
+    if (ui->tabela->columnWidth(Endereco) > widest)
+        ui->tabela->setColumnWidth(Endereco, widest);
 }
 
 void SitesDialog::setCell(int row, Column column, const QString &text, const QString &tip)
@@ -140,7 +154,7 @@ void SitesDialog::fillRow(int row)
     const Site &site = m_sites.at(row);
     const QString folder = siteHistoryFolder(site.name);
     setCell(row, Nome, site.name);
-    setCell(row, Endereco, site.address);
+    setCell(row, Endereco, site.address, site.address);
     setCell(row, UltimaLeitura, shownTime(lastReadTime(folder)));
     QStringList ignorados;
     for (const QString &path : skippedHistoryFiles(folder))

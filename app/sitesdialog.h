@@ -33,6 +33,8 @@ class SitesDialog : public QDialog
 
 public:
     enum Column { Nome, Endereco, Indicativo, UltimaLeitura, Estado };
+    // The address column's widest, in average characters.
+    static constexpr int MaxAddressChars = 40;
 
     explicit SitesDialog(QWidget *parent = nullptr);
     ~SitesDialog() override;
@@ -75,6 +77,7 @@ Q_SIGNALS:
     void readingFinished();
 
 private:
+    void fitAddressColumn();
     void connectToSelected();
     void addSite();
     void editSite();

@@ -8,10 +8,17 @@
 //  - backup of 1, 10 and 50 boards, side by side; the target is 50 boards in
 //    at most 1.5 times the time of one;
 //  - alterar --todas -y on 1 and 50 sites of the book, each board read,
-//    written and read back; the target is 50 sites in at most 2 times one.
+//    written and read back; the target is 50 sites in at most 2 times one;
+//  - gravar (written and read back) through ser2net with kickolduser, raw,
+//    over a link of 400 ± 100 ms each way that now and then holds a segment
+//    for a retransmission (tests/support/slowlink), against the same on
+//    plain loopback. No target: the figure shows what a site's link costs.
 //   bench_cli [--short] ZUNRO_CLI [RUNS]
 #include "bench/benchtable.h"
+#include "config/configstring.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/ser2netserver.h"
+#include "tests/support/slowlink.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +32,7 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -184,6 +192,48 @@ double alterarMs(const QString &cli, int boards, int runs, const QTemporaryDir &
     return Bench::median(times);
 }
 
+// gravar through ser2net (kickolduser, as sites run it), each run a new
+// beep so that the board is written; through the slow link when given.
+double gravarMs(const QString &cli, int runs, const QTemporaryDir &dir, std::optional<SlowLink::Profile> slow)
+{
+    BoardSimulator::Options options;
+    options.keepsWrites = true;
+    BoardSimulator board(options);
+    Ser2netServer ser2net(Ser2netServer::Mode::Raw, board.portPath());
+    ser2net.setKickOldUser(true);
+    if (!board.isValid() || !ser2net.start()) {
+        std::fprintf(stderr, "gravar: no board or no ser2net: %s\n", qPrintable(ser2net.errorString()));
+        return -1;
+    }
+    std::unique_ptr<SlowLink> link;
+    if (slow)
+        link = std::make_unique<SlowLink>(ser2net.port(), *slow);
+    const quint16 port = link ? link->port() : ser2net.port();
+    const QString home = dir.filePath(slow ? QStringLiteral("gravar-slow") : QStringLiteral("gravar-loopback"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    if (!QDir().mkpath(home))
+        return -1;
+    QList<double> times;
+    for (int r = 0; r < runs; ++r) {
+        ConfigPlaca config = parseConfigString(board.dump());
+        config.beep = 1 + (config.beep + 1) % 20;
+        const QString file = home + QStringLiteral("/nova-%1.ro").arg(r);
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(buildConfigString(config)) != TamanhoStringConfig)
+            return -1;
+        f.close();
+        times.append(runMs(cli, {QStringLiteral("gravar"), QStringLiteral("socket://127.0.0.1:%1").arg(port), file}, 0, env));
+        board.waitForToolClosed();
+    }
+    if (!Bench::allMeasured(times)) {
+        std::fprintf(stderr, "gravar through ser2net: a run failed\n");
+        return -1;
+    }
+    return Bench::median(times);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -252,5 +302,15 @@ int main(int argc, char *argv[])
     Bench::row(QStringLiteral("cli: alterar --todas -y, 50 sites (median of %1)").arg(backupRuns),
                Bench::ms(alterarMany), Bench::ms(alterarOne), Bench::ratio(alterarMany / alterarOne),
                QStringLiteral("≤ 2.00×"), Bench::verdict(alterarMany <= 2 * alterarOne));
+
+    const double gravarLoopback = gravarMs(cli, backupRuns, dir, std::nullopt);
+    const double gravarSlow = gravarMs(cli, backupRuns, dir, SlowLink::Profile{});
+    if (gravarLoopback < 0 || gravarSlow < 0)
+        return 1;
+    Bench::row(QStringLiteral("cli: gravar through ser2net (kickolduser) on plain loopback (median of %1)").arg(backupRuns),
+               Bench::ms(gravarLoopback));
+    Bench::row(QStringLiteral("cli: gravar through ser2net (kickolduser) over a 400 ± 100 ms lossy link (median of %1)")
+                   .arg(backupRuns),
+               Bench::ms(gravarSlow), Bench::ms(gravarLoopback), Bench::ratio(gravarSlow / gravarLoopback));
     return 0;
 }

@@ -17,6 +17,7 @@
 #include "config/cwcallsign.h"
 #include "config/sitehistory.h"
 #include "config/visibletext.h"
+#include "link/boardsession.h"
 #include "link/boardwrite.h"
 
 #include "link/portlisting.h"
@@ -24,8 +25,12 @@
 void runPortas(CommandRun *run, const Invocation &)
 {
     QString out;
-    for (const SystemPort &port : systemPorts())
-        out += port.device + QLatin1Char('\t') + portDescription(port.details) + QLatin1Char('\n');
+    for (const SystemPort &port : systemPorts()) {
+        out += port.device + QLatin1Char('\t') + portDescription(port.details);
+        if (!port.stableName.isEmpty())
+            out += QLatin1Char('\t') + port.stableName;
+        out += QLatin1Char('\n');
+    }
     if (out.isEmpty())
         printMessage(QStringLiteral("Nenhuma porta serial encontrada."));
     printResult(out);
@@ -213,7 +218,30 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
                    options);
 }
 
+namespace {
+
+// --prazo: how long each stage of a network opening may stay silent; ten
+// minutes is more than any link that still carries a board.
+constexpr int kMaxOpeningBoundSeconds = 600;
+
+void applyOpeningBound(const Invocation &inv)
+{
+    if (!inv.values.contains(QStringLiteral("prazo")))
+        return;
+    const QString text = inv.values.value(QStringLiteral("prazo"));
+    bool ok = false;
+    const int seconds = text.toInt(&ok);
+    if (!ok || seconds < 1 || seconds > kMaxOpeningBoundSeconds || text.startsWith(u'+'))
+        throw usoInvalido(QStringLiteral("--prazo deve ser um número de segundos de 1 a %1: \"%2\".")
+                              .arg(kMaxOpeningBoundSeconds)
+                              .arg(text));
+    BoardSession::setDefaultOpeningBound(std::chrono::seconds(seconds));
+}
+
+} // namespace
+
 void startCommand(CommandRun *run, const Invocation &inv)
 {
+    applyOpeningBound(inv);
     commandNamed(inv.command).run(run, inv);
 }

@@ -10,6 +10,12 @@
 
 #include <algorithm>
 
+// The same lines end the help of every command that opens a board.
+#define OPENING_BOUND_HELP                                                                                              \
+    u"\n"                                                                                                               \
+    u"  --prazo SEGUNDOS   quanto cada etapa de uma conexão de rede pode ficar\n"                                        \
+    u"                     sem resposta (padrão: 5): mais, num enlace lento\n"
+
 namespace {
 
 // In the order in which the program's help lists them.
@@ -23,11 +29,14 @@ const CommandEntry kCommands[] = {
      u"\n"
      u"Lista as portas seriais que o sistema conhece, uma por linha: o nome do\n"
      u"dispositivo, uma tabulação e o que o sistema sabe dela (descrição,\n"
-     u"fabricante, número de série).\n",
+     u"fabricante, número de série) e, quando ela tem, mais uma tabulação e o\n"
+     u"seu nome estável (/dev/serial/by-id/...), que continua o mesmo qualquer\n"
+     u"que seja a ordem em que os adaptadores foram ligados: use-o na lista de\n"
+     u"repetidoras.\n",
      runPortas,
      {}},
     {"ler", 1, 1,
-     {{"saida", 'o', true}},
+     {{"saida", 'o', true}, {"prazo", 0, true}},
      {},
      u"ler PORTA [-o ARQUIVO]",
      u"lê a configuração da placa",
@@ -42,11 +51,12 @@ const CommandEntry kCommands[] = {
      u"  -o, --saida ARQUIVO   grava os 32 bytes no ARQUIVO (.ro); com \"-o -\",\n"
      u"                        escreve-os na saída padrão exatamente como vieram;\n"
      u"                        sem esta opção, mostra-os com os controles escritos\n"
-     u"                        como \\x1B\n",
+     u"                        como \\x1B\n"
+     OPENING_BOUND_HELP,
      runLer,
      {Completion::Boards}},
     {"gravar", 2, 2,
-     {{"sem-conferir", 0, false}, {"sem-copia", 0, false}, {"aceitar-indicativo", 0, false}},
+     {{"sem-conferir", 0, false}, {"sem-copia", 0, false}, {"aceitar-indicativo", 0, false}, {"prazo", 0, true}},
      {},
      u"gravar PORTA ARQUIVO",
      u"grava um arquivo .ro na placa e confere",
@@ -67,22 +77,24 @@ const CommandEntry kCommands[] = {
      u"  --sem-conferir   não abre a porta de novo para conferir\n"
      u"  --sem-copia      não guarda a cópia da configuração anterior\n"
      u"  --aceitar-indicativo\n"
-     u"                   grava mesmo um indicativo que o beacon CW não transmite\n",
+     u"                   grava mesmo um indicativo que o beacon CW não transmite\n"
+     OPENING_BOUND_HELP,
      runGravar,
      {Completion::Boards, Completion::Files}},
     {"tocar", 2, 2,
-     {},
+     {{"prazo", 0, true}},
      {},
      u"tocar PORTA N",
      u"toca o beep de cortesia N (0 a 20) na placa",
      u"Uso: zunro-cli tocar PORTA|NOME N\n"
      u"\n"
      u"Toca na placa o beep de cortesia N: 0 (sem beep) a 20. Espera a placa\n"
-     u"se apresentar ao abrir a porta e então envia o comando.\n",
+     u"se apresentar ao abrir a porta e então envia o comando.\n"
+     OPENING_BOUND_HELP,
      runTocar,
      {Completion::Boards, Completion::Beeps}},
     {"mostrar", 1, 1,
-     {{"json", 0, false}},
+     {{"json", 0, false}, {"prazo", 0, true}},
      {},
      u"mostrar ARQUIVO|PORTA",
      u"mostra as treze configurações",
@@ -94,11 +106,12 @@ const CommandEntry kCommands[] = {
      u"lista é sempre a repetidora; para um arquivo com o mesmo nome, escreva\n"
      u"./NOME.\n"
      u"\n"
-     u"  --json   um objeto JSON com os nomes dos campos (veja \"alterar --help\")\n",
+     u"  --json   um objeto JSON com os nomes dos campos (veja \"alterar --help\")\n"
+     OPENING_BOUND_HELP,
      runMostrar,
      {Completion::Boards, Completion::Files}},
     {"comparar", 2, 2,
-     {},
+     {{"prazo", 0, true}},
      {},
      u"comparar A B",
      u"mostra as configurações que diferem",
@@ -107,12 +120,13 @@ const CommandEntry kCommands[] = {
      u"A e B são arquivos .ro, portas ou nomes de repetidoras da lista (para um\n"
      u"arquivo com o nome de uma repetidora, escreva ./NOME). Mostra as\n"
      u"configurações que diferem, uma por linha: o nome, o valor em A e o valor\n"
-     u"em B. Sai com código 1 quando há diferenças e 0 quando são iguais.\n",
+     u"em B. Sai com código 1 quando há diferenças e 0 quando são iguais.\n"
+     OPENING_BOUND_HELP,
      runComparar,
      {Completion::Boards, Completion::Files}},
     {"alterar", 1, -1,
      {{"novo", 0, false}, {"aceitar-indicativo", 0, false}, {"todas", 0, false}, {"simular", 0, false},
-      {"sim", 'y', false}, {"json", 0, false}, {"paralelo", 0, true}, {"outra-placa", 0, false}},
+      {"sim", 'y', false}, {"json", 0, false}, {"paralelo", 0, true}, {"outra-placa", 0, false}, {"prazo", 0, true}},
      {},
      u"alterar ARQUIVO|NOME... campo=valor...",
      u"altera configurações num arquivo .ro ou em placas",
@@ -169,12 +183,13 @@ const CommandEntry kCommands[] = {
      u"                 histórico da repetidora\n"
      u"\n"
      u"Exemplos: zunro-cli alterar sitio.ro indicativo=PY2ABC beep=7 beacon=sim\n"
-     u"          zunro-cli alterar --todas senha=4821 --simular\n",
+     u"          zunro-cli alterar --todas senha=4821 --simular\n"
+     OPENING_BOUND_HELP,
      runAlterar,
      {Completion::Files, Completion::Boards, Completion::Fields}},
     {"restaurar", 1, 2,
      {{"aceitar-indicativo", 0, false}, {"simular", 0, false}, {"sim", 'y', false}, {"json", 0, false},
-      {"outra-placa", 0, false}},
+      {"outra-placa", 0, false}, {"prazo", 0, true}},
      {},
      u"restaurar NOME [DATA]",
      u"grava de volta uma configuração do histórico",
@@ -192,11 +207,12 @@ const CommandEntry kCommands[] = {
      u"arquivo, e uma DATA vazia.\n"
      u"\n"
      u"  --outra-placa  grava mesmo se a placa tem outro indicativo que o do\n"
-     u"                 histórico da repetidora\n",
+     u"                 histórico da repetidora\n"
+     OPENING_BOUND_HELP,
      runRestaurar,
      {Completion::Sites}},
     {"backup", 0, 1,
-     {{"pasta", 0, true}, {"paralelo", 0, true}},
+     {{"pasta", 0, true}, {"paralelo", 0, true}, {"prazo", 0, true}},
      {},
      u"backup [LISTA] [--pasta DIR]",
      u"lê várias placas ao mesmo tempo e guarda cópias",
@@ -223,7 +239,8 @@ const CommandEntry kCommands[] = {
      u"  --pasta DIR    pasta onde guardar as cópias (criada se não existir);\n"
      u"                 obrigatória com uma LISTA\n"
      u"  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado;\n"
-     u"                 nunca mais do que o limite de arquivos abertos permite)\n",
+     u"                 nunca mais do que o limite de arquivos abertos permite)\n"
+     OPENING_BOUND_HELP,
      runBackup,
      {Completion::Files}},
     {"repetidoras", 0, 0,
@@ -247,7 +264,7 @@ const CommandEntry kCommands[] = {
      runRepetidoras,
      {}},
     {"verificar", 0, -1,
-     {{"json", 0, false}, {"paralelo", 0, true}},
+     {{"json", 0, false}, {"paralelo", 0, true}, {"prazo", 0, true}},
      {},
      u"verificar [NOME...] [--json]",
      u"lê as repetidoras e compara com a última gravação",
@@ -263,7 +280,8 @@ const CommandEntry kCommands[] = {
      u"\n"
      u"  --json         uma lista JSON, um objeto por repetidora\n"
      u"  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado;\n"
-     u"                 nunca mais do que o limite de arquivos abertos permite)\n",
+     u"                 nunca mais do que o limite de arquivos abertos permite)\n"
+     OPENING_BOUND_HELP,
      runVerificar,
      {Completion::Sites}},
     {"certificado", 0, 0,
@@ -286,7 +304,7 @@ const CommandEntry kCommands[] = {
      runCertificado,
      {}},
     {"confiar", 1, 1,
-     {{"impressao", 0, true}},
+     {{"impressao", 0, true}, {"prazo", 0, true}},
      {"impressao"},
      u"confiar ENDEREÇO --impressao SHA256",
      u"confia no certificado de um servidor TLS",
@@ -300,7 +318,8 @@ const CommandEntry kCommands[] = {
      u"com quem cuida do servidor, que a vê com\n"
      u"  openssl x509 -fingerprint -sha256 -noout -in ser2net.crt\n"
      u"\n"
-     u"  --impressao SHA256   32 pares hexadecimais, com ou sem \":\" entre eles\n",
+     u"  --impressao SHA256   32 pares hexadecimais, com ou sem \":\" entre eles\n"
+     OPENING_BOUND_HELP,
      runConfiar,
      {Completion::TlsAddresses}},
     {"esquecer", 1, 1,

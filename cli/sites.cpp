@@ -92,6 +92,9 @@ std::optional<BoardTarget> resolveSourceArgument(const QString &argument)
         return BoardTarget{argument, QString()};
     if (const std::optional<Site> site = findSiteOrFile(argument))
         return BoardTarget{site->address, site->name};
+    // A link to a port is a port, as ler takes it.
+    if (portKindOnDisk(argument) != PortKind::None)
+        return BoardTarget{argument, QString()};
     return std::nullopt;
 }
 

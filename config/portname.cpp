@@ -1,7 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/portname.h"
 
+#include <QFile>
 #include <QRegularExpression>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 PortKind portKind(QStringView name)
 {
@@ -13,5 +18,18 @@ PortKind portKind(QStringView name)
         return PortKind::Network;
     if (name.startsWith(u"/dev/") || comPort.match(name).hasMatch())
         return PortKind::Serial;
+    return PortKind::None;
+}
+
+PortKind portKindOnDisk(const QString &name)
+{
+    const PortKind kind = portKind(name);
+    if (kind != PortKind::None)
+        return kind;
+#ifdef Q_OS_UNIX
+    struct stat info{};
+    if (::stat(QFile::encodeName(name).constData(), &info) == 0 && S_ISCHR(info.st_mode))
+        return PortKind::Serial;
+#endif
     return PortKind::None;
 }

@@ -70,6 +70,7 @@ BoardSession::BoardSession(QObject *parent)
     connect(&m_serial, &TLazSerial::status, this, &BoardSession::onStatus);
     connect(&m_serial, &TLazSerial::bytesWritten, this, &BoardSession::checkWritten);
     connect(&m_serial, &TLazSerial::opened, this, &BoardSession::onLineOpened);
+    connect(&m_serial, &TLazSerial::openingProgressed, this, &BoardSession::onOpeningProgressed);
     connect(&m_serial, &TLazSerial::openFailed, this, [this](const QString &why) {
         if (m_serial.serverUnknown())
             fail(Failure::UnknownServer, openFailure(why));
@@ -129,17 +130,33 @@ void BoardSession::openLine()
         failLater(Failure::OpenFailed, openFailure(QString::fromUtf8(e.what())));
         return;
     }
-    if (m_serial.isActive())
+    if (m_serial.isActive()) {
         onLineOpened();
-    else
-        armDeadline(OpenTimeout);
+    } else {
+        m_openingEnds = QDeadlineTimer(m_openingBound * OpeningBoundsInAll, Qt::PreciseTimer);
+        armDeadline(m_openingBound);
+    }
+}
+
+// A stage has ended, or bytes have come: the silence counts from here,
+// within the whole opening's bound.
+void BoardSession::onOpeningProgressed()
+{
+    if (!m_serial.isOpening() || m_openingProgressed)
+        return;
+    armDeadline(std::min(m_openingBound, std::chrono::milliseconds(m_openingEnds.remainingTime())));
+}
+
+std::chrono::milliseconds BoardSession::dumpTimeout() const
+{
+    return DumpTimeout + std::max(std::chrono::milliseconds(0), m_openingBound - OpenTimeout);
 }
 
 void BoardSession::onLineOpened()
 {
     if (!m_verifying)
         setState(State::WaitingForDump);
-    armDeadline(DumpTimeout);
+    armDeadline(dumpTimeout());
     if (m_network && !m_retried)
         m_silenceTimer.start(SilenceBeforeRetry);
     Q_EMIT opened();
@@ -166,21 +183,22 @@ void BoardSession::onDeadline()
         // server finishes setting the line up. The dump's deadline counts
         // from here.
         m_openingProgressed = true;
-        armDeadline(DumpTimeout);
+        armDeadline(dumpTimeout());
         return;
     }
     if (m_serial.isOpening()) {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(OpenTimeout).count();
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_openingBound).count();
         const QString stage = m_serial.openingStage();
-        fail(Failure::OpenFailed,
-             openFailure(stage.isEmpty() ? QStringLiteral("Porta %1: tempo esgotado, o servidor não respondeu em %2 "
-                                                          "segundos. Confira o endereço e a rede.")
-                                               .arg(device())
-                                               .arg(seconds)
-                                         : QStringLiteral("Porta %1: tempo esgotado em %2 segundos: %3")
-                                               .arg(device())
-                                               .arg(seconds)
-                                               .arg(stage)));
+        const QString what = stage.isEmpty() ? QStringLiteral("Porta %1: tempo esgotado, o servidor não respondeu em %2 "
+                                                              "segundos. Confira o endereço e a rede.")
+                                                   .arg(device())
+                                                   .arg(seconds)
+                                             : QStringLiteral("Porta %1: tempo esgotado em %2 segundos: %3")
+                                                   .arg(device())
+                                                   .arg(seconds)
+                                                   .arg(stage);
+        const LineAdvice advice{.kind = LineAdvice::Kind::StageTimedOut, .stage = m_serial.stage()};
+        fail(Failure::OpenFailed, openFailure(withLineAdvice(what, QStringLiteral("\n"), advice)));
     } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
         QString note = m_heardFromBoard ? m_log.misplacedDumpNote() : QString();
         if (m_network && note.isEmpty())
@@ -264,9 +282,15 @@ bool BoardSession::write(const QByteArray &bytes)
 {
     if (!m_serial.isActive() || m_serial.write(bytes) < 0)
         return false;
+    if (m_writing == 0) {
+        m_writeProgressed = false;
+        m_delivery = WriteDelivery::NotSent;
+    }
     m_writing += bytes.size();
-    m_writeDeadline = QDeadlineTimer(WriteTimeout, Qt::PreciseTimer);
-    m_writeTimer.start(WriteTimeout);
+    // The bytes' own time on the board's line comes on top.
+    const std::chrono::milliseconds timeout = WriteTimeout + std::chrono::milliseconds(boardLineMs(m_writing));
+    m_writeDeadline = QDeadlineTimer(timeout, Qt::PreciseTimer);
+    m_writeTimer.start(timeout);
     if (m_state == State::Connected)
         setState(State::Writing);
     // Decided from the event loop, so that written() never comes before
@@ -281,9 +305,14 @@ bool BoardSession::write(const QByteArray &bytes)
 
 void BoardSession::checkWritten()
 {
-    if (m_writing == 0 || m_serial.bytesToWrite() > 0)
+    if (m_writing == 0)
         return;
+    if (m_serial.bytesToWrite() > 0) {
+        m_writeProgressed = m_writeProgressed || m_serial.bytesToWrite() < m_writing;
+        return;
+    }
     m_writing = 0;
+    m_delivery = m_serial.confirmsArrival() ? WriteDelivery::Delivered : WriteDelivery::Unconfirmed;
     m_writeTimer.stop();
     if (m_state == State::Writing)
         setState(State::Connected);
@@ -353,6 +382,9 @@ void BoardSession::closeLine()
 
 void BoardSession::fail(Failure failure, const QString &message)
 {
+    if (m_writing > 0)
+        m_delivery = m_writeProgressed || m_serial.bytesUnconfirmed() > 0 ? WriteDelivery::Unconfirmed
+                                                                         : WriteDelivery::NotSent;
     stopEverything();
     closeLine();
     setState(State::Closed);

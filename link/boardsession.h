@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/boardline.h"
 #include "link/lazserial.h"
 #include "link/seriallog.h"
 
@@ -35,8 +36,9 @@
 //
 // Every state may end in Closed: by close(), or by a failure, which failed()
 // tells. Every wait has a deadline on the monotonic clock: the opening of a
-// network line (OpenTimeout, which stops counting once the board's bytes are
-// flowing), the board's dump (DumpTimeout, from the moment the line opens)
+// network line (OpenTimeout of silence for each stage, at most twice that in
+// all; it stops counting once the board's bytes are flowing), the board's
+// dump (DumpTimeout, from the moment the line opens)
 // and the bytes of a write leaving (WriteTimeout).
 //
 // The dump is the third line that the board sends after this opening on a
@@ -79,7 +81,14 @@ public:
     };
     Q_ENUM(Failure)
 
+    // How long each stage of a network line's opening (TCP, TLS, the
+    // server's acceptance, RFC 2217) may stay silent, unless setOpeningBound()
+    // says otherwise: the bound starts again as each stage ends or bytes
+    // come, so that a slow but live link opens. The whole opening never takes
+    // longer than OpeningBoundsInAll of them: a server that keeps talking
+    // without ever setting the line up is not waited for without end.
     static constexpr std::chrono::milliseconds OpenTimeout{5000};
+    static constexpr int OpeningBoundsInAll = 2;
     // A board sends its dump within ten seconds of seeing its port open;
     // half a second more covers the line's own delays (a USB adapter's
     // latency, a serial server's buffering), so that a board that keeps
@@ -111,9 +120,23 @@ public:
     QByteArray dump() const { return m_dump; }
     // Bytes given to write() that have not left yet.
     qint64 pendingBytes() const { return m_serial.bytesToWrite(); }
+    // How far the bytes of the latest write() got: Delivered once written()
+    // has come from a line that confirms arrival; after failed(WriteFailed),
+    // whether any of them had left this computer.
+    WriteDelivery writeDelivery() const { return m_delivery; }
     // The certificate that the server presented at the last opening of a
     // line that asks for one (TLS); null otherwise.
     QSslCertificate serverCertificate() const { return m_serial.serverCertificate(); }
+
+    // For a known slow link: the silence that each stage of a network
+    // opening may take (OpenTimeout by default); the wait for the board's
+    // greeting grows by as much as this exceeds OpenTimeout. Applies from
+    // the next opening.
+    void setOpeningBound(std::chrono::milliseconds bound) { m_openingBound = bound; }
+    // The bound of every session made from now on in this process (zunro-cli's
+    // --prazo: one run, one link).
+    static void setDefaultOpeningBound(std::chrono::milliseconds bound) { s_defaultOpeningBound = bound; }
+    std::chrono::milliseconds openingBound() const { return m_openingBound; }
 
     // Closes whatever is open, then opens this port and waits for its dump:
     // dumpReady() or failed().
@@ -125,7 +148,9 @@ public:
 
     // Sends the bytes as they are, no line ending added, from any state in
     // which the line is open. written() follows once every byte given so far
-    // has left; failed(WriteFailed) if they have not within WriteTimeout.
+    // has left (BoardLine: through a serial server, once acknowledged and
+    // sent on at the board's speed); failed(WriteFailed) if they have not
+    // within WriteTimeout and their time on the board's line.
     // False, with nothing sent, when the line is not open.
     bool write(const QByteArray &bytes);
 
@@ -173,6 +198,8 @@ private:
     void fail(Failure failure, const QString &message);
     void failLater(Failure failure, const QString &message);
     void armDeadline(std::chrono::milliseconds timeout);
+    void onOpeningProgressed();
+    std::chrono::milliseconds dumpTimeout() const;
 
     TLazSerial m_serial;
     SerialLog m_log;
@@ -186,10 +213,15 @@ private:
     bool m_openingProgressed = false; // board bytes came while the line opened
     QByteArray m_dump;
     QDeadlineTimer m_deadline;
+    QDeadlineTimer m_openingEnds; // the whole opening's bound
+    static inline std::chrono::milliseconds s_defaultOpeningBound = OpenTimeout;
+    std::chrono::milliseconds m_openingBound = s_defaultOpeningBound;
     QTimer m_deadlineTimer;
     QTimer m_reopenTimer;
     QTimer m_silenceTimer;
     qint64 m_writing = 0;         // bytes of the writes still leaving
+    bool m_writeProgressed = false; // some of them have left
+    WriteDelivery m_delivery = WriteDelivery::NotSent;
     QDeadlineTimer m_writeDeadline;
     QTimer m_writeTimer;
     quint64 m_generation = 0;     // outcomes queued for an earlier opening are dropped

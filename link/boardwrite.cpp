@@ -55,6 +55,7 @@ void BoardWrite::start(const QByteArray &config, const QString &site, bool readB
     m_historyProblems.clear();
     m_historyMissing = false;
     m_written = false;
+    m_delivery = WriteDelivery::NotSent;
     m_started = true;
     m_running = true;
     if (!m_session->write(config)) {
@@ -69,6 +70,7 @@ void BoardWrite::onWritten()
     if (!m_running || m_written)
         return;
     m_written = true;
+    m_delivery = m_session->writeDelivery();
     if (!m_readBack) {
         keepSent(RecordKind::Write);
         finish(Outcome::Sent);
@@ -115,8 +117,11 @@ void BoardWrite::onFailed(const QString &message)
     if (!m_running)
         return;
     m_failure = message;
-    // Sent, but whether the board kept it is not known.
-    if (m_written)
+    if (!m_written)
+        m_delivery = m_session->writeDelivery();
+    // Sent, but whether the board kept it is not known: the bytes left, or
+    // some reached a server that never acknowledged them all.
+    if (m_written || m_delivery == WriteDelivery::Unconfirmed)
         keepSent(RecordKind::Sent);
     finish(m_written ? Outcome::Unchecked : Outcome::NotSent);
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/boardline.h"
 #include "config/sitehistory.h"
 
 #include <QByteArray>
@@ -87,6 +88,11 @@ public:
     QByteArray sent() const { return m_sent; }
     QByteArray boardHolds() const { return m_boardHolds; }
     QString failure() const { return m_failure; }
+    // How far the sent bytes got, whatever the outcome: NotSent may still
+    // have left this computer without being known to arrive (Unconfirmed),
+    // and Sent or a read-back outcome is Delivered unless the line could not
+    // tell (BoardSession::writeDelivery()).
+    WriteDelivery delivery() const { return m_delivery; }
     // Why a history record could not be kept, one text each; the write
     // itself is not undone by them.
     QStringList historyProblems() const { return m_historyProblems; }
@@ -116,6 +122,7 @@ private:
     QString m_failure;
     QStringList m_historyProblems;
     Outcome m_outcome = Outcome::NotSent;
+    WriteDelivery m_delivery = WriteDelivery::NotSent;
     bool m_readBack = false;
     bool m_started = false;
     bool m_running = false;

@@ -91,6 +91,7 @@ void BoardWriteBatch::openBoard(qsizetype index, SiteLockWait *lock)
         Result result;
         result.message = write->failure();
         result.boardHolds = write->boardHolds();
+        result.delivery = write->delivery();
         result.copyPath = m_copyPaths.take(index);
         result.historyProblems = write->historyProblems();
         result.historyMissing = write->historyMissing();

@@ -58,6 +58,7 @@ public:
         QStringList historyProblems;
         bool historyMissing = false; // the record of the write could not be kept (BoardWrite::historyMissing())
         qint64 holder = 0;           // Busy: the process holding the lock, when known
+        WriteDelivery delivery = WriteDelivery::NotSent; // of the write, once started (BoardWrite::delivery())
     };
 
     BoardWriteBatch(QList<Item> items, int limit, QObject *parent = nullptr);

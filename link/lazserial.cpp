@@ -66,6 +66,7 @@ void TLazSerial::open()
             Q_EMIT opened();
     });
     connect(m_line.get(), &BoardLine::failed, this, &TLazSerial::openFailed);
+    connect(m_line.get(), &BoardLine::progressed, this, &TLazSerial::openingProgressed);
 
     m_line->begin();
     if (m_line->isOpen())
@@ -115,6 +116,16 @@ qint64 TLazSerial::bytesToWrite() const
     return m_active ? m_line->bytesToWrite() : 0;
 }
 
+qint64 TLazSerial::bytesUnconfirmed() const
+{
+    return m_line ? m_line->bytesUnconfirmed() : 0;
+}
+
+bool TLazSerial::confirmsArrival() const
+{
+    return !m_line || m_line->confirmsArrival();
+}
+
 bool TLazSerial::serverUnknown() const
 {
     return m_line && m_line->serverUnknown();
@@ -128,6 +139,11 @@ QSslCertificate TLazSerial::serverCertificate() const
 QString TLazSerial::openingStage() const
 {
     return m_line ? m_line->openingStage() : QString();
+}
+
+OpeningStage TLazSerial::stage() const
+{
+    return m_line ? m_line->stage() : OpeningStage::Tcp;
 }
 
 bool TLazSerial::openingEndedByServer() const

@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QObject>
 #include <QSslCertificate>
+
+#include "link/lineadvice.h"
 #include <QString>
 
 #include <memory>
@@ -69,6 +71,11 @@ public:
 
     // Bytes that write() took and that have not left yet: see BoardLine.
     qint64 bytesToWrite() const;
+    // Of the last opening, open or closed since: bytes that left this
+    // computer without their arrival being known, and whether the line can
+    // tell arrival at all (BoardLine).
+    qint64 bytesUnconfirmed() const;
+    bool confirmsArrival() const;
 
     // Of the last opening, as BoardLine tells them: whether it failed only
     // because the server is not known yet, the certificate that the server
@@ -76,6 +83,7 @@ public:
     bool serverUnknown() const;
     QSslCertificate serverCertificate() const;
     QString openingStage() const;
+    OpeningStage stage() const;
     // The last opening failed because the server ended the connection after
     // answering it (BoardLine::endedByServer()).
     bool openingEndedByServer() const;
@@ -93,6 +101,8 @@ Q_SIGNALS:
     void status(TLazSerial::StatusReason reason, const QString &value);
     // A network opening has finished: the port is open.
     void opened();
+    // A network opening moved on (BoardLine::progressed()).
+    void openingProgressed();
     // A network opening failed: the line that follows "Erro: Porta Serial
     // não acessível!".
     void openFailed(const QString &why);

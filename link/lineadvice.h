@@ -12,6 +12,15 @@
 // words once at start-up, as it would a translator, and every message of a
 // line that ends in such a case ends in them. Without words installed the
 // message stops at what happened.
+// The stages of a network line's opening, in order; each may stay silent
+// only so long.
+enum class OpeningStage {
+    Tcp,         // the connection
+    Tls,         // the TLS handshake, and the quiet moment before it
+    Acceptance,  // TLS: the server's word that it took this computer's certificate
+    Negotiation, // RFC 2217: the serial port's settings
+};
+
 struct LineAdvice
 {
     enum class Kind {
@@ -21,6 +30,8 @@ struct LineAdvice
         AllowOurCertificate, // the server refused this computer's certificate
         BannerBeforeDump,    // the dump came late: a server may send a banner first
         RaiseDescriptorLimit, // the program ran out of its own file descriptors: not another program's doing
+        UpgradeServerTls,    // the server offers less than the TLS that the program requires
+        StageTimedOut,       // a stage of the opening stayed silent too long (stage)
     };
 
     Kind kind;
@@ -29,6 +40,7 @@ struct LineAdvice
     QString fingerprint{}; // the server's, as fingerprintText() writes it
     QString pinsFile{};    // where the trusted fingerprints are kept
     QString user{};        // the common name of this computer's certificate
+    OpeningStage stage{};  // the stage that ran out of time
 };
 
 using LineAdviceWords = std::function<QString(const LineAdvice &advice)>;

@@ -6,19 +6,32 @@
 #include "link/lineadvice.h"
 #include "link/localidentity.h"
 #include "link/serverpins.h"
+#include "link/tcpsocket.h"
 
+#include <QSslCipher>
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
 
-#ifdef Q_OS_LINUX
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
-#endif
 
 namespace {
+
+// Every TLS 1.3 suite, and those of TLS 1.2 with an ephemeral key exchange
+// (forward secrecy) and authenticated encryption.
+QList<QSslCipher> secureCiphers()
+{
+    QList<QSslCipher> ciphers;
+    for (const QSslCipher &cipher : QSslConfiguration::supportedCiphers()) {
+        const QString name = cipher.name();
+        const bool tls13 = cipher.protocol() == QSsl::TlsV1_3;
+        const bool ephemeral = name.startsWith(QLatin1String("ECDHE-")) || name.startsWith(QLatin1String("DHE-"));
+        const bool aead = name.contains(QLatin1String("-GCM-")) || name.contains(QLatin1String("CHACHA20-POLY1305"));
+        if (tls13 || (ephemeral && aead))
+            ciphers << cipher;
+    }
+    return ciphers;
+}
 
 // The socket reads no more than this from the system at a time; TCP holds
 // the rest back at the server.
@@ -42,25 +55,6 @@ QString reasonFor(QAbstractSocket::SocketError error, const QString &detail)
     }
 }
 
-// A network that goes away without a word (a radio link down, a router off)
-// closes nothing by itself: the line would look open for hours. Probes after
-// 10 s of silence, and a limit on unanswered data, find it within about 30 s.
-void watchForSilentLoss(qintptr descriptor)
-{
-#ifdef Q_OS_LINUX
-    const int fd = int(descriptor);
-    const int on = 1, idleS = 10, intervalS = 5, probes = 3;
-    const unsigned userTimeoutMs = 30000;
-    ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
-    ::setsockopt(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, &userTimeoutMs, sizeof userTimeoutMs);
-#else
-    Q_UNUSED(descriptor);
-#endif
-}
-
 } // namespace
 
 NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QObject *parent)
@@ -81,6 +75,7 @@ NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QOb
         connect(m_tls, &QSslSocket::newSessionTicketReceived, this, [this] { later(&NetworkLine::onServerAccepted); });
         connect(m_tls, &QSslSocket::sslErrors, this, &NetworkLine::onSslErrors);
         connect(m_tls, &QSslSocket::alertReceived, this, &NetworkLine::onTlsAlert);
+        connect(m_tls, &QSslSocket::alertSent, this, &NetworkLine::onTlsAlertSent);
         // Plain bytes taken into TLS have not left yet; their encrypted form
         // leaves later, counted apart.
         connect(m_tls, &QSslSocket::bytesWritten, this, &NetworkLine::onTlsPlainWritten);
@@ -92,6 +87,11 @@ NetworkLine::NetworkLine(const NetworkAddress &address, const QString &text, QOb
         connect(m_socket, &QTcpSocket::bytesWritten, this, &NetworkLine::onSocketBytesWritten);
     }
     m_socket->setReadBufferSize(kSocketReadBuffer);
+    m_acknowledgementPoll.setInterval(AcknowledgementPollMs);
+    connect(&m_acknowledgementPoll, &QTimer::timeout, this, &NetworkLine::checkAcknowledged);
+    m_serialLineTimer.setSingleShot(true);
+    m_serialLineTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_serialLineTimer, &QTimer::timeout, this, &NetworkLine::onSerialLineDone);
     connect(m_socket, &QTcpSocket::connected, this, &NetworkLine::onConnected);
     connect(m_socket, &QTcpSocket::readyRead, this, &NetworkLine::onReadyRead);
     connect(m_socket, &QTcpSocket::disconnected, this, &NetworkLine::onSocketError);
@@ -115,12 +115,17 @@ void NetworkLine::begin()
     m_received.clear();
     m_segments.clear();
     m_wireWritten = 0;
+    m_unacknowledged = 0;
+    m_unconfirmedAtClose = 0;
+    m_onSerialLine = 0;
+    m_confirmsArrival = true;
     m_encryptedWire = 0;
     m_accepted = m_judged = m_pinnedAtStart = false;
     m_fromServer = 0;
     m_refusal = Refusal::None;
     m_pin.reset();
     m_alert.clear();
+    m_tlsTooOld = false;
     m_session.reset();
     if (m_address.mode == NetworkAddress::Mode::Rfc2217)
         m_session.emplace();
@@ -140,7 +145,8 @@ void NetworkLine::begin()
         // TLS 1.3: the server weighs our certificate after the handshake,
         // and tells that it took it by its session tickets, which Qt reports
         // only while it keeps sessions.
-        tls.setProtocol(QSsl::TlsV1_3OrLater);
+        tls.setProtocol(QSsl::SecureProtocols);
+        tls.setCiphers(secureCiphers());
         tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
         tls.setSslOption(QSsl::SslOptionDisableSessionPersistence, false);
         m_tls->setSslConfiguration(tls);
@@ -159,20 +165,27 @@ void NetworkLine::begin()
 void NetworkLine::close()
 {
     const bool wasOpen = isOpen();
+    if (m_stage == Stage::Open)
+        m_unconfirmedAtClose = bytesUnconfirmed();
     const bool endsCleanly = m_stage == Stage::Open && m_segments.empty()
         && m_socket->state() == QAbstractSocket::ConnectedState;
     m_stage = Stage::Closed;
     ++m_openings;
     m_quiet.stop();
-    if (endsCleanly) {
-        // Bytes left unread when the socket closes turn its FIN into a
-        // reset; a TLS line says goodbye before the socket goes.
-        m_socket->setReadBufferSize(0);
-        while (m_socket->waitForReadyRead(0))
-            m_socket->readAll();
+    m_acknowledgementPoll.stop();
+    m_serialLineTimer.stop();
+    m_serialLineFree = QDeadlineTimer();
+    m_onSerialLine = 0;
+    // Bytes left unread when the socket closes turn its FIN into a reset; a
+    // TLS line says goodbye before the socket goes. A server that has
+    // closed already (it let a newer client in, or restarted) is only let
+    // go: every further call on its socket would be on one that is gone.
+    if (endsCleanly)
         m_socket->readAll();
+    if (endsCleanly && dropReceived(m_socket->socketDescriptor())) {
         m_socket->disconnectFromHost();
-        m_socket->flush();
+        if (m_socket->state() != QAbstractSocket::UnconnectedState)
+            m_socket->flush();
     }
     abortSocket();
     m_received.clear();
@@ -200,7 +213,34 @@ qint64 NetworkLine::bytesToWrite() const
     qint64 pending = m_session ? m_session->heldSize() : 0;
     for (const Segment &s : m_segments)
         pending += s.data;
-    return pending;
+    return pending + m_unacknowledged + m_onSerialLine;
+}
+
+qint64 NetworkLine::bytesUnconfirmed() const
+{
+    if (m_stage != Stage::Open)
+        return m_unconfirmedAtClose;
+    // A segment partly handed to the system has partly left.
+    const bool partlyLeft = m_wireWritten > 0 && !m_segments.empty();
+    return m_unacknowledged + (partlyLeft ? m_segments.front().data : 0);
+}
+
+OpeningStage NetworkLine::stage() const
+{
+    switch (m_stage) {
+    case Stage::Closed:
+    case Stage::Connecting:
+        return OpeningStage::Tcp;
+    case Stage::Listening:
+    case Stage::Handshaking:
+        return OpeningStage::Tls;
+    case Stage::Encrypted:
+        return m_session && m_accepted ? OpeningStage::Negotiation : OpeningStage::Acceptance;
+    case Stage::Negotiating:
+    case Stage::Open:
+        return OpeningStage::Negotiation;
+    }
+    return OpeningStage::Tcp;
 }
 
 QString NetworkLine::openingStage() const
@@ -213,8 +253,8 @@ QString NetworkLine::openingStage() const
                                                 "ser de TCP simples: use socket:// ou rfc2217://.");
     if (m_session)
         return QStringLiteral("o servidor aceitou a conexão, mas não concluiu a negociação RFC 2217.");
-    if (m_tls && !m_accepted)
-        return QStringLiteral("o TLS foi estabelecido, mas o servidor não confirmou o certificado deste computador.");
+    // A server that has not said a word about our certificate is not
+    // blamed for it: the stage's own name tells what was awaited.
     return {};
 }
 
@@ -248,6 +288,7 @@ void NetworkLine::onConnected()
     if (!isOpening())
         return;
     m_stage = m_tls ? Stage::Listening : Stage::Negotiating;
+    Q_EMIT progressed();
     // A command of a few bytes must not wait for the acknowledgement of the
     // previous one (Nagle).
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -321,6 +362,8 @@ void NetworkLine::onReadyRead()
     }
     const QByteArray wire = m_socket->read(cap - m_received.size());
     m_fromServer += wire.size();
+    if (isOpening() && !wire.isEmpty())
+        Q_EMIT progressed();
     if (!m_session) {
         m_received += wire;
     } else {
@@ -367,8 +410,50 @@ void NetworkLine::onSocketBytesWritten(qint64 wire)
         data += m_segments.front().data;
         m_segments.pop_front();
     }
-    if (data > 0 && m_stage == Stage::Open)
-        Q_EMIT bytesWritten(data);
+    awaitAcknowledgement(data);
+}
+
+void NetworkLine::awaitAcknowledgement(qint64 data)
+{
+    if (data == 0 || m_stage != Stage::Open)
+        return;
+    m_unacknowledged += data;
+    checkAcknowledged();
+    if (m_unacknowledged > 0 && !m_acknowledgementPoll.isActive())
+        m_acknowledgementPoll.start();
+}
+
+void NetworkLine::checkAcknowledged()
+{
+    if (m_unacknowledged == 0 || m_stage != Stage::Open) {
+        m_acknowledgementPoll.stop();
+        return;
+    }
+    const std::optional<qint64> unacknowledged = unacknowledgedBytes(m_socket->socketDescriptor());
+    if (!unacknowledged)
+        m_confirmsArrival = false;
+    else if (*unacknowledged > 0)
+        return;
+    m_acknowledgementPoll.stop();
+    // The server holds them now, and sends them on at the board's speed,
+    // after whatever it was sending already.
+    const qint64 data = std::exchange(m_unacknowledged, 0);
+    m_onSerialLine += data;
+    const qint64 busyMs = m_serialLineFree.hasExpired() ? 0 : m_serialLineFree.remainingTime();
+    m_serialLineFree = QDeadlineTimer(busyMs + boardLineMs(data), Qt::PreciseTimer);
+    m_serialLineTimer.start(std::max<qint64>(1, m_serialLineFree.remainingTime()));
+}
+
+// A timer may fire a little early; the deadline alone decides.
+void NetworkLine::onSerialLineDone()
+{
+    if (m_stage != Stage::Open || m_onSerialLine == 0)
+        return;
+    if (!m_serialLineFree.hasExpired()) {
+        m_serialLineTimer.start(std::max<qint64>(1, m_serialLineFree.remainingTime()));
+        return;
+    }
+    Q_EMIT bytesWritten(std::exchange(m_onSerialLine, 0));
 }
 
 void NetworkLine::onSocketError()
@@ -470,6 +555,7 @@ void NetworkLine::startTls()
     if (!isOpening() || tlsStarted())
         return;
     m_stage = Stage::Handshaking;
+    Q_EMIT progressed();
     m_tls->startClientEncryption();
 }
 
@@ -491,6 +577,11 @@ void NetworkLine::onEncrypted()
         return;
     }
     m_stage = Stage::Encrypted;
+    // TLS 1.2 has no ticket to wait for: the server took our certificate
+    // before it finished the handshake.
+    if (m_tls->sessionProtocol() == QSsl::TlsV1_2)
+        m_accepted = true;
+    Q_EMIT progressed();
     if (m_session)
         sendWire(m_session->start(), 0);
     else if (m_accepted)
@@ -504,14 +595,29 @@ void NetworkLine::onServerAccepted()
     if (!isOpening() || m_accepted)
         return;
     m_accepted = true;
+    Q_EMIT progressed();
     if (encrypted() && !m_session)
         becomeOpen();
 }
 
-void NetworkLine::onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType, const QString &description)
+void NetworkLine::onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType type, const QString &description)
 {
-    if (level == QSsl::AlertLevel::Fatal && isOpening())
-        m_alert = description;
+    if (level != QSsl::AlertLevel::Fatal || !isOpening())
+        return;
+    m_alert = description;
+    onTlsAlertSent(level, type);
+}
+
+// What either side refuses as too weak before anything else is settled:
+// the version, or every suite offered. A failure of the handshake once the
+// server has shown its certificate is about certificates.
+void NetworkLine::onTlsAlertSent(QSsl::AlertLevel level, QSsl::AlertType type)
+{
+    if (level != QSsl::AlertLevel::Fatal || !isOpening())
+        return;
+    if (type == QSsl::AlertType::ProtocolVersion || type == QSsl::AlertType::InsufficientSecurity
+        || (type == QSsl::AlertType::HandshakeFailure && m_tls->peerCertificate().isNull()))
+        m_tlsTooOld = true;
 }
 
 void NetworkLine::onTlsPlainWritten(qint64 wire)
@@ -575,6 +681,10 @@ QString NetworkLine::tlsFailureReason(const QString &socketReason) const
     }
     case Refusal::None:
         break;
+    }
+    if (m_tlsTooOld && !encrypted()) {
+        const QString what = m_alert.isEmpty() ? socketReason : QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);
+        return withLineAdvice(what, QStringLiteral(" "), LineAdvice{.kind = LineAdvice::Kind::UpgradeServerTls});
     }
     if (!m_alert.isEmpty() && !encrypted())
         return QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);

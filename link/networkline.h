@@ -6,6 +6,7 @@
 #include "link/rfc2217session.h"
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QList>
 #include <QSsl>
@@ -23,14 +24,24 @@ class QTcpSocket;
 // Control Option that also sets the remote port up. Opening is asynchronous;
 // how long it may take is the caller's to decide.
 //
-// A byte has left when it has been handed to the system's socket; one that
-// the server has asked us to hold (FLOWCONTROL-SUSPEND) has not. Whatever a
+// A byte has left once the server has acknowledged it and the serial line
+// behind the server has had the time to send it at the board's speed: only
+// then may the connection close. A server that lets the newest client in
+// (ser2net's kickolduser) drops the old connection with whatever it has not
+// received yet, and the next connection, to read the board back, may well
+// overtake bytes still on a slow link. Where the system does not tell what
+// the server acknowledged (unacknowledgedBytes()), a byte has left once
+// handed to the system, and the line says that it cannot confirm arrival.
+// One that the server has asked us to hold (FLOWCONTROL-SUSPEND) has not
+// left. Whatever a
 // server sends is taken only as far as the caps below allow: a server that
 // floods is refused or, once open, simply read no faster than the board's
 // bytes are taken.
 //
 // Inside TLS (socket+tls://, rfc2217+tls://) the same, once both sides know
-// each other: this computer shows its own certificate (LocalIdentity), and
+// each other. TLS 1.2 or 1.3, as Qt's SecureProtocols, and in TLS 1.2 only
+// suites with an ephemeral key exchange and authenticated encryption; a
+// server that offers less is refused as such: this computer shows its own certificate (LocalIdentity), and
 // the server's must be pinned for its address or vouched for by the
 // system's authorities (ServerPins). A TLS server never speaks first, and a
 // plain one often does (ser2net's telnet offers, a board's greeting): before
@@ -39,7 +50,9 @@ class QTcpSocket;
 // server that answers in plain text is refused with a warning: it may not be
 // that server at all. The line opens only once the server has
 // shown that it took our certificate: ser2net sends nothing, not even a
-// session ticket, to a client that it refuses, and then closes. Written
+// session ticket, to a client that it refuses, and then closes. In TLS 1.2
+// the server weighs our certificate within the handshake: a finished
+// handshake is its acceptance. Written
 // bytes have left once their encrypted form has been handed to the system.
 class NetworkLine : public BoardLine
 {
@@ -60,6 +73,9 @@ public:
     // server's own work.
     static constexpr int QuietMarginMs = 250;
     static constexpr int MaxQuietMs = 2000;
+    // How often the server's acknowledgement is looked for: the system tells
+    // no one when it comes.
+    static constexpr int AcknowledgementPollMs = 10;
 
     // text: the address as the user wrote it, for messages.
     NetworkLine(const NetworkAddress &address, const QString &text, QObject *parent = nullptr);
@@ -71,7 +87,10 @@ public:
 
     qint64 bytesAvailable() const override;
     qint64 bytesToWrite() const override;
+    qint64 bytesUnconfirmed() const override;
+    bool confirmsArrival() const override { return m_confirmsArrival; }
     QString openingStage() const override;
+    OpeningStage stage() const override;
 
 protected:
     qint64 readData(char *data, qint64 maxSize) override;
@@ -109,6 +128,9 @@ private:
     void onConnected();
     void onReadyRead();
     void onSocketBytesWritten(qint64 wire);
+    void awaitAcknowledgement(qint64 data);
+    void checkAcknowledged();
+    void onSerialLineDone();
     void onSocketError();
     void startTls();
     void onEncrypted();
@@ -117,6 +139,7 @@ private:
     void onTlsPlainWritten(qint64 wire);
     void checkCipherLeft();
     void onTlsAlert(QSsl::AlertLevel level, QSsl::AlertType type, const QString &description);
+    void onTlsAlertSent(QSsl::AlertLevel level, QSsl::AlertType type);
     bool trustServer(bool vouched);
     // Runs the step from the event loop, unless this opening has ended.
     void later(void (NetworkLine::*step)());
@@ -138,6 +161,13 @@ private:
     QByteArray m_received;
     std::deque<Segment> m_segments;
     qint64 m_wireWritten = 0; // of the first segment
+    qint64 m_unacknowledged = 0; // board bytes handed to the system, not acknowledged
+    qint64 m_unconfirmedAtClose = 0;
+    qint64 m_onSerialLine = 0;   // acknowledged, and on their way to the board
+    bool m_confirmsArrival = true;
+    QTimer m_acknowledgementPoll;
+    QTimer m_serialLineTimer;
+    QDeadlineTimer m_serialLineFree; // when the last acknowledged byte has reached the board
     quint64 m_openings = 0;   // so that a late event of an earlier opening is ignored
     bool m_beginning = false;
 
@@ -150,6 +180,7 @@ private:
     std::optional<QByteArray> m_pin; // of a server whose certificate changed
     QString m_pinsProblem;     // why the pins could not be read
     QString m_alert;           // a fatal TLS alert that the server sent
+    bool m_tlsTooOld = false;  // the server offers less TLS than we require
     QString m_user;            // our certificate's common name
     qint64 m_encryptedWire = 0; // encrypted, but not all handed to the system yet
     QElapsedTimer m_connecting;

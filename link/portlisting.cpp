@@ -3,13 +3,15 @@
 
 #include "config/textrules.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSerialPortInfo>
 
 QString systemPortListing()
 {
     QStringList names;
     for (const SystemPort &port : systemPorts())
-        names.append(port.device);
+        names.append(port.stableName.isEmpty() ? port.device : port.stableName);
     return portListing(names);
 }
 
@@ -46,14 +48,36 @@ QList<SystemPort> systemPorts()
     QList<SystemPort> ports;
     for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
         ports.append({port.systemLocation(), detailsOf(port)});
+    return withStableNames(ports, QString::fromLatin1(StablePortNamesFolder));
+}
+
+QList<SystemPort> withStableNames(QList<SystemPort> ports, const QString &folder)
+{
+    const QFileInfoList links = QDir(folder).entryInfoList(QDir::System | QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    for (SystemPort &port : ports) {
+        const QString device = QFileInfo(port.device).canonicalFilePath();
+        for (const QFileInfo &link : links) {
+            if (link.isSymLink() && !device.isEmpty() && link.canonicalFilePath() == device) {
+                port.stableName = link.absoluteFilePath();
+                break;
+            }
+        }
+    }
     return ports;
 }
 
 PortDetails systemPortDetails(const QString &device)
 {
+    // A stable name is a link to the device that the system lists.
+    const QString target = QFileInfo(device).canonicalFilePath();
     for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
         if (port.systemLocation() == device || port.portName() == device)
             return detailsOf(port);
+        if (!target.isEmpty() && port.systemLocation() == target) {
+            PortDetails details = detailsOf(port);
+            details.kernelName = port.systemLocation();
+            return details;
+        }
     }
     return {};
 }
@@ -75,6 +99,8 @@ QString portDescription(const PortDetails &details)
 
 QString portChooserEntry(const QString &device, const PortDetails &details)
 {
+    const QString name = details.kernelName.isEmpty() ? device
+                                                      : QStringLiteral("%1 (%2)").arg(device, details.kernelName);
     const QString description = portDescription(details);
-    return description.isEmpty() ? device : device + QStringLiteral(" — ") + description;
+    return description.isEmpty() ? name : name + QStringLiteral(" — ") + description;
 }

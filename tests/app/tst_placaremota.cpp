@@ -180,7 +180,9 @@ void TestPlacaRemota::windowWorksThroughSer2net()
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(32));
     QCOMPARE(board.received(), expected);
-    QCOMPARE(catcher.texts(), QStringList{kSent});
+    // Told once the server has acknowledged the bytes and the board's line
+    // has had their time, a moment after they arrive.
+    QTRY_COMPARE(catcher.texts(), QStringList{kSent});
 
     board.clearReceived();
     QTest::mouseClick(find("Button2"), Qt::LeftButton);

@@ -171,6 +171,7 @@ private Q_SLOTS:
     void questionAfterConnecting();
     void threeSitesThroughTheWindow();
     void bookKeptThroughTheDialog();
+    void longAddressLeavesTheStateInSight();
     void restoreFromHistory_data();
     void restoreFromHistory();
     void recordNotExactlyAConfigurationIsRefused_data();
@@ -692,6 +693,29 @@ void TestRepetidoras::threeSitesThroughTheWindow()
 
 // Adding, editing and removing sites keeps the rest of a hand-written file;
 // a refused name is told and the editor stays; a new name takes the history.
+// A stable port name is long: it is shortened in the middle, whole in its
+// tip and to a screen reader, and the state column stays in sight.
+void TestRepetidoras::longAddressLeavesTheStateInSight()
+{
+    const QString address = "/dev/serial/by-id/usb-Silicon_Labs_CP2102N_USB_to_UART_Bridge_Controller_"
+                            "0e4f7c1a2b3d4e5f6a7b8c9d0e1f2a3b-if00-port0";
+    writeFile(siteBookPath(), "serra " + address.toUtf8() + "\ntorre COM1\n");
+    SitesDialog dialog(&f->frm());
+    dialog.reload();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto *table = dialog.findChild<QTableWidget *>("tabela");
+    QVERIFY(table);
+    QCOMPARE(table->item(0, SitesDialog::Endereco)->text(), address);
+    QCOMPARE(table->item(0, SitesDialog::Endereco)->toolTip(), address);
+    QCOMPARE(table->textElideMode(), Qt::ElideMiddle);
+    const int stateWidth = table->fontMetrics().horizontalAdvance(cell(table, 0, SitesDialog::Estado));
+    QVERIFY2(table->columnViewportPosition(SitesDialog::Estado) + stateWidth <= table->viewport()->width(),
+             qPrintable(QStringLiteral("state at %1, viewport %2")
+                            .arg(table->columnViewportPosition(SitesDialog::Estado))
+                            .arg(table->viewport()->width())));
+}
+
 void TestRepetidoras::bookKeptThroughTheDialog()
 {
     const QByteArray handWritten = "# minhas repetidoras\nserra  COM1   # no alto\n\n# fim\n";

@@ -44,6 +44,8 @@ private Q_SLOTS:
     void hostilePeers();
     void malformedAddressIsBadInput_data();
     void malformedAddressIsBadInput();
+    void openingBoundFromTheCommandLine_data();
+    void openingBoundFromTheCommandLine();
     void longBackupListFinishes();
     void silentNetworkBoardsSideBySide();
 
@@ -90,6 +92,33 @@ void TestCliPeers::hostilePeers_data()
                                                    << "" << kSlackMs;
     QTest::newRow("a close in the middle of the dump") << std::optional(Behaviour::ClosesMidDump) << "ler" << 3
                                                        << "o servidor encerrou a conexão" << kSlackMs;
+}
+
+void TestCliPeers::openingBoundFromTheCommandLine_data()
+{
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("errHas"); // a pattern
+    QTest::newRow("1 s, a server that never negotiates")
+        << "1" << 3 << "tempo esgotado em 1 segundos(.|\\n)*etapa .* foi a negociação RFC 2217";
+    QTest::newRow("0") << "0" << 2 << "--prazo deve ser um número de segundos de 1 a 600";
+    QTest::newRow("601") << "601" << 2 << "--prazo deve ser um número de segundos de 1 a 600";
+    QTest::newRow("not a number") << "cinco" << 2 << "--prazo deve ser um número de segundos";
+}
+
+// --prazo gives each stage of the opening its bound; the stage that ran out
+// is named.
+void TestCliPeers::openingBoundFromTheCommandLine()
+{
+    QFETCH(QString, bound);
+    QFETCH(int, code);
+    QFETCH(QString, errHas);
+    HostileServer peer(Behaviour::Silent);
+    QVERIFY2(peer.isValid(), qPrintable(peer.errorString()));
+    const Run r = runCli({"ler", peer.address(), "--prazo", bound}, m_dir->path(), int(kOpenMs + kSlackMs));
+    QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY2(QString::fromUtf8(r.err).contains(QRegularExpression(errHas)), r.err.constData());
+    QCOMPARE(peer.connections(), code == 2 ? 0 : 1);
 }
 
 void TestCliPeers::hostilePeers()

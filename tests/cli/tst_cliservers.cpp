@@ -14,9 +14,11 @@
 #include "tests/support/filebytes.h"
 #include "tests/support/hostileserver.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/slowlink.h"
 #include "tests/support/socatbridge.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
@@ -128,9 +130,30 @@ private:
     QString m_failure;
 };
 
+// The lines of standard error that are Qt's own, not the program's:
+// warnings of its classes ("QSocketNotifier: ...", "QIODevice::read ...").
+QStringList qtLines(const QByteArray &err)
+{
+    static const QRegularExpression qtClass(QStringLiteral("^Q[A-Z][A-Za-z]+(::|:| \\()"));
+    QStringList lines;
+    for (const QString &line : QString::fromUtf8(err).split(u'\n')) {
+        if (qtClass.match(line).hasMatch())
+            lines << line;
+    }
+    return lines;
+}
+
+// How a server drops the program's connection.
+enum class Drop {
+    NewerClient,  // ser2net (kickolduser) lets another client in while the program waits for the board
+    AfterTheDump, // a server closes as soon as the dump is sent
+    Stopped,      // ser2net stops while the program waits for the board
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(Peer)
+Q_DECLARE_METATYPE(Drop)
 
 class TestCliServers : public QObject
 {
@@ -143,6 +166,10 @@ private Q_SLOTS:
     void eachCommandThroughEachServer();
     void undecodableThirdLine_data();
     void undecodableThirdLine();
+    void droppedConnectionLeavesOnlyOurWords_data();
+    void droppedConnectionLeavesOnlyOurWords();
+    void writesReachTheBoardOverASlowLink_data();
+    void writesReachTheBoardOverASlowLink();
 
 private:
     Run cli(const QStringList &args) { return runCli(args, m_dir->path(), 60000); }
@@ -222,6 +249,7 @@ void TestCliServers::eachCommandThroughEachServer()
     }
     QVERIFY2(r.code == code, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
     QVERIFY2(r.err.contains(errHas.toUtf8()), r.err.constData());
+    QVERIFY2(qtLines(r.err).isEmpty(), r.err.constData());
 
     const bool written = command == u"gravar" && code == 0;
     QCOMPARE(site.boardHolds(), written ? kNewConfig : kBoardDump);
@@ -238,6 +266,117 @@ void TestCliServers::eachCommandThroughEachServer()
         QCOMPARE(files.size(), code == 0 ? 1 : 0);
         if (code == 0)
             QCOMPARE(fileBytes(QDir(path("copias")).filePath(files.at(0))), kBoardDump);
+    }
+}
+
+void TestCliServers::droppedConnectionLeavesOnlyOurWords_data()
+{
+    QTest::addColumn<Drop>("drop");
+    QTest::addColumn<int>("code");
+    QTest::newRow("ser2net lets a newer client in") << Drop::NewerClient << 0;
+    QTest::newRow("a server that closes after the dump") << Drop::AfterTheDump << 0;
+    QTest::newRow("ser2net stops") << Drop::Stopped << 3;
+}
+
+// However a server ends the connection, standard error (a cron job's mail)
+// holds the program's words and nothing of Qt's.
+void TestCliServers::droppedConnectionLeavesOnlyOurWords()
+{
+    QFETCH(Drop, drop);
+    QFETCH(int, code);
+    if (drop == Drop::AfterTheDump) {
+        HostileServer server(HostileServer::Behaviour::DumpThenCloses);
+        QVERIFY2(server.isValid(), qPrintable(server.errorString()));
+        const Run r = cli({"ler", server.address(), "-o", path("lida.ro")});
+        QVERIFY2(r.code == code, r.err.constData());
+        QVERIFY2(qtLines(r.err).isEmpty(), r.err.constData());
+        return;
+    }
+
+    // The board greets late: the drop comes while the program waits for it.
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    options.greetingDelayMs = 2500;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    Ser2netServer ser2net(Ser2netServer::Mode::Raw, board.portPath());
+    ser2net.setKickOldUser(true);
+    QVERIFY2(ser2net.start(), qPrintable(ser2net.errorString()));
+
+    QProcess program;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), m_dir->path());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), path("data"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), path("config"));
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(ZUNRO_CLI_PATH), {"ler", ser2net.address(), "-o", path("lida.ro")});
+    QVERIFY(board.waitForOpenCount(1, 20000));
+    QTcpSocket newer;
+    if (drop == Drop::NewerClient) {
+        newer.connectToHost(QStringLiteral("127.0.0.1"), ser2net.port());
+        QVERIFY(newer.waitForConnected(5000));
+        // ser2net opens the device again for the newer client; once it
+        // has, the newer client leaves, and the program's second try finds
+        // the port free.
+        QVERIFY(board.waitForOpenCount(2, 20000));
+        newer.abort();
+    } else {
+        ser2net.stop();
+    }
+    QVERIFY(program.waitForFinished(60000));
+    const QByteArray err = program.readAllStandardError();
+    QVERIFY2(program.exitCode() == code, err.constData());
+    QVERIFY2(qtLines(err).isEmpty(), err.constData());
+    if (code == 0)
+        QCOMPARE(fileBytes(path("lida.ro")), kBoardDump);
+}
+
+void TestCliServers::writesReachTheBoardOverASlowLink_data()
+{
+    QTest::addColumn<Ser2netServer::Mode>("mode");
+    QTest::addColumn<QString>("command");
+    for (const char *command : {"gravar", "alterar"}) {
+        QTest::addRow("raw, %s", command) << Ser2netServer::Mode::Raw << QString::fromLatin1(command);
+        QTest::addRow("rfc2217, %s", command) << Ser2netServer::Mode::Rfc2217 << QString::fromLatin1(command);
+    }
+}
+
+// ser2net as sites run it (kickolduser) behind a link of 400 ± 100 ms each
+// way that now and then holds a segment for a retransmission: every write
+// reaches the board and is checked there. Three runs a row, twelve in all,
+// to keep the suite within a few minutes on a busy machine.
+void TestCliServers::writesReachTheBoardOverASlowLink()
+{
+    QFETCH(Ser2netServer::Mode, mode);
+    QFETCH(QString, command);
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    options.keepsWrites = true;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    Ser2netServer ser2net(mode, board.portPath());
+    ser2net.setKickOldUser(true);
+    QVERIFY2(ser2net.start(), qPrintable(ser2net.errorString()));
+    SlowLink link(ser2net.port(), SlowLink::Profile{});
+    QVERIFY2(link.isValid(), qPrintable(link.errorString()));
+    const QString address = QStringLiteral("%1://127.0.0.1:%2")
+                                .arg(mode == Ser2netServer::Mode::Raw ? QStringLiteral("socket") : QStringLiteral("rfc2217"))
+                                .arg(link.port());
+
+    constexpr int kRuns = 3;
+    for (int run = 1; run <= kRuns; ++run) {
+        ConfigPlaca wanted = parseConfigString(board.dump());
+        wanted.beep = 1 + (wanted.beep + run) % 20;
+        Run r;
+        if (command == u"gravar") {
+            writeBytes(path("nova.ro"), buildConfigString(wanted));
+            r = cli({"gravar", address, path("nova.ro")});
+        } else {
+            r = cli({"alterar", address, QStringLiteral("beep=%1").arg(wanted.beep), "-y"});
+        }
+        QVERIFY2(r.code == 0, qPrintable(QStringLiteral("run %1: exit %2: %3").arg(run).arg(r.code).arg(QString::fromUtf8(r.err))));
+        QCOMPARE(board.dump(), buildConfigString(wanted));
+        QVERIFY2(qtLines(r.err).isEmpty(), r.err.constData());
     }
 }
 

@@ -105,6 +105,8 @@ private Q_SLOTS:
     void fileTargetsAreNeverReplaced();
     void nodesAreRefusedAtOnce_data();
     void nodesAreRefusedAtOnce();
+    void linkToAPortIsAPortForEveryCommand_data();
+    void linkToAPortIsAPortForEveryCommand();
     void backupNeverFollowsAPlantedLink();
     void replacedFileKeepsItsMode();
     void shortFiles_data();
@@ -738,7 +740,11 @@ void TestZunroCli::fileTargetsAreNeverReplaced_data()
     for (const bool alterar : {false, true}) {
         const char *command = alterar ? "alterar --novo" : "ler -o";
         QTest::addRow("%s FIFO", command) << Node::Fifo << alterar << "é um FIFO (pipe com nome), não um arquivo comum";
-        QTest::addRow("%s device", command) << Node::Device << alterar << "é um dispositivo, não um arquivo comum";
+        // A device is a port for every command: alterar takes it for a board,
+        // which --novo cannot start from.
+        QTest::addRow("%s device", command) << Node::Device << alterar
+                                            << (alterar ? "--novo vale só para um arquivo"
+                                                        : "é um dispositivo, não um arquivo comum");
         QTest::addRow("%s folder", command) << Node::Folder << alterar << "é uma pasta, não um arquivo comum";
     }
 }
@@ -812,6 +818,38 @@ void TestZunroCli::nodesAreRefusedAtOnce()
              r.err.constData());
     QCOMPARE(board.openCount(), 0);
     QVERIFY(QFileInfo(path("fifo.ro")).exists() && !QFileInfo(path("fifo.ro")).isFile());
+}
+
+void TestZunroCli::linkToAPortIsAPortForEveryCommand_data()
+{
+    QTest::addColumn<QStringList>("args"); // @link stands for a link to the board's port
+    QTest::newRow("ler") << QStringList{"ler", "@link", "-o", "lida.ro"};
+    QTest::newRow("mostrar") << QStringList{"mostrar", "@link"};
+    QTest::newRow("comparar") << QStringList{"comparar", "@link", "placa.ro"};
+    QTest::newRow("alterar") << QStringList{"alterar", "@link", "beep=5", "-y"};
+}
+
+// A link outside /dev that leads to a port (made by a udev rule, or by hand
+// under /tmp) is the port for every command, as /dev/serial/by-id/ is.
+void TestZunroCli::linkToAPortIsAPortForEveryCommand()
+{
+    QFETCH(QStringList, args);
+    BoardSimulator::Options options;
+    options.keepsWrites = true;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    QVERIFY(QFile::link(board.portPath(), path("placa")));
+    writeBytes(path("placa.ro"), BoardSimulator::defaultDump());
+    for (QString &a : args) {
+        if (a == "@link")
+            a = path("placa");
+        else if (a.endsWith(".ro"))
+            a = path(a);
+    }
+    const Run r = cli(args, 30000);
+    QVERIFY2(r.code == 0, qPrintable(QStringLiteral("exit %1: %2").arg(r.code).arg(QString::fromUtf8(r.err))));
+    QVERIFY(board.openCount() >= 1);
+    QVERIFY2(!r.err.contains("dispositivo"), r.err.constData());
 }
 
 // Someone with write access to a shared folder leaves links under the

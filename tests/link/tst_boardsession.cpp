@@ -6,6 +6,7 @@
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/holdingserver.h"
 #include "tests/support/hostileserver.h"
 #include "tests/support/memoryuse.h"
 #include "words/linewords.h"
@@ -99,6 +100,8 @@ private Q_SLOTS:
     void takesTheDumpAndStaysOpen_data();
     void takesTheDumpAndStaysOpen();
     void writtenOnceTheBytesHaveLeft();
+    void writtenOnlyOnceTheServerHasTheBytes_data();
+    void writtenOnlyOnceTheServerHasTheBytes();
     void portThatDoesNotOpenFailsFromTheEventLoop();
     void lineThatGoesAwayWhileWaiting();
     void dumpOnTheFourthLineTimesOutAtTheDeadline();
@@ -174,6 +177,53 @@ void TestBoardSession::writtenOnceTheBytesHaveLeft()
     QCOMPARE(session.close(), 0);
     QCOMPARE(session.state(), State::Closed);
     QVERIFY(!session.write("x"));
+}
+
+void TestBoardSession::writtenOnlyOnceTheServerHasTheBytes_data()
+{
+    QTest::addColumn<bool>("serverReads");
+    QTest::newRow("the server reads them") << true;
+    QTest::newRow("the server never reads them") << false;
+}
+
+// Bytes handed to this computer's system may still be lost with the
+// connection: a write through a server is done only once the server has
+// acknowledged them. One that never is fails, as sent but not known to
+// have arrived.
+void TestBoardSession::writtenOnlyOnceTheServerHasTheBytes()
+{
+    QFETCH(bool, serverReads);
+    HoldingServer server;
+    QVERIFY(server.isValid());
+    BoardSession session;
+    Recorder r(session);
+    session.open(QStringLiteral("socket://127.0.0.1:%1").arg(server.port()));
+    QTRY_VERIFY_WITH_TIMEOUT(server.accept(), 5000);
+    server.send("\r\n" + BoardSimulator::defaultDump() + "\r\n");
+    QTRY_VERIFY_WITH_TIMEOUT(r.saw(QStringLiteral("dump")), 5000);
+
+    // More than the server's system takes before someone reads (about a
+    // kilobyte), less than this computer's system takes at once.
+    const QByteArray bytes(2048, 'x');
+    QVERIFY(session.write(bytes));
+    QTRY_VERIFY_WITH_TIMEOUT(server.waiting() > 0, 5000);
+    QVERIFY(!r.saw(QStringLiteral("written")));
+    QCOMPARE(session.pendingBytes(), bytes.size());
+    if (!serverReads) {
+        QTRY_VERIFY_WITH_TIMEOUT(r.saw(QStringLiteral("failed")),
+                                 ms(BoardSession::WriteTimeout) + boardLineMs(bytes.size()) + 10000);
+        QCOMPARE(r.failure, std::optional(Failure::WriteFailed));
+        QCOMPARE(session.writeDelivery(), WriteDelivery::Unconfirmed);
+        QVERIFY(!r.saw(QStringLiteral("written")));
+        return;
+    }
+    QByteArray received;
+    QTRY_COMPARE_WITH_TIMEOUT((received += server.read()).size(), bytes.size(), 10000);
+    // After the bytes' time on the board's serial line.
+    QTRY_VERIFY_WITH_TIMEOUT(r.saw(QStringLiteral("written")), boardLineMs(bytes.size()) + 5000);
+    QCOMPARE(session.writeDelivery(), WriteDelivery::Delivered);
+    QCOMPARE(session.pendingBytes(), 0);
+    QCOMPARE(received, bytes);
 }
 
 void TestBoardSession::portThatDoesNotOpenFailsFromTheEventLoop()
@@ -287,8 +337,10 @@ void TestBoardSession::hostilePeers_data()
     const qint64 open = ms(BoardSession::OpenTimeout);
     const qint64 write = ms(BoardSession::WriteTimeout);
     const qint64 slack = 10000;
+    // The stage that ran out of time is named.
     QTest::newRow("never negotiates") << std::optional(Behaviour::Silent) << false
-                                      << std::optional(Failure::OpenFailed) << QStringLiteral("tempo esgotado")
+                                      << std::optional(Failure::OpenFailed)
+                                      << QStringLiteral("tempo esgotado(.|\\n)*etapa .* foi a negociação RFC 2217")
                                       << open + slack;
     // Refused when the answers it does not read fill the cap, or at the
     // deadline when a slow machine answers too slowly to fill it.

@@ -13,7 +13,9 @@
 #include "link/networkaddress.h"
 #include "link/serverpins.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/opensslserver.h"
 #include "tests/support/ser2netserver.h"
+#include "tests/support/slowlink.h"
 #include "tests/support/tlssite.h"
 #include "words/linewords.h"
 
@@ -118,6 +120,10 @@ private Q_SLOTS:
     void wrongSchemeForThePort();
     void serverStoppedIsALostBoard_data();
     void serverStoppedIsALostBoard();
+    void tlsVersionsOfOtherServers_data();
+    void tlsVersionsOfOtherServers();
+    void opensOverASlowLink_data();
+    void opensOverASlowLink();
 
 private:
     Site startSite(Mode mode, Placement placement = Placement::ThirdLine);
@@ -213,6 +219,91 @@ void TestRemoteTls::trustedServerCarriesTheBoard()
     QVERIFY(site.board->waitForReceived(11));
     QCOMPARE(site.board->received(), QByteArray("tocarbeep07"));
     QCOMPARE(session.state(), BoardSession::State::Connected);
+}
+
+void TestRemoteTls::opensOverASlowLink_data()
+{
+    trustedServerCarriesTheBoard_data();
+}
+
+// 700 ± 100 ms each way, now and then a segment held for a retransmission:
+// the TLS opening takes several round trips, each stage within its bound,
+// and opens (a bound that ran out would say which stage in the message).
+// Then a configuration goes to the board.
+void TestRemoteTls::opensOverASlowLink()
+{
+    QFETCH(Mode, mode);
+    Site site = startSite(mode);
+    QVERIFY2(site.tls->allow(loginName(), m_identity.certificate), qPrintable(site.tls->errorString()));
+    // Slower than the sites' 400 ms: the TLS and RFC 2217 openings take
+    // several round trips of 1.4 s each.
+    SlowLink::Profile profile;
+    profile.delayMs = 700;
+    SlowLink link(parseNetworkAddress(site.tlsAddress())->port, profile);
+    QVERIFY2(link.isValid(), qPrintable(link.errorString()));
+    const QString address = QStringLiteral("%1+tls://127.0.0.1:%2")
+                                .arg(mode == Mode::Raw ? QStringLiteral("socket") : QStringLiteral("rfc2217"))
+                                .arg(link.port());
+    ServerPins().trust(site.serverOf(address), sha256Fingerprint(site.tls->serverCertificate()));
+
+    BoardSession session;
+    const Outcome outcome = openAndWait(session, address);
+    QVERIFY2(outcome.dump, qPrintable(outcome.message));
+    QCOMPARE(*outcome.dump, BoardSimulator::defaultDump());
+    const QByteArray command = buildConfigString(ConfigPlaca{});
+    QVERIFY(writeAndWait(session, command));
+    QVERIFY(site.board->waitForReceived(32));
+    QCOMPARE(site.board->received(), command);
+}
+
+void TestRemoteTls::tlsVersionsOfOtherServers_data()
+{
+    QTest::addColumn<QStringList>("serverOptions");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("TLS 1.2 only") << QStringList{QStringLiteral("-tls1_2")} << true;
+    QTest::newRow("TLS 1.2, forward-secret AEAD suites only")
+        << QStringList{QStringLiteral("-tls1_2"), QStringLiteral("-cipher"), QStringLiteral("ECDHE+AESGCM")} << true;
+    QTest::newRow("TLS 1.2 without forward secrecy")
+        << QStringList{QStringLiteral("-tls1_2"), QStringLiteral("-cipher"), QStringLiteral("AES128-GCM-SHA256")}
+        << false;
+    // The server's own library refuses TLS 1.0 at its usual security level.
+    QTest::newRow("TLS 1.0 only")
+        << QStringList{QStringLiteral("-tls1"), QStringLiteral("-cipher"), QStringLiteral("ALL@SECLEVEL=0")} << false;
+}
+
+// Servers other than ser2net (a router's, stunnel): TLS 1.2 with a
+// forward-secret AEAD suite carries the board once its certificate is
+// pinned, as TLS 1.3 does; one that offers less is refused with what the
+// program requires, and nothing about certificates.
+void TestRemoteTls::tlsVersionsOfOtherServers()
+{
+    QFETCH(QStringList, serverOptions);
+    QFETCH(bool, opens);
+    TlsSite keys;
+    QVERIFY2(keys.isValid(), qPrintable(keys.errorString()));
+    OpensslServer server(keys.files(), serverOptions);
+    QVERIFY2(server.start(), qPrintable(server.errorString()));
+    const QString address = QStringLiteral("socket+tls://127.0.0.1:%1").arg(server.port());
+
+    BoardSession session;
+    if (opens) {
+        const Outcome first = openAndWait(session, address);
+        QCOMPARE(first.failure, std::optional(Failure::UnknownServer));
+        QCOMPARE(session.serverCertificate(), keys.serverCertificate());
+        ServerPins().trust(parseNetworkAddress(address)->server(), sha256Fingerprint(keys.serverCertificate()));
+    }
+    // s_server hands its input to the client once connected.
+    BoardSimulator greeting;
+    server.send(greeting.greeting());
+    const Outcome outcome = openAndWait(session, address);
+    if (opens) {
+        QVERIFY2(outcome.dump, qPrintable(outcome.message));
+        QCOMPARE(*outcome.dump, BoardSimulator::defaultDump());
+        return;
+    }
+    QCOMPARE(outcome.failure, std::optional(Failure::OpenFailed));
+    QVERIFY2(outcome.message.contains(QStringLiteral("exige TLS 1.2 ou 1.3")), qPrintable(outcome.message));
+    QVERIFY2(!outcome.message.contains(QStringLiteral("certificado")), qPrintable(outcome.message));
 }
 
 void TestRemoteTls::firstContactRefusedUntilTrusted_data()

@@ -5,6 +5,7 @@
 #include "link/rfc2217session.h"
 #include "link/telnet.h"
 #include "tests/support/boardsimulator.h"
+#include "tests/support/serverthread.h"
 
 #include <QList>
 
@@ -17,7 +18,6 @@
 #include <vector>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -54,14 +54,9 @@ QByteArray negotiationFlood()
     return flood;
 }
 
-bool nonBlocking(int fd)
-{
-    return ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0;
-}
-
 } // namespace
 
-struct HostileServer::Server
+struct HostileServer::Server : ServerThread
 {
     struct Client
     {
@@ -81,12 +76,7 @@ struct HostileServer::Server
     };
 
     Behaviour behaviour;
-    int listener = -1;
-    int wake[2] = {-1, -1};
-    quint16 port = 0;
     QString error;
-    std::thread thread;
-    std::atomic<bool> stop{false};
     std::atomic<int> connections{0};
     mutable std::mutex mutex;
     QByteArray received;
@@ -104,19 +94,10 @@ struct HostileServer::Server
 
 bool HostileServer::Server::start()
 {
-    listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), length) != 0
-        || ::listen(listener, 64) != 0
-        || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length) != 0
-        || !nonBlocking(listener) || ::pipe(wake) != 0) {
+    if (!listen(64)) {
         error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    port = ntohs(address.sin_port);
     thread = std::thread([this] { run(); });
     return true;
 }
@@ -186,6 +167,7 @@ void HostileServer::Server::accept()
             c.endless = true;
             break;
         case Behaviour::DumpThenSilence:
+        case Behaviour::DumpThenCloses:
             c.out = greetingWithDump();
             break;
         case Behaviour::ClosesMidDump:
@@ -231,6 +213,8 @@ void HostileServer::Server::serve(Client &c, short revents)
         if (n > 0) {
             c.sent += n;
             c.nextByteAt = Clock::now() + std::chrono::milliseconds(kTrickleMs);
+            if (behaviour == Behaviour::DumpThenCloses && c.sent >= c.out.size())
+                c.closeAt = Clock::now();
         } else if (n < 0 && errno != EAGAIN && errno != EINTR) {
             ::close(c.fd);
             c.fd = -1;
@@ -308,19 +292,10 @@ HostileServer::HostileServer(Behaviour behaviour, const QByteArray &dump)
 
 HostileServer::~HostileServer()
 {
-    if (d->thread.joinable()) {
-        d->stop = true;
-        const char byte = 1;
-        [[maybe_unused]] const auto ignored = ::write(d->wake[1], &byte, 1);
-        d->thread.join();
-    }
+    d->finish();
     for (const Server::Client &c : d->clients) {
         if (c.fd >= 0)
             ::close(c.fd);
-    }
-    for (int fd : {d->listener, d->wake[0], d->wake[1]}) {
-        if (fd >= 0)
-            ::close(fd);
     }
 }
 

@@ -21,6 +21,7 @@ public:
                                // client to pause its data (FLOWCONTROL-SUSPEND), and closes a moment later
         DumpThenSilence,       // raw: greets with the dump, then says nothing more
         ClosesMidDump,         // raw: the greeting stops in the middle of the dump, and the connection closes
+        DumpThenCloses,        // raw: greets with the dump and closes once it is sent (a newer client let in)
         // A slow link in front of a board, RFC 2217 in ser2net's order: its
         // offers, the board's greeting, then the answers to the client's
         // negotiation, one byte a segment, kTrickleMs apart. The board keeps

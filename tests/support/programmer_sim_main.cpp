@@ -9,13 +9,18 @@
 //            its place
 //   up       a board started with --booting greets with its dump from its
 //            next opening on (until then it sends short lines only)
+// With --stable-name PATH, the board is listed by a link at PATH to it, as
+// /dev/serial/by-id names an adapter, with an FTDI adapter's details, after
+// a built-in port that knows nothing of itself (/dev/ttyS0).
 #include "tests/support/boardsimulator.h"
 #include "tests/support/testdata.h"
 #include "app/janelas.h"
 #include "app/inicio.h"
 #include "config/configstring.h"
+#include "link/portlisting.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -88,6 +93,23 @@ int main(int argc, char *argv[])
 
     Janelas janelas;
     janelas.frmPrincipal.setPortListing([&board] { return board->portPath(); });
+    if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--stable-name")); at > 0) {
+        const QString stable = app.arguments().value(at + 1);
+        QFile::remove(stable);
+        if (!QFile::link(board->portPath(), stable)) {
+            std::fprintf(stderr, "zunro-programmer-sim: cannot make the link %s\n", qPrintable(stable));
+            return 1;
+        }
+        janelas.frmPrincipal.setPortListing([stable] { return QStringLiteral("/dev/ttyS0,") + stable; });
+        janelas.frmPrincipal.setPortDescriber([&board, stable](const QString &port) {
+            if (port != stable)
+                return PortDetails{};
+            PortDetails details{QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI"), QStringLiteral("A50285BI"),
+                                QStringLiteral("0403:6001")};
+            details.kernelName = board->portPath();
+            return details;
+        });
+    }
     janelas.frmPrincipal.show();
     if (booting)
         board->send("iniciando...\r\n");

@@ -108,8 +108,10 @@ bool Ser2netServer::startOn(const QList<quint16> &ports)
         m_config += "connection: &board" + QByteArray::number(i) + "\n"
                     "    accepter: " + accepter + "\n"
                     "    enable: on\n";
-        if (speaksTls(i) || !m_banner.isEmpty()) {
+        if (speaksTls(i) || !m_banner.isEmpty() || m_kickOldUser) {
             m_config += "    options:\n";
+            if (m_kickOldUser)
+                m_config += "      kickolduser: true\n";
             if (speaksTls(i))
                 m_config += "      authdir: " + m_tls.authDir.toLocal8Bit() + "\n";
             if (!m_banner.isEmpty())

@@ -45,6 +45,9 @@ public:
     // A text that ser2net sends to each client ahead of the device's bytes
     // (its "banner" option); none by default. Set before start().
     void setBanner(const QByteArray &banner) { m_banner = banner; }
+    // A new connection drops the one that holds the port (ser2net's
+    // kickolduser), as the sites' own configurations ask. Set before start().
+    void setKickOldUser(bool kick) { m_kickOldUser = kick; }
 
     // Starts ser2net and waits until it listens. False, with errorString(),
     // when it cannot (no ser2net installed, no free port).
@@ -72,6 +75,7 @@ private:
     QStringList m_devices;
     QByteArray m_lineDefaults;
     QByteArray m_banner;
+    bool m_kickOldUser = false;
     QTemporaryDir m_dir;
     QProcess m_process;
     QByteArray m_config;
