@@ -1,18 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/boardbatch.h"
 
+#include "link/descriptors.h"
 #include "link/fingerprint.h"
 
-#include <QDir>
-#include <QVarLengthArray>
-
 #include <algorithm>
-#include <cerrno>
 #include <limits>
-
-#include <fcntl.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 namespace {
 
@@ -26,31 +19,6 @@ constexpr int kReservedDescriptors = 32;
 // (the identity, the pins, the lock) besides its own line.
 constexpr int kSpareDescriptors = 8;
 
-int openDescriptors()
-{
-    const QDir fds(QStringLiteral("/proc/self/fd"));
-    return fds.exists() ? int(fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot).size())
-                        : kReservedDescriptors;
-}
-
-// Whether `count` descriptors could be opened now.
-bool descriptorsToSpare(int count)
-{
-    QVarLengthArray<int, kSpareDescriptors> taken;
-    bool enough = true;
-    for (int i = 0; i < count; ++i) {
-        const int fd = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
-        if (fd < 0) {
-            enough = errno != EMFILE && errno != ENFILE;
-            break;
-        }
-        taken.append(fd);
-    }
-    for (const int fd : taken)
-        ::close(fd);
-    return enough;
-}
-
 } // namespace
 
 BoardBatch::BoardBatch(QStringList ports, int limit, QObject *parent)
@@ -62,10 +30,10 @@ BoardBatch::BoardBatch(QStringList ports, int limit, QObject *parent)
 
 int BoardBatch::descriptorCeiling()
 {
-    rlimit limit {};
-    if (::getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY)
+    const std::optional<qint64> left = descriptorsLeft();
+    if (!left)
         return std::numeric_limits<int>::max();
-    const qint64 free = qint64(limit.rlim_cur) - openDescriptors() - kReservedDescriptors;
+    const qint64 free = *left - kReservedDescriptors;
     return int(std::clamp<qint64>(free / kDescriptorsPerBoard, 1, std::numeric_limits<int>::max()));
 }
 

@@ -3,8 +3,6 @@
 
 #include "config/textrules.h"
 
-#include <QSerialPortInfo>
-
 QString systemPortListing()
 {
     QStringList names;
@@ -24,38 +22,6 @@ QStringList portNames(const QString &listing)
     if (trimmed.isEmpty())
         return {};
     return trimmed.split(QLatin1Char(','));
-}
-
-namespace {
-
-PortDetails detailsOf(const QSerialPortInfo &port)
-{
-    PortDetails details{port.description().trimmed(), port.manufacturer().trimmed(),
-                        port.serialNumber().trimmed(), QString()};
-    if (port.hasVendorIdentifier() && port.hasProductIdentifier())
-        details.usbId = QStringLiteral("%1:%2")
-                            .arg(port.vendorIdentifier(), 4, 16, QLatin1Char('0'))
-                            .arg(port.productIdentifier(), 4, 16, QLatin1Char('0'));
-    return details;
-}
-
-} // namespace
-
-QList<SystemPort> systemPorts()
-{
-    QList<SystemPort> ports;
-    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts())
-        ports.append({port.systemLocation(), detailsOf(port)});
-    return ports;
-}
-
-PortDetails systemPortDetails(const QString &device)
-{
-    for (const QSerialPortInfo &port : QSerialPortInfo::availablePorts()) {
-        if (port.systemLocation() == device || port.portName() == device)
-            return detailsOf(port);
-    }
-    return {};
 }
 
 QString portDescription(const PortDetails &details)
