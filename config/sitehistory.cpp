@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/sitehistory.h"
 
+#include "config/appidentity.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
 
@@ -79,7 +79,7 @@ SiteRecord keep(const QString &folder, QByteArrayView bytes, const QDateTime &wh
 
 QString siteHistoryRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/repetidoras");
+    return AppIdentity::dataFolder() + QStringLiteral("/repetidoras");
 }
 
 QString siteHistoryFolder(const QString &site)
