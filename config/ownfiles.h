@@ -64,3 +64,10 @@ QString openToOthersText(const OpenToOthers &found);
 
 // A path as the shell takes it, for a command to copy.
 QString shellQuoted(const QString &path);
+
+// Someone else than the file's owner may read it (on Windows, someone else
+// than the owner, the system and the administrators).
+bool othersMayRead(const QString &path);
+
+// The command that leaves the file to its owner alone, for a message.
+QString ownerOnlyCommand(const QString &path);

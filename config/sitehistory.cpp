@@ -7,7 +7,7 @@
 #include "config/configstring.h"
 #include "config/cwcallsign.h"
 #include "config/fileerror.h"
-#include "config/filekind.h"
+#include "config/filenode.h"
 #include "config/ownfiles.h"
 #include "config/visibletext.h"
 
@@ -18,8 +18,6 @@
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace {
 
 const QString kLastReadFile = QStringLiteral("ultima-leitura.txt");
@@ -29,25 +27,24 @@ constexpr int kMaxSequence = 999;
 // A regular file, and not through a link.
 bool isPlainFile(const QString &path)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return nodeKind(path, false) == NodeKind::Regular;
 }
 
 // A site's folder is a folder of its own: through a link its records would
 // be written, and read, wherever the link leads.
 void checkFolder(const QString &folder)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+    const NodeKind kind = nodeKind(folder, false);
+    if (kind == NodeKind::Missing)
         return;
-    if (S_ISLNK(info.st_mode))
+    if (kind == NodeKind::Link)
         throw FileError(QStringLiteral("A pasta do histórico \"%1\" é um link; o histórico não é lido nem gravado "
                                        "através de links. Ponha uma pasta de verdade no lugar dele.")
                             .arg(QDir::toNativeSeparators(folder))
                             .toStdString());
-    if (!S_ISDIR(info.st_mode))
+    if (kind != NodeKind::Folder)
         throw FileError(QStringLiteral("O histórico \"%1\" não é uma pasta: %2.")
-                            .arg(QDir::toNativeSeparators(folder), notARegularFile(info))
+                            .arg(QDir::toNativeSeparators(folder), nodeKindText(kind))
                             .toStdString());
 }
 
@@ -195,8 +192,7 @@ SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTi
 
 std::optional<QDateTime> lastReadTime(const QString &folder)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (nodeKind(folder, false) != NodeKind::Folder)
         return std::nullopt;
     const OpenedFile opened = openRegularFile(QDir(folder).filePath(kLastReadFile), false);
     if (!opened.isRegular())

@@ -190,3 +190,15 @@ QString shellQuoted(const QString &path)
     }
     return path;
 }
+
+bool othersMayRead(const QString &path)
+{
+    constexpr QFileDevice::Permissions forOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    return QFileInfo(path).permissions() & forOthers;
+}
+
+QString ownerOnlyCommand(const QString &path)
+{
+    return QStringLiteral("chmod 600 ") + shellQuoted(path);
+}
