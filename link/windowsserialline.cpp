@@ -89,8 +89,7 @@ void WindowsSerialLine::begin()
     startRead();
 }
 
-// 9600 8N1, no flow control, DTR and RTS up; whatever the port held before
-// is dropped.
+// 9600 8N1, no flow control, DTR and RTS up.
 bool WindowsSerialLine::configure()
 {
     DCB dcb{};
@@ -114,16 +113,15 @@ bool WindowsSerialLine::configure()
     dcb.fAbortOnError = FALSE;
     if (!::SetCommState(m_handle, &dcb))
         return false;
-    // A read returns as soon as one byte has come, and after a second
-    // without any; a write is never timed out.
+    // A read waits for the first byte as long as it takes, and ends once
+    // the line has been quiet for ReadGapMs after it: at 9600 baud a byte
+    // takes about 1 ms, so a read ends with each burst the board sends. (Wine
+    // does not end an overlapped read at once on the "return what has come"
+    // settings.) A write is never timed out. Nothing already received is
+    // purged: the board greets as soon as the port opens.
     COMMTIMEOUTS timeouts{};
-    timeouts.ReadIntervalTimeout = MAXDWORD;
-    timeouts.ReadTotalTimeoutMultiplier = MAXDWORD;
-    timeouts.ReadTotalTimeoutConstant = 1000;
-    if (!::SetCommTimeouts(m_handle, &timeouts))
-        return false;
-    ::PurgeComm(m_handle, PURGE_RXCLEAR | PURGE_TXCLEAR | PURGE_RXABORT | PURGE_TXABORT);
-    return true;
+    timeouts.ReadIntervalTimeout = ReadGapMs;
+    return ::SetCommTimeouts(m_handle, &timeouts);
 }
 
 void WindowsSerialLine::close()

@@ -33,6 +33,8 @@ public:
     static constexpr qsizetype MaxReceived = 1 << 20;
     // One read's share.
     static constexpr DWORD ReadChunk = 4096;
+    // The quiet on the line that ends a read which has bytes.
+    static constexpr DWORD ReadGapMs = 20;
 
     explicit WindowsSerialLine(const QString &device, QObject *parent = nullptr);
     ~WindowsSerialLine() override;
