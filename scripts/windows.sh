@@ -6,6 +6,9 @@
 #   scripts/windows.sh            build into build-windows/, packages in
 #                                 build-windows/dist/
 #   scripts/windows.sh --qt-only  only the cached Qt and libcrypto (the slow part)
+#   scripts/windows.sh --check    runs what the last build made under Wine,
+#                                 against the board simulator of the Linux
+#                                 build in build/ ($ZUNRO_LINUX_BUILD)
 # The cross-built Qt and OpenSSL's libcrypto live in $ZUNRO_WINDOWS_CACHE
 # (default /var/cache/zunro-windows), each in a folder named after a hash of
 # everything that shapes it, so a second run takes minutes. Heavy steps run
@@ -21,7 +24,8 @@ mode=build
 case "${1:-}" in
     '') ;;
     --qt-only) mode=qt ;;
-    *) echo "usage: scripts/windows.sh [--qt-only]" >&2; exit 2 ;;
+    --check) mode=check ;;
+    *) echo "usage: scripts/windows.sh [--qt-only | --check]" >&2; exit 2 ;;
 esac
 
 triplet=x86_64-w64-mingw32
@@ -284,7 +288,102 @@ package() {
     ls -l "$dist"
 }
 
+# Under Wine: zunro-cli.exe against a simulated board on a pseudo-terminal,
+# which Wine's registry maps to COM1 (Wine makes its own COM links anew at
+# every start, from that key).
+wine=/usr/lib/wine/wine64
+checks_passed=0
+checks_failed=0
+wine_run() {
+    WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 "$wine" "$@"
+}
+# NAME EXPECTED_STATUS COMMAND...: runs it and counts a pass or a failure.
+expect_status() {
+    local name=$1 expected=$2 status=0
+    shift 2
+    "$@" >"$check_dir/out" 2>"$check_dir/err" || status=$?
+    if [ "$status" = "$expected" ]; then
+        echo "PASS   : $name"
+        checks_passed=$((checks_passed + 1))
+    else
+        echo "FAIL!  : $name: status $status, expected $expected"
+        sed 's/^/    /' "$check_dir/err"
+        checks_failed=$((checks_failed + 1))
+    fi
+}
+expect_same() {
+    local name=$1
+    if cmp -s "$2" "$3"; then
+        echo "PASS   : $name"
+        checks_passed=$((checks_passed + 1))
+    else
+        echo "FAIL!  : $name: $2 and $3 differ"
+        checks_failed=$((checks_failed + 1))
+    fi
+}
+windows_path() {
+    wine_run winepath.exe -w "$1" | tr -d '\r'
+}
+
+check_cli() {
+    local cli=$build_dir/stage/zunro-cli.exe pty try
+    local simulator=${ZUNRO_LINUX_BUILD:-build}/tests/support/zunro-board-sim
+    [ -x "$simulator" ] || { echo "No board simulator: build the Linux programs first (scripts/build.sh build)"; exit 1; }
+    [ -f "$cli" ] || { echo "No Windows build: make it with scripts/windows.sh"; exit 1; }
+    check_dir=$(mktemp -d)
+    export WINEPREFIX=$build_dir/wine
+    step "Wine prefix" wine_run wineboot -i
+    # COM1 leads to a link of ours that is pointed at the board only once
+    # Wine has started: Wine looks at its ports when it starts, and a board
+    # that greets that look would greet no one.
+    local link=$check_dir/com1
+    wine_run reg add 'HKLM\Software\Wine\Ports' /v COM1 /t REG_SZ /d "$link" /f >/dev/null
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    /usr/lib/wine/wineserver64 -p 300 2>/dev/null
+    wine_run cmd.exe /c exit
+    # A real board greets a moment after the port opens, once it has reset;
+    # Wine sets the line up after opening it and drops what came before.
+    "$simulator" --keep-writes --delay 300 >"$check_dir/board" 2>"$check_dir/board.log" &
+    board_pid=$!
+    trap 'kill "$board_pid" 2>/dev/null; /usr/lib/wine/wineserver64 -k 2>/dev/null; rm -rf "$check_dir"' EXIT
+    for try in $(seq 1 50); do
+        pty=$(head -n 1 "$check_dir/board")
+        [ -n "$pty" ] && break
+        sleep 0.2
+    done
+    [ -n "$pty" ] || { echo "The board simulator did not start"; exit 1; }
+    ln -sfn "$pty" "$link"
+
+    local read1 changed read2 backups list
+    read1=$(windows_path "$check_dir/lido.ro")
+    changed=$check_dir/alterado.ro
+    read2=$(windows_path "$check_dir/relido.ro")
+    backups=$check_dir/copias
+    list=$check_dir/lista.txt
+    mkdir -p "$backups"
+    printf 'estacao COM1\n' >"$list"
+
+    expect_status "zunro-cli --version" 0 wine_run "$cli" --version
+    expect_status "ler COM1" 0 wine_run "$cli" ler COM1 -o "$read1"
+    expect_same "ler COM1: the board's bytes" "$check_dir/lido.ro" tests/data/padrao.ro
+    cp tests/data/padrao.ro "$changed"
+    expect_status "alterar a file" 0 wine_run "$cli" alterar "$(windows_path "$changed")" indicativo=PY2ZZZ
+    expect_status "alterar COM1 --simular" 0 wine_run "$cli" alterar COM1 indicativo=PY2ZZZ --simular
+    expect_status "gravar COM1, checked" 0 wine_run "$cli" gravar COM1 "$(windows_path "$changed")"
+    expect_status "ler COM1 after gravar" 0 wine_run "$cli" ler COM1 -o "$read2"
+    expect_same "the board holds what was written" "$check_dir/relido.ro" "$changed"
+    expect_status "backup" 0 wine_run "$cli" backup "$(windows_path "$list")" --pasta "$(windows_path "$backups")"
+    expect_same "backup: the board's bytes" "$(ls "$backups"/estacao-*.ro | head -n 1)" "$changed"
+    echo "$checks_passed passed, $checks_failed failed"
+    [ "$checks_failed" = 0 ]
+}
+
 total_start=$SECONDS
+if [ "$mode" = check ]; then
+    step "packages" install_missing
+    check_cli
+    exit $?
+fi
 step "packages" install_missing
 build_qt
 build_openssl
