@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/atomicwrite.h"
 
+#include "config/atomicwrite_p.h"
 #include "config/filekind.h"
 
 #include <QDir>
@@ -17,22 +18,11 @@
 
 namespace {
 
-// Far more than the copies of one second; a folder that has them all is
-// refused rather than searched for ever.
-constexpr int kMaxNameTries = 1000;
-
-[[noreturn]] void fail(const QString &path, const QString &reason)
-{
-    const QString message = QStringLiteral("Não foi possível gravar o arquivo \"")
-        + QDir::toNativeSeparators(path) + QLatin1String("\": ") + reason;
-    throw FileError(message.toStdString());
-}
-
 // The temporary file goes away with the reason kept: cancelling clears it.
 [[noreturn]] void abandon(QSaveFile &file, const QString &path, const QString &reason)
 {
     file.cancelWriting();
-    fail(path, reason);
+    failToWrite(path, reason);
 }
 
 // QSaveFile renames its temporary file over the target, which the folder's
@@ -73,15 +63,6 @@ bool writeAll(int fd, QByteArrayView bytes)
     return true;
 }
 
-QString numberedName(const QString &name, int n)
-{
-    if (n == 1)
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype cut = dot > 0 ? dot : name.size();
-    return name.left(cut) + QLatin1Char('-') + QString::number(n) + name.mid(cut);
-}
-
 } // namespace
 
 namespace {
@@ -92,9 +73,9 @@ bool checkTarget(const QString &path, struct stat *old)
 {
     const bool exists = ::stat(QFile::encodeName(path).constData(), old) == 0;
     if (exists && !isRegularFile(*old))
-        fail(path, notARegularFile(*old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
+        failToWrite(path, notARegularFile(*old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
     if (exists && isReadOnly(QFileInfo(path)))
-        fail(path, QStringLiteral("o arquivo é somente leitura"));
+        failToWrite(path, QStringLiteral("o arquivo é somente leitura"));
     return exists;
 }
 
@@ -112,21 +93,21 @@ QByteArray writeTemporaryBeside(const QString &path, QByteArrayView bytes, std::
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            fail(path, qt_error_string(errno));
+            failToWrite(path, qt_error_string(errno));
         if ((mode && ::fchmod(fd, mode_t(*mode)) != 0) || !writeAll(fd, bytes) || ::fsync(fd) != 0) {
             const int error = errno;
             ::close(fd);
             ::unlink(name.constData());
-            fail(path, qt_error_string(error));
+            failToWrite(path, qt_error_string(error));
         }
         if (::close(fd) != 0) {
             const int error = errno;
             ::unlink(name.constData());
-            fail(path, qt_error_string(error));
+            failToWrite(path, qt_error_string(error));
         }
         return name;
     }
-    fail(path, QStringLiteral("não foi possível criar um arquivo temporário na pasta"));
+    failToWrite(path, QStringLiteral("não foi possível criar um arquivo temporário na pasta"));
 }
 
 } // namespace
@@ -138,7 +119,7 @@ void checkFileCanBeWritten(const QString &path)
         return;
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())
-        fail(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
+        failToWrite(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
 }
 
 void createFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode)
@@ -149,7 +130,7 @@ void createFileAtomically(const QString &path, QByteArrayView bytes, std::option
     const int error = errno;
     ::unlink(temporary.constData());
     if (linked != 0)
-        fail(path, error == EEXIST ? QStringLiteral("já existe algo com esse nome; nada foi alterado")
+        failToWrite(path, error == EEXIST ? QStringLiteral("já existe algo com esse nome; nada foi alterado")
                                    : qt_error_string(error));
 }
 
@@ -157,12 +138,12 @@ void replaceFileAtomically(const QString &path, QByteArrayView bytes, std::optio
 {
     struct stat old {};
     if (::lstat(QFile::encodeName(path).constData(), &old) == 0 && !isRegularFile(old) && !S_ISLNK(old.st_mode))
-        fail(path, notARegularFile(old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
+        failToWrite(path, notARegularFile(old) + QStringLiteral(", não um arquivo comum; nada foi alterado"));
     const QByteArray temporary = writeTemporaryBeside(path, bytes, mode);
     if (::rename(temporary.constData(), QFile::encodeName(path).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(path, qt_error_string(error));
+        failToWrite(path, qt_error_string(error));
     }
 }
 
@@ -178,7 +159,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(path, file.errorString());
+        failToWrite(path, file.errorString());
     if (exists && !takeOver(file.handle(), old))
         abandon(file, path, qt_error_string(errno));
     if (!exists && newFileMode && ::fchmod(file.handle(), mode_t(*newFileMode)) != 0)
@@ -200,7 +181,7 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     if (::fsync(file.handle()) != 0)
         abandon(file, path, qt_error_string(errno));
     if (!file.commit())
-        fail(path, file.errorString());
+        failToWrite(path, file.errorString());
 }
 
 QString writeNewFile(const QString &folder, const QString &name, QByteArrayView bytes)
@@ -215,19 +196,19 @@ QString writeNewFile(const QString &folder, const QString &name, QByteArrayView 
         if (fd < 0 && errno == EEXIST)
             continue;
         if (fd < 0)
-            fail(path, qt_error_string(errno));
+            failToWrite(path, qt_error_string(errno));
         if (!writeAll(fd, bytes) || ::fsync(fd) != 0) {
             const int error = errno;
             ::close(fd);
             ::unlink(QFile::encodeName(path).constData());
-            fail(path, qt_error_string(error));
+            failToWrite(path, qt_error_string(error));
         }
         if (::close(fd) != 0) {
             const int error = errno;
             ::unlink(QFile::encodeName(path).constData());
-            fail(path, qt_error_string(error));
+            failToWrite(path, qt_error_string(error));
         }
         return path;
     }
-    fail(dir.filePath(name), QStringLiteral("há arquivos demais com esse nome na pasta"));
+    failToWrite(dir.filePath(name), QStringLiteral("há arquivos demais com esse nome na pasta"));
 }

@@ -6,6 +6,7 @@
 // under the user's profile are the user's alone, whatever mode is asked for.
 #include "config/atomicwrite.h"
 
+#include "config/atomicwrite_p.h"
 #include "config/filenode.h"
 
 #include <QDir>
@@ -16,20 +17,9 @@
 
 namespace {
 
-// Far more than the copies of one second; a folder that has them all is
-// refused rather than searched for ever.
-constexpr int kMaxNameTries = 1000;
-
-[[noreturn]] void fail(const QString &path, const QString &reason)
-{
-    const QString message = QStringLiteral("Não foi possível gravar o arquivo \"")
-        + QDir::toNativeSeparators(path) + QLatin1String("\": ") + reason;
-    throw FileError(message.toStdString());
-}
-
 [[noreturn]] void failWithSystemError(const QString &path, DWORD error)
 {
-    fail(path, qt_error_string(int(error)));
+    failToWrite(path, qt_error_string(int(error)));
 }
 
 std::wstring nativeName(const QString &path)
@@ -40,15 +30,6 @@ std::wstring nativeName(const QString &path)
 QString notAFileReason(NodeKind kind)
 {
     return nodeKindText(kind) + QStringLiteral(", não um arquivo comum; nada foi alterado");
-}
-
-QString numberedName(const QString &name, int n)
-{
-    if (n == 1)
-        return name;
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    const qsizetype cut = dot > 0 ? dot : name.size();
-    return name.left(cut) + QLatin1Char('-') + QString::number(n) + name.mid(cut);
 }
 
 // Creates the file, where nothing stands yet, with every byte on the disk.
@@ -96,7 +77,7 @@ std::wstring writeTemporaryBeside(const QString &path, QByteArrayView bytes)
             failWithSystemError(path, error);
         return name;
     }
-    fail(path, QStringLiteral("não foi possível criar um arquivo temporário na pasta"));
+    failToWrite(path, QStringLiteral("não foi possível criar um arquivo temporário na pasta"));
 }
 
 // Refused as writeFileAtomically() says; whether a file stands there.
@@ -106,10 +87,10 @@ bool checkTarget(const QString &path)
     if (kind == NodeKind::Missing)
         return false;
     if (kind != NodeKind::Regular)
-        fail(path, notAFileReason(kind));
+        failToWrite(path, notAFileReason(kind));
     const DWORD attributes = ::GetFileAttributesW(nativeName(path).c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
-        fail(path, QStringLiteral("o arquivo é somente leitura"));
+        failToWrite(path, QStringLiteral("o arquivo é somente leitura"));
     return true;
 }
 
@@ -121,7 +102,7 @@ void checkFileCanBeWritten(const QString &path)
         return;
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir())
-        fail(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
+        failToWrite(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
 }
 
 void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int>)
@@ -150,7 +131,7 @@ void createFileAtomically(const QString &path, QByteArrayView bytes, std::option
         const DWORD error = ::GetLastError();
         ::DeleteFileW(temporary.c_str());
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
-            fail(path, QStringLiteral("já existe algo com esse nome; nada foi alterado"));
+            failToWrite(path, QStringLiteral("já existe algo com esse nome; nada foi alterado"));
         failWithSystemError(path, error);
     }
 }
@@ -159,7 +140,7 @@ void replaceFileAtomically(const QString &path, QByteArrayView bytes, std::optio
 {
     const NodeKind kind = nodeKind(path, false);
     if (kind != NodeKind::Missing && kind != NodeKind::Regular && kind != NodeKind::Link)
-        fail(path, notAFileReason(kind));
+        failToWrite(path, notAFileReason(kind));
     const std::wstring temporary = writeTemporaryBeside(path, bytes);
     // A rename puts the file in the link's place: the link goes, and what it
     // led to stays as it was.
@@ -183,5 +164,5 @@ QString writeNewFile(const QString &folder, const QString &name, QByteArrayView 
             failWithSystemError(path, error);
         return path;
     }
-    fail(dir.filePath(name), QStringLiteral("há arquivos demais com esse nome na pasta"));
+    failToWrite(dir.filePath(name), QStringLiteral("há arquivos demais com esse nome na pasta"));
 }

@@ -69,5 +69,9 @@ QString shellQuoted(const QString &path);
 // than the owner, the system and the administrators).
 bool othersMayRead(const QString &path);
 
-// The command that leaves the file to its owner alone, for a message.
+// The commands, for a message: the one that leaves the file to its owner
+// alone, the one that gives it to the user who runs the program, and the
+// one that takes from others the right to change it.
 QString ownerOnlyCommand(const QString &path);
+QString takeOverCommand(const QString &path);
+QString closeToOthersCommand(const QString &path);

@@ -165,23 +165,6 @@ std::optional<OpenToOthers> openToOthers(const QString &file, const QString &top
     return std::nullopt;
 }
 
-QString openToOthersText(const OpenToOthers &found)
-{
-    const QString path = QDir::toNativeSeparators(found.path);
-    const QString quoted = shellQuoted(found.path);
-    if (found.otherOwner)
-        return (found.folder ? QStringLiteral("A pasta \"%1\" pertence a outro usuário, que pode mudá-la, e não será "
-                                              "usada.\nPasse-a para você com:\n  sudo chown $USER %2")
-                             : QStringLiteral("O arquivo \"%1\" pertence a outro usuário, que pode mudá-lo, e não será "
-                                              "usado.\nPasse-o para você com:\n  sudo chown $USER %2"))
-            .arg(path, quoted);
-    return (found.folder ? QStringLiteral("A pasta \"%1\" pode ser alterada por outros usuários e não será usada.\n"
-                                          "Tire deles essa permissão com:\n  chmod go-w %2")
-                         : QStringLiteral("O arquivo \"%1\" pode ser alterado por outros usuários e não será usado.\n"
-                                          "Tire deles essa permissão com:\n  chmod go-w %2"))
-        .arg(path, quoted);
-}
-
 QString shellQuoted(const QString &path)
 {
     for (const QChar c : path) {
@@ -201,4 +184,14 @@ bool othersMayRead(const QString &path)
 QString ownerOnlyCommand(const QString &path)
 {
     return QStringLiteral("chmod 600 ") + shellQuoted(path);
+}
+
+QString takeOverCommand(const QString &path)
+{
+    return QStringLiteral("sudo chown $USER ") + shellQuoted(path);
+}
+
+QString closeToOthersCommand(const QString &path)
+{
+    return QStringLiteral("chmod go-w ") + shellQuoted(path);
 }

@@ -264,23 +264,6 @@ std::optional<OpenToOthers> openToOthers(const QString &file, const QString &top
     return std::nullopt;
 }
 
-QString openToOthersText(const OpenToOthers &found)
-{
-    const QString path = QDir::toNativeSeparators(found.path);
-    const QString quoted = shellQuoted(found.path);
-    if (found.otherOwner)
-        return (found.folder ? QStringLiteral("A pasta \"%1\" pertence a outro usuário, que pode mudá-la, e não será "
-                                              "usada.\nPasse-a para você com:\n  takeown /f %2")
-                             : QStringLiteral("O arquivo \"%1\" pertence a outro usuário, que pode mudá-lo, e não será "
-                                              "usado.\nPasse-o para você com:\n  takeown /f %2"))
-            .arg(path, quoted);
-    return (found.folder ? QStringLiteral("A pasta \"%1\" pode ser alterada por outros usuários e não será usada.\n"
-                                          "Tire deles essa permissão com:\n  icacls %2 /reset")
-                         : QStringLiteral("O arquivo \"%1\" pode ser alterado por outros usuários e não será usado.\n"
-                                          "Tire deles essa permissão com:\n  icacls %2 /reset"))
-        .arg(path, quoted);
-}
-
 // As the Command Prompt and PowerShell take a path: in double quotes when
 // it has a blank or a character they would read.
 QString shellQuoted(const QString &path)
@@ -300,8 +283,20 @@ bool othersMayRead(const QString &path)
         && lookAt(absolute, false, currentUserSid(), kReads).has_value();
 }
 
+// Under the profile, what the folder above gives is the user's alone: one
+// command serves both.
 QString ownerOnlyCommand(const QString &path)
 {
-    // Back to what the profile folder gives: the user's alone.
+    return closeToOthersCommand(path);
+}
+
+QString takeOverCommand(const QString &path)
+{
+    return QStringLiteral("takeown /f ") + shellQuoted(path);
+}
+
+QString closeToOthersCommand(const QString &path)
+{
+    // Back to what the folder above gives, under the profile the user's alone.
     return QStringLiteral("icacls ") + shellQuoted(path) + QStringLiteral(" /reset");
 }
