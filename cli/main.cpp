@@ -6,6 +6,7 @@
 #include "cli/commands.h"
 #include "cli/console.h"
 #include "cli/helptexts.h"
+#include "cli/utf8console.h"
 #include "config/appidentity.h"
 #include "words/linewords.h"
 
@@ -51,6 +52,7 @@ int runProgram(QCoreApplication &app, const QList<QByteArray> &given)
 
 int main(int argc, char *argv[])
 {
+    [[maybe_unused]] const Utf8Console console;
     // As the system gave them, before anything decodes them.
     QList<QByteArray> given;
     for (int i = 1; i < argc; ++i)

@@ -10,9 +10,39 @@
 
 namespace AppIdentity {
 
+namespace {
+
+QString runningPortableFolder()
+{
+    return QCoreApplication::instance() ? portableFolder(QCoreApplication::applicationDirPath()) : QString();
+}
+
+} // namespace
+
+QString portableFolder(const QString &programFolder)
+{
+    const QDir folder(programFolder);
+    return QFileInfo(folder.filePath(portableMarker())).isFile() ? folder.filePath(QStringLiteral("dados"))
+                                                                : QString();
+}
+
 QString configFolder()
 {
+    if (const QString portable = runningPortableFolder(); !portable.isEmpty())
+        return portable;
+#ifdef Q_OS_WIN
+    // Roaming with the user's profile, as Windows programs keep settings.
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+#else
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + id();
+#endif
+}
+
+QString dataFolder()
+{
+    if (const QString portable = runningPortableFolder(); !portable.isEmpty())
+        return portable;
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
 void apply()

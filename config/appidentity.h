@@ -12,8 +12,23 @@ namespace AppIdentity {
 inline QString id() { return QStringLiteral("zunro-programmer"); }
 
 // The folder of the program's own settings, shared by both front ends:
-// ~/.config/zunro-programmer on Linux.
+// ~/.config/zunro-programmer on Linux, %APPDATA%\zunro-programmer on
+// Windows; the portable folder when there is one.
 QString configFolder();
+
+// The folder of what the program keeps (copies of boards, the history of
+// sites): ~/.local/share/zunro-programmer on Linux, the same folder as the
+// settings on Windows; the portable folder when there is one.
+QString dataFolder();
+
+// A copy of the program that carries this file beside it is portable (a
+// copy on a USB stick): it keeps everything in the folder "dados" beside
+// itself, and nothing on the computer.
+inline QString portableMarker() { return QStringLiteral("portatil.txt"); }
+
+// The portable folder of a program that runs from programFolder: "dados"
+// there when the marker stands there, otherwise empty.
+QString portableFolder(const QString &programFolder);
 
 // The application title: the taskbar's text and every message box's title.
 inline QString title() { return QStringLiteral("ZUNRO Programmer - Repeater Controller"); }

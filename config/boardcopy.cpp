@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/boardcopy.h"
 
+#include "config/appidentity.h"
 #include "config/atomicwrite.h"
 #include "config/cwcallsign.h"
 #include "config/fileerror.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -56,7 +56,7 @@ bool holds(const QFileInfo &file, QByteArrayView bytes)
 
 QString boardCopyFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QLatin1String("/copias");
+    return AppIdentity::dataFolder() + QLatin1String("/copias");
 }
 
 QString boardCopyName(QByteArrayView dump32, const QDateTime &when)

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/filenode.h"
+
 #include <QString>
 
 #include <sys/stat.h>
@@ -14,14 +16,11 @@ inline bool isRegularFile(const struct stat &info)
     return S_ISREG(info.st_mode);
 }
 
+// The kind that a node's mode tells.
+NodeKind nodeKindOfMode(mode_t mode);
+
 // Why a node that is not a regular file is refused, in Portuguese.
 inline QString notARegularFile(const struct stat &info)
 {
-    const mode_t mode = info.st_mode;
-    const char *kind = S_ISDIR(mode)                      ? "é uma pasta"
-        : S_ISCHR(mode) || S_ISBLK(mode)                  ? "é um dispositivo"
-        : S_ISFIFO(mode)                                  ? "é um FIFO (pipe com nome)"
-        : S_ISSOCK(mode)                                  ? "é um socket"
-                                                          : "não é um arquivo comum";
-    return QString::fromUtf8(kind);
+    return nodeKindText(nodeKindOfMode(info.st_mode));
 }

@@ -64,3 +64,14 @@ QString openToOthersText(const OpenToOthers &found);
 
 // A path as the shell takes it, for a command to copy.
 QString shellQuoted(const QString &path);
+
+// Someone else than the file's owner may read it (on Windows, someone else
+// than the owner, the system and the administrators).
+bool othersMayRead(const QString &path);
+
+// The commands, for a message: the one that leaves the file to its owner
+// alone, the one that gives it to the user who runs the program, and the
+// one that takes from others the right to change it.
+QString ownerOnlyCommand(const QString &path);
+QString takeOverCommand(const QString &path);
+QString closeToOthersCommand(const QString &path);

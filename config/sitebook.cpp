@@ -9,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 namespace {
 
@@ -155,8 +154,7 @@ bool SiteBook::remove(const QString &name)
 
 QString siteBookPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/')
-        + AppIdentity::id() + QStringLiteral("/repetidoras.txt");
+    return AppIdentity::configFolder() + QStringLiteral("/repetidoras.txt");
 }
 
 SiteBook readSiteBook(const QString &path, const AddressCheck &check)

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/sitehistory.h"
 
+#include "config/appidentity.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
 #include "config/cwcallsign.h"
 #include "config/fileerror.h"
-#include "config/filekind.h"
+#include "config/filenode.h"
 #include "config/ownfiles.h"
 #include "config/visibletext.h"
 
@@ -15,11 +16,8 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <QStandardPaths>
 
 #include <algorithm>
-
-#include <sys/stat.h>
 
 namespace {
 
@@ -33,25 +31,24 @@ constexpr int kMaxSequence = 999;
 // A regular file, and not through a link.
 bool isPlainFile(const QString &path)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return nodeKind(path, false) == NodeKind::Regular;
 }
 
 // A site's folder is a folder of its own: through a link its records would
 // be written, and read, wherever the link leads.
 void checkFolder(const QString &folder)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0)
+    const NodeKind kind = nodeKind(folder, false);
+    if (kind == NodeKind::Missing)
         return;
-    if (S_ISLNK(info.st_mode))
+    if (kind == NodeKind::Link)
         throw FileError(QStringLiteral("A pasta do histórico \"%1\" é um link; o histórico não é lido nem gravado "
                                        "através de links. Ponha uma pasta de verdade no lugar dele.")
                             .arg(QDir::toNativeSeparators(folder))
                             .toStdString());
-    if (!S_ISDIR(info.st_mode))
+    if (kind != NodeKind::Folder)
         throw FileError(QStringLiteral("O histórico \"%1\" não é uma pasta: %2.")
-                            .arg(QDir::toNativeSeparators(folder), notARegularFile(info))
+                            .arg(QDir::toNativeSeparators(folder), nodeKindText(kind))
                             .toStdString());
 }
 
@@ -101,7 +98,7 @@ std::optional<SiteRecord> newestKnown(const QList<SiteRecord> &records)
 
 QString siteHistoryRoot()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/repetidoras");
+    return AppIdentity::dataFolder() + QStringLiteral("/repetidoras");
 }
 
 QString siteHistoryFolder(const QString &site)
@@ -233,8 +230,7 @@ SiteRecord recordWrite(const QString &folder, QByteArrayView sent, const QDateTi
 
 std::optional<QDateTime> lastReadTime(const QString &folder)
 {
-    struct stat info {};
-    if (::lstat(QFile::encodeName(folder).constData(), &info) != 0 || !S_ISDIR(info.st_mode))
+    if (nodeKind(folder, false) != NodeKind::Folder)
         return std::nullopt;
     const OpenedFile opened = openRegularFile(QDir(folder).filePath(kLastReadFile), false);
     if (!opened.isRegular())

@@ -2,8 +2,8 @@
 #include "link/lazserial.h"
 
 #include "link/networkaddress.h"
+#include "link/localline.h"
 #include "link/networkline.h"
-#include "link/serialdeviceline.h"
 
 TLazSerial::TLazSerial(QObject *parent)
     : QObject(parent)
@@ -54,7 +54,7 @@ void TLazSerial::open()
             throw SerialPortError(QStringLiteral("Porta %1: %2").arg(m_device, *why).toStdString());
         m_line = std::make_unique<NetworkLine>(*parseNetworkAddress(m_device), m_device);
     } else {
-        m_line = std::make_unique<SerialDeviceLine>(m_device);
+        m_line = makeLocalLine(m_device);
     }
 
     connect(m_line.get(), &QIODevice::readyRead, this, &TLazSerial::rxData);

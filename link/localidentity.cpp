@@ -3,6 +3,7 @@
 
 #include "config/appidentity.h"
 #include "config/atomicwrite.h"
+#include "config/filenode.h"
 #include "config/ownfiles.h"
 #include "link/selfsignedcertificate.h"
 
@@ -13,9 +14,10 @@
 #include <QLockFile>
 #include <QSysInfo>
 
+#ifdef Q_OS_UNIX
 #include <pwd.h>
-#include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -35,8 +37,7 @@ constexpr int kCertificateMode = 0644;
 // Anything at the name, a link that leads nowhere included.
 bool standsThere(const QString &path)
 {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0;
+    return nodeKind(path, false) != NodeKind::Missing;
 }
 
 QByteArray readIdentityFile(const QString &path)
@@ -70,13 +71,11 @@ void checkNobodyElseCanChange(const QString &folder, const QString &path)
 // The key, for its owner's eyes only.
 QByteArray readKey(const QString &folder, const QString &keyPath)
 {
-    constexpr QFileDevice::Permissions forOthers = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-        | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
     // Anything but a file is refused for what it is, when it is read.
-    if (const QFileInfo key(keyPath); key.isFile() && (key.permissions() & forOthers))
+    if (QFileInfo(keyPath).isFile() && othersMayRead(keyPath))
         refuse(QStringLiteral("A chave deste computador pode ser lida por outros usuários e não será usada: "
-                              "\"%1\".\nDeixe-a só para você com:\n  chmod 600 %2")
-                   .arg(keyPath, shellQuoted(keyPath)));
+                              "\"%1\".\nDeixe-a só para você com:\n  %2")
+                   .arg(keyPath, ownerOnlyCommand(keyPath)));
     checkNobodyElseCanChange(folder, keyPath);
     return readIdentityFile(keyPath);
 }
@@ -198,9 +197,12 @@ LocalIdentity loadOrMakeIdentity(const QString &folderGiven)
 
 QString loginName()
 {
+#ifdef Q_OS_UNIX
     if (const passwd *entry = ::getpwuid(::geteuid()); entry && entry->pw_name && *entry->pw_name)
         return QString::fromLocal8Bit(entry->pw_name);
-    for (const char *variable : {"USER", "LOGNAME"}) {
+#endif
+    // Windows names its user in USERNAME.
+    for (const char *variable : {"USER", "LOGNAME", "USERNAME"}) {
         const QString name = qEnvironmentVariable(variable);
         if (!name.isEmpty())
             return name;

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/portfailure.h"
 
-#include "link/descriptors.h"
 #include "link/lineadvice.h"
 
 #include <QDir>
@@ -10,10 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
 
 QString portFailureText(const QString &device, PortFailure reason, const QStringList &holders,
                         const QString &systemText)
@@ -46,47 +41,9 @@ QString portFailureText(const QString &device, PortFailure reason, const QString
     return porta + (systemText.isEmpty() ? QStringLiteral("erro desconhecido.") : systemText);
 }
 
-namespace {
-
-// What opening a local port takes at once: its lock file and the device.
-constexpr int kDescriptorsForAPort = 2;
-
-#ifdef Q_OS_UNIX
-// access() answers for the real user, who is the one opening the port.
-bool userMayOpen(const QString &device)
+QString lostPortText()
 {
-    return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0 || errno != EACCES;
-}
-#endif
-
-PortFailure classify(const QString &device, QSerialPort::SerialPortError error)
-{
-    if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
-        return PortFailure::Gone;
-    // A lock file or the device that could not be opened for want of
-    // descriptors comes as a refusal, or as the system's error.
-    if (!descriptorsToSpare(kDescriptorsForAPort))
-        return PortFailure::NoDescriptors;
-    if (error != QSerialPort::PermissionError)
-        return PortFailure::Other;
-#ifdef Q_OS_UNIX
-    // QSerialPort reports a refused open, a busy device and a port locked by
-    // another program all as PermissionError.
-    if (!userMayOpen(device))
-        return PortFailure::PermissionDenied;
-#endif
-    // On Windows a port held by another program is refused as access denied.
-    return PortFailure::InUse;
-}
-
-} // namespace
-
-QString localPortFailureText(const QString &device, QSerialPort::SerialPortError error,
-                             const QString &systemText)
-{
-    const PortFailure reason = classify(device, error);
-    const QStringList holders = reason == PortFailure::InUse ? processesHoldingDevice(device) : QStringList();
-    return portFailureText(device, reason, holders, systemText);
+    return QStringLiteral("a porta deixou de responder: o cabo ou o adaptador pode ter sido desconectado.");
 }
 
 QStringList processesHoldingDevice(const QString &device)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <QSerialPort>
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +21,9 @@ enum class PortFailure {
 QString portFailureText(const QString &device, PortFailure reason, const QStringList &holders = {},
                         const QString &systemText = {});
 
-// Looks at the device after QSerialPort failed to open it with this error,
-// and gives portFailureText() for what it finds.
-QString localPortFailureText(const QString &device, QSerialPort::SerialPortError error,
-                             const QString &systemText);
+// Why a local line that was open went away by itself: the words that go
+// with BoardLine::lost().
+QString lostPortText();
 
 // The processes that have the device open, as "name (processo PID)", in the
 // order of their ids. Only processes whose open files the system lets this

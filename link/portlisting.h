@@ -53,16 +53,19 @@ struct SystemPort
     QString stableName{};
 };
 
-// Where the system keeps the stable names: links to the devices.
-inline constexpr const char *StablePortNamesFolder = "/dev/serial/by-id";
-
 // Every port the system lists now, in its order, with its details and
 // stable names.
 QList<SystemPort> systemPorts();
 
+#ifndef Q_OS_WIN
+// Where the system keeps the stable names: links to the devices. Windows
+// has none; a COM port's name stays with its adapter already.
+inline constexpr const char *StablePortNamesFolder = "/dev/serial/by-id";
+
 // The ports, each with the stable name that a link in the folder gives it
 // (the first in the folder's order, where several lead to one device).
 QList<SystemPort> withStableNames(QList<SystemPort> ports, const QString &folder);
+#endif
 
 // The details of the port of that name, as the system lists it now.
 PortDetails systemPortDetails(const QString &device);

@@ -125,12 +125,24 @@ Key readPrivateKey(const QByteArray &privateKeyPem)
     return key;
 }
 
+// Qt's TLS on Windows (Schannel) hands this computer's key to the system in
+// a PKCS #12 that it builds itself, and builds it for RSA keys only (Qt
+// 6.4): there the key is RSA of 3072 bits, as strong as P-256.
+Key newKey()
+{
+#ifdef Q_OS_WIN
+    return Key(EVP_RSA_gen(3072));
+#else
+    return Key(EVP_EC_gen("P-256"));
+#endif
+}
+
 } // namespace
 
 SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const QDateTime &validFrom,
                                                 const QDateTime &validUntil)
 {
-    const Key key(EVP_EC_gen("P-256"));
+    const Key key = newKey();
     if (!key)
         fail("chave");
     SelfSignedCertificate made;

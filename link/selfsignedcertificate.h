@@ -9,7 +9,8 @@
 
 // A key pair and a self-signed certificate for it, in PEM, as a serial
 // server that pins its clients' certificates (ser2net's allowed_certs) takes
-// them: an EC key on the P-256 curve, an X.509 v3 certificate with the given
+// them: an EC key on the P-256 curve (RSA of 3072 bits on Windows, where
+// Qt's TLS takes no EC key of ours), an X.509 v3 certificate with the given
 // common name as subject and issuer, a random serial number, key
 // identifiers, not a CA, for client authentication only, signed with
 // SHA-256. Made by OpenSSL's libcrypto.

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/serialdeviceline.h"
 
+#include "link/localline.h"
 #include "link/portfailure.h"
+#include "link/serialportfailure.h"
 
 #include <utility>
 
@@ -10,6 +12,11 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #endif
+
+std::unique_ptr<BoardLine> makeLocalLine(const QString &device)
+{
+    return std::make_unique<SerialDeviceLine>(device);
+}
 
 SerialDeviceLine::SerialDeviceLine(const QString &device, QObject *parent)
     : BoardLine(parent)
@@ -144,8 +151,7 @@ void SerialDeviceLine::onError(QSerialPort::SerialPortError error)
     case QSerialPort::ResourceError:
         if (isOpen()) {
             close();
-            Q_EMIT lost(QStringLiteral("a porta deixou de responder: o cabo ou o adaptador pode ter sido "
-                                       "desconectado."));
+            Q_EMIT lost(lostPortText());
         }
         break;
     default:

@@ -10,7 +10,10 @@
 #   2. the libFuzzer targets, built with clang in ./build-fuzz ($FUZZ_BUILD_DIR),
 #      each run for $FUZZ_SECONDS (60) on a copy of its corpus;
 #   3. the test suite again under AddressSanitizer and UndefinedBehaviorSanitizer
-#      in ./build-asan ($ASAN_BUILD_DIR).
+#      in ./build-asan ($ASAN_BUILD_DIR);
+#   4. the Windows programs under Wine (scripts/windows.sh --check), where a
+#      Windows build was made here ($WINDOWS_BUILD_DIR, ./build-windows);
+#      otherwise listed as skipped: CI never builds Qt for Windows.
 # Stops at the first part that fails, with a non-zero status. Whatever the
 # end, the last lines list every test case that was skipped (QSKIP), with its
 # reason, part by part: a skip is never a pass.
@@ -85,3 +88,12 @@ scripts/build.sh "$asan_dir" -DZUNRO_SANITIZE=ON
     source scripts/sanitizers.sh
     run_suite "Test suite under the sanitizers ($asan_dir)" "$asan_dir"
 )
+
+windows_dir=${WINDOWS_BUILD_DIR:-build-windows}
+if [ -f "$windows_dir/stage/zunro-cli.exe" ]; then
+    echo "== Windows programs under Wine ($windows_dir)"
+    ZUNRO_WINDOWS_BUILD=$(realpath "$windows_dir") ZUNRO_LINUX_BUILD=$build_dir scripts/windows.sh --check
+    echo "Windows programs under Wine ($windows_dir): none skipped" >>"$skips"
+else
+    echo "Windows programs under Wine: skipped, no Windows build in $windows_dir (make it with scripts/windows.sh)" >>"$skips"
+fi

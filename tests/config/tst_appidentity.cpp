@@ -40,6 +40,8 @@ private Q_SLOTS:
     void dataFolderIsNamedByTheId();
     void earlierCopiesMoveOnce();
     void aNameTakenInTheNewFolderStaysBehind();
+    void portableWhenTheMarkerIsAFile_data();
+    void portableWhenTheMarkerIsAFile();
 };
 
 void TestAppIdentity::initTestCase()
@@ -87,6 +89,35 @@ void TestAppIdentity::aNameTakenInTheNewFolderStaysBehind()
     QCOMPARE(contents(to + QStringLiteral("/b.ro")), QByteArray("nova b"));
     QCOMPARE(contents(from + QStringLiteral("/b.ro")), QByteArray("velha b"));
     QVERIFY(!QFileInfo::exists(from + QStringLiteral("/a.ro")));
+}
+
+void TestAppIdentity::portableWhenTheMarkerIsAFile_data()
+{
+    QTest::addColumn<QString>("marker"); // "file", "folder" or "none"
+    QTest::addColumn<bool>("portable");
+    QTest::newRow("marker file") << QStringLiteral("file") << true;
+    QTest::newRow("no marker") << QStringLiteral("none") << false;
+    QTest::newRow("a folder of the marker's name") << QStringLiteral("folder") << false;
+}
+
+// The copy on a USB stick keeps its data beside itself only while the
+// marker file is there; the folders of an installed copy never move.
+void TestAppIdentity::portableWhenTheMarkerIsAFile()
+{
+    QFETCH(QString, marker);
+    QFETCH(bool, portable);
+    QTemporaryDir program;
+    const QString markerPath = QDir(program.path()).filePath(AppIdentity::portableMarker());
+    if (marker == QLatin1String("file"))
+        put(markerPath, "portátil");
+    else if (marker == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(markerPath));
+
+    const QString folder = AppIdentity::portableFolder(program.path());
+    QCOMPARE(folder, portable ? QDir(program.path()).filePath(QStringLiteral("dados")) : QString());
+    // The running test carries no marker: its folders are the user's.
+    QVERIFY(!AppIdentity::dataFolder().startsWith(QCoreApplication::applicationDirPath() + QLatin1Char('/')));
+    QVERIFY(!AppIdentity::configFolder().startsWith(QCoreApplication::applicationDirPath() + QLatin1Char('/')));
 }
 
 QTEST_GUILESS_MAIN(TestAppIdentity)

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Replacing a file in one step on Windows: the new bytes go to a file of
+// their own beside the target, reach the disk (FlushFileBuffers), and then
+// take the target's name in one rename. ReplaceFileW keeps the replaced
+// file's permissions and attributes; a new file takes its folder's, which
+// under the user's profile are the user's alone, whatever mode is asked for.
+#include "config/atomicwrite.h"
+
+#include "config/atomicwrite_p.h"
+#include "config/filenode.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+
+#include <qt_windows.h>
+
+namespace {
+
+[[noreturn]] void failWithSystemError(const QString &path, DWORD error)
+{
+    failToWrite(path, qt_error_string(int(error)));
+}
+
+std::wstring nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+QString notAFileReason(NodeKind kind)
+{
+    return nodeKindText(kind) + QStringLiteral(", não um arquivo comum; nada foi alterado");
+}
+
+// Creates the file, where nothing stands yet, with every byte on the disk.
+// The system's error, or 0.
+DWORD writeNew(const std::wstring &name, QByteArrayView bytes)
+{
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return ::GetLastError();
+    const char *next = bytes.data();
+    qsizetype left = bytes.size();
+    DWORD error = 0;
+    while (left > 0 && error == 0) {
+        DWORD written = 0;
+        const DWORD chunk = DWORD(qMin<qsizetype>(left, 1 << 20));
+        if (!::WriteFile(file, next, chunk, &written, nullptr))
+            error = ::GetLastError();
+        else if (written == 0)
+            error = ERROR_WRITE_FAULT;
+        next += written;
+        left -= written;
+    }
+    if (error == 0 && !::FlushFileBuffers(file))
+        error = ::GetLastError();
+    if (!::CloseHandle(file) && error == 0)
+        error = ::GetLastError();
+    if (error != 0)
+        ::DeleteFileW(name.c_str());
+    return error;
+}
+
+// A new file beside the path, under a name of its own, with the bytes on
+// disk. The caller gives it its name or removes it.
+std::wstring writeTemporaryBeside(const QString &path, QByteArrayView bytes)
+{
+    const QFileInfo info(path);
+    const QString stem = info.dir().filePath(QLatin1Char('.') + info.fileName()) + QLatin1Char('.');
+    for (int tries = 0; tries < kMaxNameTries; ++tries) {
+        const std::wstring name = nativeName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
+        const DWORD error = writeNew(name, bytes);
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            continue;
+        if (error != 0)
+            failWithSystemError(path, error);
+        return name;
+    }
+    failToWrite(path, QStringLiteral("não foi possível criar um arquivo temporário na pasta"));
+}
+
+// Refused as writeFileAtomically() says; whether a file stands there.
+bool checkTarget(const QString &path)
+{
+    const NodeKind kind = nodeKind(path, true);
+    if (kind == NodeKind::Missing)
+        return false;
+    if (kind != NodeKind::Regular)
+        failToWrite(path, notAFileReason(kind));
+    const DWORD attributes = ::GetFileAttributesW(nativeName(path).c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY))
+        failToWrite(path, QStringLiteral("o arquivo é somente leitura"));
+    return true;
+}
+
+} // namespace
+
+void checkFileCanBeWritten(const QString &path)
+{
+    if (checkTarget(path))
+        return;
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir())
+        failToWrite(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
+}
+
+void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int>)
+{
+    const bool exists = checkTarget(path);
+    const std::wstring temporary = writeTemporaryBeside(path, bytes);
+    const std::wstring target = nativeName(path);
+    // ReplaceFileW gives the new file the old one's permissions, owner and
+    // attributes; a file that is gone meanwhile is simply created.
+    const bool replaced = exists
+        ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr)
+        : ::MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    if (!replaced) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(temporary.c_str());
+        failWithSystemError(path, error);
+    }
+}
+
+bool createFileIfNameFree(const QString &path, QByteArrayView bytes, std::optional<int>)
+{
+    const std::wstring temporary = writeTemporaryBeside(path, bytes);
+    // Without MOVEFILE_REPLACE_EXISTING the name is taken only where nothing
+    // stands, a link included; what stands there is left as it was.
+    if (::MoveFileExW(temporary.c_str(), nativeName(path).c_str(), MOVEFILE_WRITE_THROUGH))
+        return true;
+    const DWORD error = ::GetLastError();
+    ::DeleteFileW(temporary.c_str());
+    if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
+        return false;
+    failWithSystemError(path, error);
+}
+
+void replaceFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int>)
+{
+    const NodeKind kind = nodeKind(path, false);
+    if (kind != NodeKind::Missing && kind != NodeKind::Regular && kind != NodeKind::Link)
+        failToWrite(path, notAFileReason(kind));
+    const std::wstring temporary = writeTemporaryBeside(path, bytes);
+    // A rename puts the file in the link's place: the link goes, and what it
+    // led to stays as it was.
+    if (!::MoveFileExW(temporary.c_str(), nativeName(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD error = ::GetLastError();
+        ::DeleteFileW(temporary.c_str());
+        failWithSystemError(path, error);
+    }
+}
+
+QString writeNewFile(const QString &folder, const QString &name, QByteArrayView bytes)
+{
+    const QDir dir(folder);
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        const QString path = dir.filePath(numberedName(name, n));
+        // CREATE_NEW refuses any name that exists, a link included.
+        const DWORD error = writeNew(nativeName(path), bytes);
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            continue;
+        if (error != 0)
+            failWithSystemError(path, error);
+        return path;
+    }
+    failToWrite(dir.filePath(name), QStringLiteral("há arquivos demais com esse nome na pasta"));
+}
