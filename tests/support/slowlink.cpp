@@ -114,7 +114,18 @@ void SlowLink::Relay::accept()
         c.client = fd;
         c.up.from = fd;
         c.down.to = fd;
-        c.connectAt = arrival(Clock::now());
+        // The client's system heard from the relay at once; through the
+        // link itself it would have heard only once its earlier bytes had
+        // reached the server, and so would have opened this connection
+        // after them. Held back as far, so that a new connection never
+        // overtakes the bytes (or the closing) of an earlier one, as it
+        // cannot on the link that the relay stands for.
+        Clock::time_point earlierArrive = Clock::now();
+        for (const Connection &other : links)
+            if (!other.up.chunks.empty())
+                earlierArrive = std::max(earlierArrive, other.up.chunks.back().due);
+        const auto shortestTrip = std::chrono::milliseconds(std::max(0, profile.delayMs - profile.jitterMs));
+        c.connectAt = std::max(arrival(Clock::now()), earlierArrive + shortestTrip);
         links.push_back(std::move(c));
     }
 }
@@ -277,7 +288,7 @@ SlowLink::SlowLink(quint16 serverPort, const Profile &profile)
 {
     d->serverPort = serverPort;
     d->profile = profile;
-    d->random.seed(profile.seed);
+    d->random = std::mt19937(profile.randomStart);
     d->start();
 }
 

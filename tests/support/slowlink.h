@@ -19,7 +19,9 @@
 // later (stallChance of the chunks), holding up those behind it. Nor can it
 // pass on the server's acknowledgements: the client's system hears from the
 // relay's at once, as through a link's performance-enhancing proxy. The
-// random draws come from a fixed seed, so that a run can be repeated.
+// random draws start from a fixed value, so that a run can be repeated. A
+// new connection reaches the server only after every byte of the earlier
+// ones, as a client that waits for the server's acknowledgement sends it.
 //
 // It runs on a thread of its own, so that it relays while the test's
 // thread waits for a process.
@@ -32,7 +34,7 @@ public:
         int jitterMs = 100;
         double stallChance = 0.03;
         int stallMs = 1000;
-        unsigned seed = 37;
+        unsigned randomStart = 37;
     };
 
     SlowLink(quint16 serverPort, const Profile &profile);
