@@ -13,10 +13,42 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <utility>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 namespace {
+
+// The process's peak resident size in kB and the processor time it has
+// used so far in ms (user and system, all threads).
+std::pair<long, double> processUse()
+{
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS memory{};
+    memory.cb = sizeof memory;
+    const long peakKb = GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory)
+        ? long(memory.PeakWorkingSetSize / 1024)
+        : -1;
+    FILETIME created, ended, kernel, user;
+    double cpuMs = -1;
+    if (GetProcessTimes(GetCurrentProcess(), &created, &ended, &kernel, &user)) {
+        const auto ticks = [](const FILETIME &t) { return (quint64(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+        cpuMs = (ticks(kernel) + ticks(user)) / 1e4; // 100 ns ticks
+    }
+    return {peakKb, cpuMs};
+#else
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    const double cpuMs = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3
+        + (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3;
+    return {Bench::statusKb("VmHWM"), cpuMs};
+#endif
+}
 
 class FirstPaint : public QObject
 {
@@ -33,11 +65,8 @@ protected:
         // The window's paint event comes before its children's: a zero timer
         // fires once the whole window has been painted and flushed.
         QTimer::singleShot(0, [] {
-            rusage used{};
-            getrusage(RUSAGE_SELF, &used);
-            const double cpuMs = (used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1e3
-                + (used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e3;
-            std::printf("painted %ld %.3f\n", Bench::statusKb("VmHWM"), cpuMs);
+            const auto [peakKb, cpuMs] = processUse();
+            std::printf("painted %ld %.3f\n", peakKb, cpuMs);
             std::fflush(stdout);
             QCoreApplication::quit();
         });

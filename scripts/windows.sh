@@ -67,10 +67,14 @@ qt_source_version() {
 openssl_source_version() {
     apt-cache policy libssl-dev | sed -n 's/^ *Candidate: //p'
 }
-# Downloads the source package PACKAGE=VERSION into the cache once.
+# Downloads the source package PACKAGE=VERSION into the cache once. The
+# registry may serve a security release's upstream tarball without Debian's
+# own files: that tarball is kept and used as it is.
 fetch_source() {
-    local package=$1 version=$2 dir list
+    local package=$1 version=$2 dir list upstream
     dir=$cache_root/sources
+    upstream=${version#*:}
+    upstream=${upstream%-*}
     if compgen -G "$dir/${package}_${version#*:}*.debian.tar.*" >/dev/null; then
         return 0
     fi
@@ -80,7 +84,8 @@ fetch_source() {
     sed -n '/^Types:/,$p' /etc/apt/sources.list.d/debian.sources |
         sed 's/^Types: deb$/Types: deb-src/' >"$list"
     apt_retry apt-get update -q
-    (cd "$dir" && apt-get source --download-only "$package=$version")
+    (cd "$dir" && apt-get source --download-only "$package=$version") ||
+        compgen -G "$dir/${package}_$upstream.orig.tar.*" >/dev/null
     rm -f "$list"
     trap - EXIT
     apt_retry apt-get update -q
@@ -97,6 +102,10 @@ unpack_source() {
     upstream=${version%-*}
     mkdir -p "$dir"
     tar -xf "$cache_root/sources/${package}_$upstream.orig.tar".* -C "$dir" --strip-components=1
+    if ! compgen -G "$cache_root/sources/${package}_$version.debian.tar.*" >/dev/null; then
+        echo "$package $version: the registry served only the upstream source; building it without Debian's patches"
+        return 0
+    fi
     tar -xf "$cache_root/sources/${package}_$version.debian.tar".* -C "$dir"
     if [ -f "$dir/debian/patches/series" ]; then
         while read -r patch _; do

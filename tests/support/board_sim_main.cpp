@@ -1,12 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A NORVEK board on a pseudo-terminal, for trying the tool by hand: start it,
-// give the printed port to the tool, stop it with Ctrl-C.
+// A NORVEK board on a pseudo-terminal, for trying the program by hand: start
+// it, give the printed port to the program, stop it with Ctrl-C. With
+// --server, a real ser2net in front of it too, as a site runs one; the
+// Windows check reaches the board that way from under Wine.
 #include "tests/support/boardsimulator.h"
+#include "tests/support/ser2netserver.h"
+#include "tests/support/tlssite.h"
+#include "link/fingerprint.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
+#include <QSslCertificate>
 
 #include <csignal>
+#include <memory>
 #include <cstdio>
 #include <ctime>
 
@@ -26,6 +34,53 @@ bool parsePlacement(const QString &text, BoardSimulator::DumpPlacement *placemen
     return false;
 }
 
+
+// What --server starts in front of the board, named as the program's
+// addresses name it.
+struct SiteServer
+{
+    std::unique_ptr<TlsSite> tls;
+    std::unique_ptr<Ser2netServer> server;
+    QString error;
+};
+
+SiteServer startServer(const QString &scheme, const QString &device, const QString &allowedPem)
+{
+    SiteServer site;
+    const bool rfc2217 = scheme.startsWith(QLatin1String("rfc2217"));
+    const bool withTls = scheme.endsWith(QLatin1String("+tls"));
+    if (!rfc2217 && !scheme.startsWith(QLatin1String("socket"))) {
+        site.error = QStringLiteral("--server takes socket, rfc2217, socket+tls or rfc2217+tls");
+        return site;
+    }
+    site.server = std::make_unique<Ser2netServer>(rfc2217 ? Ser2netServer::Mode::Rfc2217 : Ser2netServer::Mode::Raw,
+                                                  device);
+    if (withTls) {
+        site.tls = std::make_unique<TlsSite>();
+        if (!site.tls->isValid()) {
+            site.error = site.tls->errorString();
+            return site;
+        }
+        // The client's certificate, admitted for the user its name gives.
+        QFile pem(allowedPem);
+        const QList<QSslCertificate> allowed = pem.open(QIODevice::ReadOnly)
+            ? QSslCertificate::fromData(pem.readAll(), QSsl::Pem)
+            : QList<QSslCertificate>();
+        if (allowed.isEmpty()) {
+            site.error = QStringLiteral("--allow names no certificate: ") + allowedPem;
+            return site;
+        }
+        const QString user = allowed.first().subjectInfo(QSslCertificate::CommonName).value(0);
+        if (!site.tls->allow(user, allowed.first())) {
+            site.error = site.tls->errorString();
+            return site;
+        }
+        site.server->setTls(site.tls->files());
+    }
+    if (!site.server->start())
+        site.error = site.server->errorString();
+    return site;
+}
 
 } // namespace
 
@@ -56,7 +111,15 @@ int main(int argc, char *argv[])
         QStringLiteral("0"));
     const QCommandLineOption keepOption(QStringLiteral("keep-writes"),
         QStringLiteral("A configuration string written to the board becomes its dump."));
-    parser.addOptions({dumpOption, lineOption, delayOption, pieceOption, pieceDelayOption, keepOption});
+    const QCommandLineOption serverOption(QStringLiteral("server"),
+        QStringLiteral("Put a ser2net in front of the board: socket, rfc2217, socket+tls or rfc2217+tls. "
+                       "Its address is printed on the second line, and with TLS the server's fingerprint "
+                       "on the third."),
+        QStringLiteral("scheme"));
+    const QCommandLineOption allowOption(QStringLiteral("allow"),
+        QStringLiteral("With TLS, the client certificate (PEM) that the server admits."), QStringLiteral("file"));
+    parser.addOptions({dumpOption, lineOption, delayOption, pieceOption, pieceDelayOption, keepOption, serverOption,
+                       allowOption});
     parser.process(app);
 
     BoardSimulator::Options options;
@@ -85,6 +148,17 @@ int main(int argc, char *argv[])
         return 1;
     }
     std::printf("%s\n", qPrintable(board.portPath()));
+    SiteServer site;
+    if (parser.isSet(serverOption)) {
+        site = startServer(parser.value(serverOption), board.portPath(), parser.value(allowOption));
+        if (!site.error.isEmpty()) {
+            std::fprintf(stderr, "zunro-board-sim: %s\n", qPrintable(site.error));
+            return 1;
+        }
+        std::printf("%s\n", qPrintable(site.server->address()));
+        if (site.tls)
+            std::printf("%s\n", qPrintable(fingerprintText(sha256Fingerprint(site.tls->serverCertificate()))));
+    }
     std::fflush(stdout);
 
     int opens = 0;
