@@ -262,9 +262,10 @@ build_programs() {
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     step "configure" cmake -S . -B "$build_dir" -G Ninja "${launcher[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
-        -DCMAKE_BUILD_TYPE=Release -DZUNRO_TESTS=OFF \
+        -DCMAKE_BUILD_TYPE=Release -DZUNRO_TESTS=OFF -DZUNRO_WINE_CHECKS=ON \
         -DOPENSSL_ROOT_DIR="$openssl_prefix" -DOPENSSL_USE_STATIC_LIBS=ON
-    step "build" nice -n 19 cmake --build "$build_dir" -j"$jobs" --target zunro-programmer zunro-cli
+    step "build" nice -n 19 cmake --build "$build_dir" -j"$jobs" \
+        --target zunro-programmer zunro-cli wine_window wine_files bench_startup_app bench_startup_bare
 }
 
 # Text files for Windows' own editors: CRLF line ends.
@@ -316,6 +317,7 @@ expect_status() {
         checks_passed=$((checks_passed + 1))
     else
         echo "FAIL!  : $name: status $status, expected $expected"
+        tail -n 30 "$check_dir/out" | sed 's/^/    /'
         sed 's/^/    /' "$check_dir/err"
         checks_failed=$((checks_failed + 1))
     fi
@@ -334,12 +336,153 @@ windows_path() {
     wine_run winepath.exe -w "$1" | tr -d '\r'
 }
 
-check_cli() {
-    local cli=$build_dir/stage/zunro-cli.exe pty try
-    local simulator=${ZUNRO_LINUX_BUILD:-build}/tests/support/zunro-board-sim
+# A board simulator of the Linux build: its port on the first line it
+# prints, with --server the server's address on the second and, with TLS,
+# its fingerprint on the third. Sets sim_pid; waits until LINES lines came.
+start_simulator() {
+    local out=$1 lines=$2 try
+    shift 2
+    "$simulator" --keep-writes "$@" >"$out" 2>"$out.log" &
+    sim_pid=$!
+    sim_pids+=("$sim_pid")
+    for try in $(seq 1 100); do
+        [ "$(wc -l <"$out")" -ge "$lines" ] && return 0
+        kill -0 "$sim_pid" 2>/dev/null || break
+        sleep 0.2
+    done
+    echo "The board simulator did not start: $(cat "$out.log")"
+    return 1
+}
+
+stop_checks() {
+    local pid
+    for pid in "${sim_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    /usr/lib/wine/wineserver64 -k 2>/dev/null || true
+    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$check_dir"
+}
+
+# zunro-cli.exe against the board on COM1.
+check_com1() {
+    local read1 read2 backups list
+    read1=$(windows_path "$check_dir/lido.ro")
+    read2=$(windows_path "$check_dir/relido.ro")
+    backups=$check_dir/copias
+    list=$check_dir/lista.txt
+    mkdir -p "$backups"
+    printf 'estacao COM1\n' >"$list"
+    cp tests/data/padrao.ro "$changed"
+
+    expect_status "zunro-cli --version" 0 wine_run "$cli" --version
+    expect_status "portas lists COM1" 0 wine_run "$cli" portas
+    expect_found "portas lists COM1: COM1 named" "COM1" "$check_dir/out"
+    expect_status "ler COM1" 0 wine_run "$cli" ler COM1 -o "$read1"
+    expect_same "ler COM1: the board's bytes" "$check_dir/lido.ro" tests/data/padrao.ro
+    expect_status "alterar a file" 0 wine_run "$cli" alterar "$(windows_path "$changed")" indicativo=PY2ZZZ
+    expect_status "alterar COM1 --simular: would change" 1 wine_run "$cli" alterar COM1 indicativo=PY2ZZZ --simular
+    expect_status "gravar COM1, checked" 0 wine_run "$cli" gravar COM1 "$(windows_path "$changed")"
+    expect_status "ler COM1 after gravar" 0 wine_run "$cli" ler COM1 -o "$read2"
+    expect_same "the board holds what was written" "$check_dir/relido.ro" "$changed"
+    expect_status "backup" 0 wine_run "$cli" backup "$(windows_path "$list")" --pasta "$(windows_path "$backups")"
+    expect_same "backup: the board's bytes" "$(ls "$backups"/estacao-*.ro | head -n 1)" "$changed"
+}
+
+# The window on COM1: its controls where the Linux build puts them, a
+# change written to the board, a .ro file saved and loaded back. The
+# pictures stay in $build_dir/check for a person to look at.
+check_window() {
+    local shots=$build_dir/check status=0
+    rm -rf "$shots"
+    mkdir -p "$shots/linux" "$shots/windows"
+    ZUNRO_CHECK_OUT=$shots/linux QT_QPA_PLATFORM=offscreen \
+        "${ZUNRO_LINUX_BUILD:-build}/tests/wine/wine_window" designedWindow >"$check_dir/linux.log" 2>&1 ||
+        { echo "The Linux window check failed:"; cat "$check_dir/linux.log"; }
+    expect_status "the window under Wine" 0 env ZUNRO_CHECK_PORT=COM1 \
+        ZUNRO_CHECK_OUT="$(windows_path "$shots/windows")" wine_run "$build_dir/tests/wine/wine_window.exe"
+    expect_same "the window's controls where the Linux build puts them" \
+        "$shots/windows/geometry.txt" "$shots/linux/geometry.txt"
+    expect_status "ler COM1 after the window's write" 0 wine_run "$cli" ler COM1 -o "$(windows_path "$check_dir/janela-placa.ro")"
+    expect_found "the board holds the window's callsign" "PY2WIN" "$check_dir/janela-placa.ro"
+    expect_found "the window's .ro file holds it too" "PY2WIN" "$shots/windows/janela.ro"
+    echo "       pictures: $shots/windows/window.png against $shots/linux/window.png"
+}
+
+# zunro-cli.exe against a board behind a real ser2net on loopback.
+check_server() {
+    local scheme=$1 out=$check_dir/server-${1/+/-} address
+    local args=(--server "$scheme")
+    if [[ $scheme == *+tls ]]; then
+        wine_run "$cli" certificado >"$check_dir/certificado.pem" 2>/dev/null
+        args+=(--allow "$check_dir/certificado.pem")
+    fi
+    start_simulator "$out" $([[ $scheme == *+tls ]] && echo 3 || echo 2) "${args[@]}" || {
+        checks_failed=$((checks_failed + 1))
+        return
+    }
+    address=$(sed -n 2p "$out")
+    if [[ $scheme == *+tls ]]; then
+        expect_status "$scheme: confiar" 0 wine_run "$cli" confiar "$address" --impressao "$(sed -n 3p "$out")"
+    fi
+    expect_status "$scheme: ler" 0 wine_run "$cli" ler "$address" -o "$(windows_path "$out.ro")"
+    expect_same "$scheme: the board's bytes" "$out.ro" tests/data/padrao.ro
+    expect_status "$scheme: alterar --simular" 1 wine_run "$cli" alterar "$address" indicativo=PY2ZZZ --simular
+    expect_status "$scheme: gravar, checked" 0 wine_run "$cli" gravar "$address" "$(windows_path "$changed")"
+    expect_status "$scheme: ler after gravar" 0 wine_run "$cli" ler "$address" -o "$(windows_path "$out-2.ro")"
+    expect_same "$scheme: the board holds what was written" "$out-2.ro" "$changed"
+    kill "$sim_pid" 2>/dev/null || true
+}
+
+# Start-up to first paint under Wine: the program against an empty static
+# Qt window built the same way, medians over rounds in turns. A figure for
+# people, judged by nobody: Wine's own start-up is in both.
+bench_wine_startup() {
+    local rounds=${ZUNRO_WINE_BENCH_ROUNDS:-5} round probe start line
+    declare -A times=()
+    for round in $(seq 0 "$rounds"); do
+        for probe in bench_startup_app bench_startup_bare; do
+            start=$(date +%s%N)
+            line=$(wine_run "$build_dir/tests/wine/$probe.exe" 2>/dev/null | tr -d '\r' | grep -m1 '^painted') || true
+            [ -n "$line" ] || { echo "FAIL!  : $probe did not paint"; checks_failed=$((checks_failed + 1)); return; }
+            # The first round warms Wine's caches up.
+            [ "$round" = 0 ] || times[$probe]+="$(( ($(date +%s%N) - start) / 1000000 )) "
+        done
+    done
+    local app bare
+    app=$(printf '%s\n' ${times[bench_startup_app]} | sort -n | sed -n "$(( (rounds + 1) / 2 ))p")
+    bare=$(printf '%s\n' ${times[bench_startup_bare]} | sort -n | sed -n "$(( (rounds + 1) / 2 ))p")
+    echo "| start-up to first paint under Wine, against an empty window | $app ms | $bare ms | $(awk -v a="$app" -v b="$bare" 'BEGIN { printf "%.2f", a / b }')× |"
+}
+
+expect_found() {
+    local name=$1
+    if grep -q -- "$2" "$3" 2>/dev/null; then
+        echo "PASS   : $name"
+        checks_passed=$((checks_passed + 1))
+    else
+        echo "FAIL!  : $name: no \"$2\" in $3"
+        checks_failed=$((checks_failed + 1))
+    fi
+}
+
+check_windows_build() {
+    cli=$build_dir/stage/zunro-cli.exe
+    simulator=${ZUNRO_LINUX_BUILD:-build}/tests/support/zunro-board-sim
     [ -x "$simulator" ] || { echo "No board simulator: build the Linux programs first (scripts/build.sh build)"; exit 1; }
     [ -f "$cli" ] || { echo "No Windows build: make it with scripts/windows.sh"; exit 1; }
     check_dir=$(mktemp -d)
+    changed=$check_dir/alterado.ro
+    sim_pids=()
+    trap stop_checks EXIT
+    # The window needs a display: a virtual one of its own.
+    exec 9>"$check_dir/display"
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    local try
+    for try in $(seq 1 50); do
+        [ -s "$check_dir/display" ] && break
+        sleep 0.1
+    done
+    export DISPLAY=:$(head -n 1 "$check_dir/display")
     export WINEPREFIX=$build_dir/wine
     step "Wine prefix" wine_run wineboot -i
     # COM1 leads to a link of ours that is pointed at the board only once
@@ -352,37 +495,17 @@ check_cli() {
     wine_run cmd.exe /c exit
     # A real board greets a moment after the port opens, once it has reset;
     # Wine sets the line up after opening it and drops what came before.
-    "$simulator" --keep-writes --delay 300 >"$check_dir/board" 2>"$check_dir/board.log" &
-    board_pid=$!
-    trap 'kill "$board_pid" 2>/dev/null; /usr/lib/wine/wineserver64 -k 2>/dev/null; rm -rf "$check_dir"' EXIT
-    for try in $(seq 1 50); do
-        pty=$(head -n 1 "$check_dir/board")
-        [ -n "$pty" ] && break
-        sleep 0.2
+    start_simulator "$check_dir/board" 1 --delay 300 || exit 1
+    ln -sfn "$(head -n 1 "$check_dir/board")" "$link"
+
+    step "the file layer" expect_status "the file layer under Wine" 0 wine_run "$build_dir/tests/wine/wine_files.exe"
+    step "zunro-cli on COM1" check_com1
+    step "the window on COM1" check_window
+    local scheme
+    for scheme in socket rfc2217 rfc2217+tls; do
+        step "zunro-cli through ser2net ($scheme)" check_server "$scheme"
     done
-    [ -n "$pty" ] || { echo "The board simulator did not start"; exit 1; }
-    ln -sfn "$pty" "$link"
-
-    local read1 changed read2 backups list
-    read1=$(windows_path "$check_dir/lido.ro")
-    changed=$check_dir/alterado.ro
-    read2=$(windows_path "$check_dir/relido.ro")
-    backups=$check_dir/copias
-    list=$check_dir/lista.txt
-    mkdir -p "$backups"
-    printf 'estacao COM1\n' >"$list"
-
-    expect_status "zunro-cli --version" 0 wine_run "$cli" --version
-    expect_status "ler COM1" 0 wine_run "$cli" ler COM1 -o "$read1"
-    expect_same "ler COM1: the board's bytes" "$check_dir/lido.ro" tests/data/padrao.ro
-    cp tests/data/padrao.ro "$changed"
-    expect_status "alterar a file" 0 wine_run "$cli" alterar "$(windows_path "$changed")" indicativo=PY2ZZZ
-    expect_status "alterar COM1 --simular" 0 wine_run "$cli" alterar COM1 indicativo=PY2ZZZ --simular
-    expect_status "gravar COM1, checked" 0 wine_run "$cli" gravar COM1 "$(windows_path "$changed")"
-    expect_status "ler COM1 after gravar" 0 wine_run "$cli" ler COM1 -o "$read2"
-    expect_same "the board holds what was written" "$check_dir/relido.ro" "$changed"
-    expect_status "backup" 0 wine_run "$cli" backup "$(windows_path "$list")" --pasta "$(windows_path "$backups")"
-    expect_same "backup: the board's bytes" "$(ls "$backups"/estacao-*.ro | head -n 1)" "$changed"
+    step "start-up under Wine" bench_wine_startup
     echo "$checks_passed passed, $checks_failed failed"
     [ "$checks_failed" = 0 ]
 }
@@ -390,7 +513,7 @@ check_cli() {
 total_start=$SECONDS
 if [ "$mode" = check ]; then
     step "packages" install_missing
-    check_cli
+    check_windows_build
     exit $?
 fi
 step "packages" install_missing
