@@ -80,7 +80,8 @@ fetch_source() {
     fi
     mkdir -p "$dir"
     list=/etc/apt/sources.list.d/zunro-windows-source.sources
-    trap 'rm -f "$list"' EXIT
+    # The entry goes however the download ends.
+    trap "rm -f '$list'" EXIT
     sed -n '/^Types:/,$p' /etc/apt/sources.list.d/debian.sources |
         sed 's/^Types: deb$/Types: deb-src/' >"$list"
     apt_retry apt-get update -q
@@ -101,7 +102,11 @@ unpack_source() {
     fi
     upstream=${version%-*}
     mkdir -p "$dir"
-    tar -xf "$cache_root/sources/${package}_$upstream.orig.tar".* -C "$dir" --strip-components=1
+    local tarball
+    for tarball in "$cache_root/sources/${package}_$upstream.orig.tar".*; do
+        case "$tarball" in *.asc) continue ;; esac
+        tar -xf "$tarball" -C "$dir" --strip-components=1
+    done
     if ! compgen -G "$cache_root/sources/${package}_$version.debian.tar.*" >/dev/null; then
         echo "$package $version: the registry served only the upstream source; building it without Debian's patches"
         return 0
