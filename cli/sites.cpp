@@ -24,6 +24,8 @@ bool mayBeSiteName(const QString &word)
     return !word.contains(u'/') && !word.contains(u'\\') && !siteNameProblem(word);
 }
 
+// --prazo, when given: one process runs one command, so it holds for the
+// whole run (setRunOpeningBound()).
 std::optional<std::chrono::seconds> s_runOpeningBound;
 
 std::optional<Site> findSite(const QString &word)
