@@ -126,10 +126,11 @@ void ConnectionController::onSessionState(BoardSession::State state)
 
 // The dump is looked for among the lines of this opening only, so a dump
 // still in the log from an earlier board or attempt is never taken.
-void ConnectionController::open(const QString &port, const QString &site)
+void ConnectionController::open(const QString &port, const QString &site, std::chrono::milliseconds openingBound)
 {
     close(QStringLiteral("nova conexão"));
     m_site = site;
+    m_session.setOpeningBound(openingBound);
     m_session.open(port);
     changed();
 }
@@ -216,13 +217,13 @@ void ConnectionController::onFailed(BoardSession::Failure failure, const QString
     // Asked from the event loop, once the failure has been told all the way
     // down: trusting opens the port again.
     QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate(),
-                                 repetidora = m_site] {
-        ErrorReport::run([&] { askToTrustServer(porta, certificado, repetidora); });
+                                 repetidora = m_site, prazo = m_session.openingBound()] {
+        ErrorReport::run([&] { askToTrustServer(porta, certificado, repetidora, prazo); });
     });
 }
 
 void ConnectionController::askToTrustServer(const QString &port, const QSslCertificate &certificate,
-                                            const QString &site)
+                                            const QString &site, std::chrono::milliseconds openingBound)
 {
     const std::optional<NetworkAddress> endereco = parseNetworkAddress(port);
     if (!endereco || certificate.isNull())
@@ -230,7 +231,7 @@ void ConnectionController::askToTrustServer(const QString &port, const QSslCerti
     if (!m_questions.trustServer(endereco->server(), certificate))
         return;
     ServerPins().trust(endereco->server(), sha256Fingerprint(certificate));
-    open(port, site);
+    open(port, site, openingBound);
 }
 
 void ConnectionController::verify()
@@ -457,14 +458,15 @@ void ConnectionController::send(const QByteArray &config, QByteArrayView passwor
 // A fresh dump is what the record is compared with: connected to the site
 // already, the board is read again, since it may have changed since the
 // connection's dump.
-void ConnectionController::restore(const QString &site, const QString &port, const QByteArray &record)
+void ConnectionController::restore(const QString &site, const QString &port, const QByteArray &record,
+                                   std::chrono::milliseconds openingBound)
 {
     if (state() == State::Connected && m_site == site) {
         Q_EMIT noted(Note::Closed, QStringLiteral("Restaurar na placa"));
         m_session.verify();
         changed();
     } else {
-        open(port, site);
+        open(port, site, openingBound);
     }
     m_restoring = record;
 }

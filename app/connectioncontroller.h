@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -123,8 +124,10 @@ public:
     bool isShownOpen() const;
 
     // Every way of connecting ends here: closes what is open, opens this
-    // port and begins the wait for its dump.
-    void open(const QString &port, const QString &site = QString());
+    // port and begins the wait for its dump. openingBound: a site's own
+    // (BoardSession::setOpeningBound(); zero: the default).
+    void open(const QString &port, const QString &site = QString(),
+              std::chrono::milliseconds openingBound = std::chrono::milliseconds::zero());
     // An address typed by the user: kept among the recent ones once it opens.
     void openAddress(const QString &address);
     // Closes on purpose; why goes into the log.
@@ -141,7 +144,8 @@ public:
     // board again if so), the difference is asked about and the record's
     // exact bytes are written as write() writes. A dump that fails or is
     // refused writes nothing.
-    void restore(const QString &site, const QString &port, const QByteArray &record);
+    void restore(const QString &site, const QString &port, const QByteArray &record,
+                 std::chrono::milliseconds openingBound = std::chrono::milliseconds::zero());
     // Whether the settings can go to a board or a file as they are; told when not.
     bool settingsCanGo(const QByteArray &config);
     void playBeep(int index);
@@ -201,7 +205,8 @@ private:
     // site's own) until the user writes over it. True when it does.
     bool noteOtherBoard(const QByteArray &dump);
     bool copyBoardBeforeWrite();
-    void askToTrustServer(const QString &port, const QSslCertificate &certificate, const QString &site);
+    void askToTrustServer(const QString &port, const QSslCertificate &certificate, const QString &site,
+                          std::chrono::milliseconds openingBound);
     void changed();
 
     SettingsAccess &m_settings;

@@ -182,9 +182,9 @@ void TfrmPrincipal::Button1Click()
     m_connection->connectToListed(portas);
 }
 
-void TfrmPrincipal::abrirPorta(const QString &porta, const QString &repetidora)
+void TfrmPrincipal::abrirPorta(const QString &porta, const QString &repetidora, std::chrono::milliseconds prazo)
 {
-    m_connection->open(porta, repetidora);
+    m_connection->open(porta, repetidora, prazo);
 }
 
 void TfrmPrincipal::connectOverNetwork()
@@ -294,11 +294,12 @@ void TfrmPrincipal::openSites()
     centrarSobreJanelaPrincipal(dialogo);
     dialogo->exec();
     if (const std::optional<Site> site = dialogo->siteToConnect())
-        abrirPorta(site->address, site->name);
+        abrirPorta(site->address, site->name, site->openingBound);
     else if (!dialogo->recordToLoad().isEmpty())
         m_files->loadFile(dialogo->recordToLoad());
     else if (const std::optional<SitesDialog::Restore> restaurar = dialogo->recordToRestore())
-        m_connection->restore(restaurar->site.name, restaurar->site.address, restaurar->record);
+        m_connection->restore(restaurar->site.name, restaurar->site.address, restaurar->record,
+                              restaurar->site.openingBound);
 }
 
 // ---- About and web link ------------------------------------------------

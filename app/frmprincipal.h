@@ -71,7 +71,8 @@ public:
     void setTickIntervalForTests(int ms) { Timer1.setInterval(ms); }
 
     // Every way of connecting ends here (see ConnectionController::open()).
-    void abrirPorta(const QString &porta, const QString &repetidora = QString());
+    void abrirPorta(const QString &porta, const QString &repetidora = QString(),
+                    std::chrono::milliseconds prazo = std::chrono::milliseconds::zero());
 
     // "Repetidoras...": made on first use.
     SitesDialog *sitesDialog();

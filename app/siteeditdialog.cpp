@@ -7,7 +7,11 @@
 #include "app/centrar.h"
 #include "app/mensagem.h"
 
+#include "config/openingbound.h"
+#include "link/boardsession.h"
+
 #include <QLineEdit>
+#include <QSpinBox>
 
 #include <algorithm>
 
@@ -29,6 +33,12 @@ SiteEditDialog::SiteEditDialog(QWidget *parent)
     // frames take about 40 pixels besides.
     ui->endereco->setMinimumWidth(
         std::max(ui->endereco->minimumWidth(), ui->endereco->fontMetrics().horizontalAdvance(exemplo) + 48));
+    // Zero is the program's standard, said in words rather than as a bound
+    // of no seconds.
+    ui->prazo->setMaximum(int(MaxOpeningBound.count()));
+    ui->prazo->setSpecialValueText(
+        QStringLiteral("padrão (%1 s)")
+            .arg(std::chrono::duration_cast<std::chrono::seconds>(BoardSession::OpenTimeout).count()));
     connect(ui->salvar, &QPushButton::clicked, this, &SiteEditDialog::accept);
     connect(ui->cancelar, &QPushButton::clicked, this, &SiteEditDialog::reject);
 }
@@ -45,8 +55,13 @@ QComboBox *SiteEditDialog::endereco() const
     return ui->endereco;
 }
 
+QSpinBox *SiteEditDialog::prazo() const
+{
+    return ui->prazo;
+}
+
 bool SiteEditDialog::edit(const QString &title, const QString &name, const QString &address,
-                          const QStringList &choices, Apply apply)
+                          std::chrono::seconds openingBound, const QStringList &choices, Apply apply)
 {
     m_apply = std::move(apply);
     setWindowTitle(title);
@@ -55,6 +70,7 @@ bool SiteEditDialog::edit(const QString &title, const QString &name, const QStri
     ui->endereco->addItems(choices);
     ui->endereco->setCurrentIndex(-1);
     ui->endereco->setEditText(address);
+    ui->prazo->setValue(int(openingBound.count()));
     ui->nome->setFocus();
     ui->nome->selectAll();
     adjustSize();
@@ -64,7 +80,8 @@ bool SiteEditDialog::edit(const QString &title, const QString &name, const QStri
 
 void SiteEditDialog::accept()
 {
-    const QString why = m_apply ? m_apply(ui->nome->text().trimmed(), ui->endereco->currentText().trimmed())
+    const QString why = m_apply ? m_apply(ui->nome->text().trimmed(), ui->endereco->currentText().trimmed(),
+                                          std::chrono::seconds(ui->prazo->value()))
                                 : QString();
     if (!why.isEmpty()) {
         ShowMessage(why.at(0).toUpper() + why.mid(1));

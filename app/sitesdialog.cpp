@@ -13,6 +13,7 @@
 #include "config/sitehistory.h"
 #include "link/boardbatch.h"
 #include "link/portcheck.h"
+#include "words/sitelistwords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -32,7 +33,7 @@ QString readBookToChange(SiteBook &book)
     try {
         book = readSiteBook(siteBookPath(), portNameProblem);
     } catch (const SiteListError &e) {
-        return QStringLiteral("linha %1 da lista: %2").arg(e.line()).arg(e.reason());
+        return QStringLiteral("linha %1 da lista: %2").arg(e.line()).arg(siteListErrorWords(e));
     }
     return {};
 }
@@ -117,7 +118,7 @@ void SitesDialog::reload()
     } catch (const FileError &e) {
         m_bookError = QString::fromUtf8(e.what());
     } catch (const SiteListError &e) {
-        m_bookError = QStringLiteral("Linha %1 da lista: %2 Corrija o arquivo à mão.").arg(e.line()).arg(e.reason());
+        m_bookError = QStringLiteral("Linha %1 da lista: %2 Corrija o arquivo à mão.").arg(e.line()).arg(siteListErrorWords(e));
     }
     if (!m_bookError.isEmpty())
         ui->arquivo->setText(ui->arquivo->text() + QLatin1Char('\n') + m_bookError);
@@ -233,10 +234,12 @@ void SitesDialog::addSite()
 {
     QString added;
     const bool done = editDialog()->edit(
-        QStringLiteral("Adicionar repetidora"), QString(), QString(), m_addressChoices,
-        [this, &added](const QString &name, const QString &address) {
+        QStringLiteral("Adicionar repetidora"), QString(), QString(), std::chrono::seconds::zero(), m_addressChoices,
+        [this, &added](const QString &name, const QString &address, std::chrono::seconds openingBound) {
             added = name;
-            return changeBook([&](SiteBook &book) { return book.add(name, address, portNameProblem).value_or(QString()); });
+            return changeBook([&](SiteBook &book) {
+                return book.add(name, address, portNameProblem, openingBound).value_or(QString());
+            });
         });
     reload();
     if (done)
@@ -252,12 +255,16 @@ void SitesDialog::editSite()
     if (!site)
         return;
     QString changed = site->name;
-    editDialog()->edit(QStringLiteral("Editar repetidora"), site->name, site->address, m_addressChoices,
-                       [this, &site, &changed](const QString &name, const QString &address) -> QString {
+    editDialog()->edit(QStringLiteral("Editar repetidora"), site->name, site->address, site->openingBound,
+                       m_addressChoices,
+                       [this, &site, &changed](const QString &name, const QString &address,
+                                               std::chrono::seconds openingBound) -> QString {
                            SiteBook book;
                            if (QString why = readBookToChange(book); !why.isEmpty())
                                return why;
-                           if (QString why = book.change(site->name, name, address, portNameProblem).value_or(QString()); !why.isEmpty())
+                           if (QString why = book.change(site->name, name, address, openingBound, portNameProblem)
+                                                 .value_or(QString());
+                               !why.isEmpty())
                                return why;
                            const QString from = siteHistoryFolder(site->name);
                            const QString to = siteHistoryFolder(name);
@@ -321,7 +328,7 @@ void SitesDialog::readAll()
     if (isReading() || m_sites.isEmpty())
         return;
     cancelReading();
-    QStringList ports;
+    QList<BatchBoard> ports;
     m_batchRows.clear();
     for (int row = 0; row < m_sites.size(); ++row) {
         // The window holds this port: a second opening would only fail.
@@ -329,7 +336,7 @@ void SitesDialog::readAll()
             setCell(row, Estado, QStringLiteral("conectada na janela: não lida"));
             continue;
         }
-        ports << m_sites.at(row).address;
+        ports.append({m_sites.at(row).address, m_sites.at(row).openingBound});
         m_batchRows << row;
         setCell(row, Estado, QStringLiteral("aguardando..."));
     }

@@ -4,6 +4,7 @@
 #include "cli/exitcode.h"
 #include "config/visibletext.h"
 #include "link/portcheck.h"
+#include "words/sitelistwords.h"
 
 QList<Site> parseBackupList(QByteArrayView text)
 {
@@ -11,7 +12,7 @@ QList<Site> parseBackupList(QByteArrayView text)
     try {
         boards = parseSiteList(text, portNameProblem);
     } catch (const SiteListError &e) {
-        throw usoInvalido(QStringLiteral("Lista de placas, linha %1: %2").arg(e.line()).arg(e.reason()));
+        throw usoInvalido(QStringLiteral("Lista de placas, linha %1: %2").arg(e.line()).arg(siteListErrorWords(e)));
     }
     if (boards.isEmpty())
         throw usoInvalido(QStringLiteral("A lista de placas está vazia."));

@@ -33,12 +33,12 @@ QList<Site> readList(const QString &path)
     return parseBackupList(*text);
 }
 
-QStringList portsOf(const QList<Site> &sites)
+QList<BatchBoard> boardsOf(const QList<Site> &sites)
 {
-    QStringList ports;
+    QList<BatchBoard> boards;
     for (const Site &site : sites)
-        ports.append(site.address);
-    return ports;
+        boards.append({site.address, siteOpeningBound(site)});
+    return boards;
 }
 
 // One backup, from the event loop.
@@ -51,7 +51,7 @@ public:
         , m_boards(std::move(boards))
         , m_folder(std::move(folder))
         , m_history(history)
-        , m_batch(new BoardBatch(portsOf(m_boards), limit, this))
+        , m_batch(new BoardBatch(boardsOf(m_boards), limit, this))
     {
         for (const Site &b : m_boards)
             m_rows.append({b.name, b.address, QString(), QString()});

@@ -53,12 +53,12 @@ public:
         , m_rule(std::move(rule))
         , m_options(options)
     {
-        QStringList ports;
+        QList<BatchBoard> ports;
         BoardsOfARun boards;
         for (ChangeTarget &t : targets) {
             if (!boards.isNew(t.board.site.isEmpty() ? t.name : t.board.site, t.board.port))
                 continue;
-            ports << t.board.port;
+            ports.append({t.board.port, t.board.openingBound});
             m_rows.append({std::move(t), {}, {}, {}, {}, {}, false, false, false});
         }
         auto *batch = new BoardBatch(ports, m_options.limit, this);
@@ -228,7 +228,8 @@ private:
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const Row &row = m_rows.at(i);
             if (!row.config.isEmpty()) {
-                items.append({row.target.board.port, row.target.board.site, row.dump, row.config});
+                items.append({row.target.board.port, row.target.board.site, row.dump, row.config,
+                              row.target.board.openingBound});
                 m_written.append(i);
             }
         }

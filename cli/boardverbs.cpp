@@ -47,11 +47,13 @@ void warnIfCertificateExpired(const QString &port, const QSslCertificate &certif
                      .arg(port, certificate.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))));
 }
 
-BoardSession *openBoard(CommandRun *run, const QString &port,
+BoardSession *openBoard(CommandRun *run, const BoardTarget &board,
                         std::function<void(BoardSession *session, const QByteArray &dump)> then)
 {
+    const QString port = board.port;
     checkPortArgument(port);
     auto *session = new BoardSession(run);
+    session->setOpeningBound(board.openingBound);
     QObject::connect(session, &BoardSession::opened, run, [session] {
         warnIfCertificateExpired(session->device(), session->serverCertificate());
     });
@@ -178,7 +180,7 @@ void runLer(CommandRun *run, const Invocation &inv)
         }
     }
     // "-o -" hands a program the exact bytes; without -o a person reads them.
-    openBoard(run, target.port, [run, output, target](BoardSession *session, const QByteArray &dump) {
+    openBoard(run, target, [run, output, target](BoardSession *session, const QByteArray &dump) {
         session->close();
         if (!target.site.isEmpty())
             noteSiteRead(target.site, dump);
@@ -218,7 +220,7 @@ void runGravar(CommandRun *run, const Invocation &inv)
     });
     QObject::connect(lock, &SiteLockWait::taken, run, [run, keepCopy, readBack, config, target, port] {
         run->step([&] {
-            openBoard(run, port, [run, keepCopy, readBack, config, target, port](BoardSession *s, const QByteArray &dump) {
+            openBoard(run, target, [run, keepCopy, readBack, config, target, port](BoardSession *s, const QByteArray &dump) {
                 if (keepCopy)
                     keepBoardCopy(dump, target.site);
                 else if (!target.site.isEmpty())
@@ -245,7 +247,7 @@ void runTocar(CommandRun *run, const Invocation &inv)
     if (!ok || beep < 0 || beep > 20)
         throw usoInvalido(QStringLiteral("O beep deve ser um número de 0 a 20: \"%1\".").arg(n));
     const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
-    BoardSession *session = openBoard(run, target.port, [beep, target](BoardSession *s, const QByteArray &dump) {
+    BoardSession *session = openBoard(run, target, [beep, target](BoardSession *s, const QByteArray &dump) {
         if (!target.site.isEmpty())
             noteSiteRead(target.site, dump);
         send(s, comandoTocarBeep(beep));

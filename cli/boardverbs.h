@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/arguments.h"
+#include "cli/sites.h"
 
 #include <QByteArray>
 #include <QString>
@@ -28,9 +29,10 @@ void checkPortArgument(const QString &port);
 // has: the pin is what is trusted, so the connection goes on.
 void warnIfCertificateExpired(const QString &port, const QSslCertificate &certificate);
 
-// Opens a session on the port (the run's child) and hands its dump to then(),
-// with the session still open for what follows.
-BoardSession *openBoard(CommandRun *run, const QString &port,
+// Opens a session on the board's port, with its opening bound (the run's
+// child), and hands its dump to then(), with the session still open for
+// what follows.
+BoardSession *openBoard(CommandRun *run, const BoardTarget &board,
                         std::function<void(BoardSession *session, const QByteArray &dump)> then);
 
 void runLer(CommandRun *run, const Invocation &inv);

@@ -138,7 +138,7 @@ void runAlterar(CommandRun *run, const Invocation &inv)
     QList<ChangeTarget> boards;
     if (all) {
         for (const Site &site : bookSites())
-            boards.append({site.name, {site.address, site.name}});
+            boards.append({site.name, siteTarget(site)});
     }
     for (const QString &target : targets) {
         const std::optional<BoardTarget> board = resolveSourceArgument(target);
@@ -206,7 +206,7 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
     options.limit = 1;
     const bool acceptCallsign = inv.has(QStringLiteral("aceitar-indicativo"));
     // The board's own callsign goes back unasked, as in the window.
-    runBoardChange(run, {{site->name, {site->address, site->name}}},
+    runBoardChange(run, {{site->name, siteTarget(*site)}},
                    [config, acceptCallsign](const QByteArray &dump) -> ChangeDecision {
                        const QStringList unsendable = checkWrite(parseConfigString(config).senha, config, dump).unsendable;
                        if (!unsendable.isEmpty() && !acceptCallsign)
@@ -220,22 +220,21 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
 
 namespace {
 
-// --prazo: how long each stage of a network opening may stay silent; ten
-// minutes is more than any link that still carries a board.
-constexpr int kMaxOpeningBoundSeconds = 600;
-
+// --prazo: how long each stage of a network opening may stay silent, for
+// every board of this run, a site's with a bound of its own too.
 void applyOpeningBound(const Invocation &inv)
 {
     if (!inv.values.contains(QStringLiteral("prazo")))
         return;
     const QString text = inv.values.value(QStringLiteral("prazo"));
-    bool ok = false;
-    const int seconds = text.toInt(&ok);
-    if (!ok || seconds < 1 || seconds > kMaxOpeningBoundSeconds || text.startsWith(u'+'))
-        throw usoInvalido(QStringLiteral("--prazo deve ser um número de segundos de 1 a %1: \"%2\".")
-                              .arg(kMaxOpeningBoundSeconds)
+    const std::optional<std::chrono::seconds> bound = parseOpeningBound(text);
+    if (!bound)
+        throw usoInvalido(QStringLiteral("--prazo deve ser um número de segundos de %1 a %2: \"%3\".")
+                              .arg(MinOpeningBound.count())
+                              .arg(MaxOpeningBound.count())
                               .arg(text));
-    BoardSession::setDefaultOpeningBound(std::chrono::seconds(seconds));
+    BoardSession::setDefaultOpeningBound(*bound);
+    setRunOpeningBound(bound);
 }
 
 } // namespace

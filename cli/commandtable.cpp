@@ -14,7 +14,8 @@
 #define OPENING_BOUND_HELP                                                                                              \
     u"\n"                                                                                                               \
     u"  --prazo SEGUNDOS   quanto cada etapa de uma conexão de rede pode ficar\n"                                        \
-    u"                     sem resposta (padrão: 5): mais, num enlace lento\n"
+    u"                     sem resposta (padrão: 5, ou o prazo= da repetidora):\n"                                     \
+    u"                     mais, num enlace lento\n"
 
 namespace {
 
@@ -228,13 +229,15 @@ const CommandEntry kCommands[] = {
      u"registra cada leitura no histórico da repetidora, e também em DIR se\n"
      u"--pasta for dada.\n"
      u"\n"
-     u"A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço.\n"
+     u"A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço,\n"
+     u"e, para um enlace lento, prazo=SEGUNDOS (de 1 a 600; --prazo vale mais).\n"
      u"\"#\" começa um comentário. O nome tem até 64 letras, algarismos, \".\",\n"
      u"\"_\" e \"-\", não é o de uma porta (COM3) e não se repete, nem com outras\n"
      u"maiúsculas e minúsculas. Exemplo:\n"
      u"  # repetidoras da serra\n"
      u"  serra-145   /dev/ttyUSB0\n"
      u"  pico-439    socket://192.168.0.20:4001\n"
+     u"  morro       rfc2217://10.0.0.7:2217  prazo=20\n"
      u"\n"
      u"  --pasta DIR    pasta onde guardar as cópias (criada se não existir);\n"
      u"                 obrigatória com uma LISTA\n"
@@ -251,8 +254,9 @@ const CommandEntry kCommands[] = {
      u"Uso: zunro-cli repetidoras [--json]\n"
      u"\n"
      u"Mostra a lista de repetidoras do programa (repetidoras.txt, na pasta de\n"
-     u"configurações: ~/.config/zunro-programmer no Linux), com o indicativo,\n"
-     u"a última leitura, a última gravação e o estado de cada uma, pelo\n"
+     u"configurações: ~/.config/zunro-programmer no Linux), com o prazo (o\n"
+     u"prazo= da repetidora; \"-\": o padrão), o indicativo, a última leitura,\n"
+     u"a última gravação e o estado de cada uma, pelo\n"
      u"histórico guardado; não abre nenhuma porta. O estado é um de:\n"
      u"  igual à última gravação, mudou desde a última gravação,\n"
      u"  sem gravação registrada, sem leitura.\n"

@@ -93,7 +93,7 @@ void readConfigSources(CommandRun *run, const QStringList &sources,
         if (!boards.at(i))
             continue;
         const BoardTarget target = *boards.at(i);
-        openBoard(run, target.port, [reading, i, target, then](BoardSession *session, const QByteArray &dump) {
+        openBoard(run, target, [reading, i, target, then](BoardSession *session, const QByteArray &dump) {
             session->close();
             if (!target.site.isEmpty())
                 noteSiteRead(target.site, dump);

@@ -7,9 +7,11 @@
 #include "config/configdiff.h"
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
+#include "link/boardsession.h"
 #include "link/networkaddress.h"
 #include "link/portcheck.h"
 #include "link/sitelockwait.h"
+#include "words/sitelistwords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -21,6 +23,10 @@ bool mayBeSiteName(const QString &word)
 {
     return !word.contains(u'/') && !word.contains(u'\\') && !siteNameProblem(word);
 }
+
+// --prazo, when given: one process runs one command, so it holds for the
+// whole run (setRunOpeningBound()).
+std::optional<std::chrono::seconds> s_runOpeningBound;
 
 std::optional<Site> findSite(const QString &word)
 {
@@ -58,14 +64,29 @@ SiteBook loadSiteBook()
         throw usoInvalido(QStringLiteral("Lista de repetidoras \"%1\", linha %2: %3")
                               .arg(QDir::toNativeSeparators(path))
                               .arg(e.line())
-                              .arg(e.reason()));
+                              .arg(siteListErrorWords(e)));
     }
+}
+
+void setRunOpeningBound(std::optional<std::chrono::seconds> bound)
+{
+    s_runOpeningBound = bound;
+}
+
+std::chrono::milliseconds siteOpeningBound(const Site &site)
+{
+    return chosenOpeningBound(s_runOpeningBound, site.openingBound, BoardSession::defaultOpeningBound());
+}
+
+BoardTarget siteTarget(const Site &site)
+{
+    return {site.address, site.name, siteOpeningBound(site)};
 }
 
 BoardTarget resolvePortArgument(const QString &argument)
 {
     if (const std::optional<Site> site = findSite(argument))
-        return {site->address, site->name};
+        return siteTarget(*site);
     return {argument, QString()};
 }
 
@@ -91,7 +112,7 @@ std::optional<BoardTarget> resolveSourceArgument(const QString &argument)
     if (portKind(argument) != PortKind::None)
         return BoardTarget{argument, QString()};
     if (const std::optional<Site> site = findSiteOrFile(argument))
-        return BoardTarget{site->address, site->name};
+        return siteTarget(*site);
     // A link to a port is a port, as ler takes it.
     if (portKindOnDisk(argument) != PortKind::None)
         return BoardTarget{argument, QString()};

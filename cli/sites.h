@@ -9,6 +9,9 @@
 #include <QSet>
 #include <QString>
 
+#include <chrono>
+#include <optional>
+
 // The site book on the command line. A word given where a port goes is
 // the port when it looks like one (a path under /dev/, a network address,
 // COMn); otherwise, when the book has a site of that name, that site's
@@ -26,7 +29,19 @@ struct BoardTarget
 {
     QString port;
     QString site; // empty: not one of the book's
+    // How long each stage of its opening may stay silent; zero: the
+    // session's default (--prazo, or the standard).
+    std::chrono::milliseconds openingBound{0};
 };
+
+// --prazo of this run, when given: it wins over every site's own bound.
+void setRunOpeningBound(std::optional<std::chrono::seconds> bound);
+
+// The opening bound of a site's board in this run (chosenOpeningBound()).
+std::chrono::milliseconds siteOpeningBound(const Site &site);
+
+// A site's board, with its opening bound in this run.
+BoardTarget siteTarget(const Site &site);
 
 // Where a port goes.
 BoardTarget resolvePortArgument(const QString &argument);

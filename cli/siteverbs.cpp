@@ -57,10 +57,10 @@ public:
         , m_run(run)
         , m_json(json)
     {
-        QStringList ports;
+        QList<BatchBoard> ports;
         for (const Site &site : sites) {
             m_checks.append({site, std::nullopt, QString()});
-            ports.append(site.address);
+            ports.append({site.address, siteOpeningBound(site)});
         }
         auto *batch = new BoardBatch(ports, limit, this);
         connect(batch, &BoardBatch::boardRead, this,
@@ -184,7 +184,8 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
     if (sites.isEmpty())
         printMessage(QStringLiteral("A lista de repetidoras está vazia: %1")
                          .arg(QDir::toNativeSeparators(siteBookPath())));
-    QList<QStringList> rows{{QStringLiteral("NOME"), QStringLiteral("ENDEREÇO"), QStringLiteral("INDICATIVO"),
+    QList<QStringList> rows{{QStringLiteral("NOME"), QStringLiteral("ENDEREÇO"), QStringLiteral("PRAZO"),
+                             QStringLiteral("INDICATIVO"),
                              QStringLiteral("ÚLTIMA LEITURA"), QStringLiteral("ÚLTIMA GRAVAÇÃO"),
                              QStringLiteral("ESTADO")}};
     QJsonArray array;
@@ -201,14 +202,19 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
         const std::optional<QDateTime> lastWrite = timeOf(status.lastWrite);
         const QString callsign = recordCallsign(status.board);
         // Measured as printed: an address written by hand may hold anything.
-        rows.append({site.name, visibleLines(site.address), callsign.isEmpty() ? QStringLiteral("-") : callsign,
+        const bool ownBound = site.openingBound > std::chrono::seconds::zero();
+        rows.append({site.name, visibleLines(site.address),
+                     ownBound ? QStringLiteral("%1 s").arg(site.openingBound.count()) : QStringLiteral("-"),
+                     callsign.isEmpty() ? QStringLiteral("-") : callsign,
                      shownTime(lastRead), shownTime(lastWrite), siteStateText(status.state)});
         array.append(QJsonObject{{QStringLiteral("nome"), site.name},
                                  {QStringLiteral("endereco"), site.address},
                                  {QStringLiteral("indicativo"), status.board.isEmpty() ? QJsonValue() : QJsonValue(callsign)},
                                  {QStringLiteral("ultimaLeitura"), isoTime(lastRead)},
                                  {QStringLiteral("ultimaGravacao"), isoTime(lastWrite)},
-                                 {QStringLiteral("estado"), siteStateText(status.state)}});
+                                 {QStringLiteral("estado"), siteStateText(status.state)},
+                                 {QStringLiteral("prazo"), ownBound ? QJsonValue(qint64(site.openingBound.count()))
+                                                                    : QJsonValue(QJsonValue::Null)}});
     }
     if (inv.has(QStringLiteral("json")))
         printJson(jsonText(array));

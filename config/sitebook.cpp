@@ -10,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <utility>
+
 namespace {
 
 // Far more than any club's sites; a file chosen by mistake is not read whole.
@@ -23,10 +25,11 @@ bool isBlank(char c)
     return c == ' ' || c == '\t' || c == '\r';
 }
 
-// Where the first two words of a line stand, before any comment.
+// Where the words of a site's line stand, before any comment: the name,
+// the address and the bound (absent: -1).
 struct Words
 {
-    qsizetype nameFrom = -1, nameTo = -1, addressFrom = -1, addressTo = -1;
+    qsizetype nameFrom = -1, nameTo = -1, addressFrom = -1, addressTo = -1, boundFrom = -1, boundTo = -1;
 };
 
 Words wordsOf(const QByteArray &line)
@@ -36,7 +39,8 @@ Words wordsOf(const QByteArray &line)
         end = line.size();
     Words w;
     qsizetype at = 0;
-    for (qsizetype *from : {&w.nameFrom, &w.addressFrom}) {
+    for (auto [from, to] : {std::pair(&w.nameFrom, &w.nameTo), std::pair(&w.addressFrom, &w.addressTo),
+                            std::pair(&w.boundFrom, &w.boundTo)}) {
         while (at < end && isBlank(line.at(at)))
             ++at;
         if (at == end)
@@ -44,9 +48,15 @@ Words wordsOf(const QByteArray &line)
         *from = at;
         while (at < end && !isBlank(line.at(at)))
             ++at;
-        (from == &w.nameFrom ? w.nameTo : w.addressTo) = at;
+        *to = at;
     }
     return w;
+}
+
+// " prazo=SEGUNDOS" after the address, or nothing for the standard bound.
+QByteArray boundText(std::chrono::seconds bound)
+{
+    return bound > std::chrono::seconds::zero() ? ' ' + openingBoundWord(bound).toUtf8() : QByteArray();
 }
 
 } // namespace
@@ -76,8 +86,12 @@ QByteArray SiteBook::text() const
 }
 
 std::optional<QString> SiteBook::problem(const QString &name, const QString &address, const QString &except,
-                                         const AddressCheck &check) const
+                                         std::chrono::seconds openingBound, const AddressCheck &check) const
 {
+    // The front ends' controls give no other: a line that the book could
+    // not read back is never written.
+    if (openingBound != std::chrono::seconds::zero() && !isOpeningBoundInRange(openingBound))
+        throw SiteBoundError(0, QString::number(openingBound.count()));
     if (std::optional<QString> why = siteNameProblem(name))
         return why;
     for (const Site &site : m_sites) {
@@ -93,9 +107,10 @@ void SiteBook::reparse()
     m_sites = parseSiteList(text(), {});
 }
 
-std::optional<QString> SiteBook::add(const QString &name, const QString &address, const AddressCheck &check)
+std::optional<QString> SiteBook::add(const QString &name, const QString &address, const AddressCheck &check,
+                                     std::chrono::seconds openingBound)
 {
-    if (std::optional<QString> why = problem(name, address, QString(), check))
+    if (std::optional<QString> why = problem(name, address, QString(), openingBound, check))
         return why;
     // Lined up with the last site, as hand-written books usually are; a
     // file that uses CR LF gets CR LF.
@@ -110,7 +125,7 @@ std::optional<QString> SiteBook::add(const QString &name, const QString &address
     QByteArray line = name.toUtf8() + ' ';
     while (line.size() < column)
         line += ' ';
-    line += address.toUtf8() + lineEnd;
+    line += address.toUtf8() + boundText(openingBound) + lineEnd;
     // After the last site, so that comments closing the file stay last.
     // The file ends with a line break (or is empty): the last "line" is
     // the empty text after it, and the site goes before it.
@@ -127,15 +142,26 @@ std::optional<QString> SiteBook::add(const QString &name, const QString &address
 }
 
 std::optional<QString> SiteBook::change(const QString &name, const QString &newName, const QString &newAddress,
-                                        const AddressCheck &check)
+                                        std::chrono::seconds newOpeningBound, const AddressCheck &check)
 {
     const std::optional<Site> site = find(name);
     if (!site)
         return QStringLiteral("a repetidora \"%1\" não está na lista.").arg(name);
-    if (std::optional<QString> why = problem(newName, newAddress, name, check))
+    if (std::optional<QString> why = problem(newName, newAddress, name, newOpeningBound, check))
         return why;
     QByteArray &line = m_lines[site->line - 1];
     const Words w = wordsOf(line);
+    // Right to left, so that each word's place still holds. A bound that
+    // stays keeps its word as written, and a new one takes the old one's
+    // place.
+    if (newOpeningBound != site->openingBound) {
+        if (w.boundFrom < 0)
+            line.insert(w.addressTo, boundText(newOpeningBound));
+        else if (newOpeningBound > std::chrono::seconds::zero())
+            line.replace(w.boundFrom, w.boundTo - w.boundFrom, openingBoundWord(newOpeningBound).toUtf8());
+        else
+            line.remove(w.addressTo, w.boundTo - w.addressTo);
+    }
     line.replace(w.addressFrom, w.addressTo - w.addressFrom, newAddress.toUtf8());
     line.replace(w.nameFrom, w.nameTo - w.nameFrom, newName.toUtf8());
     reparse();

@@ -31,15 +31,19 @@ public:
     // Each returns why it refused, in Portuguese, or nothing once the book
     // holds the change: the name and address are refused as a list's line
     // would be, and a name already used by another site.
-    std::optional<QString> add(const QString &name, const QString &address, const AddressCheck &check);
+    // A bound of zero is the program's standard: the line has no "prazo=".
+    // One outside MinOpeningBound..MaxOpeningBound throws SiteBoundError
+    // (line 0), and nothing changes.
+    std::optional<QString> add(const QString &name, const QString &address, const AddressCheck &check,
+                               std::chrono::seconds openingBound = std::chrono::seconds::zero());
     std::optional<QString> change(const QString &name, const QString &newName, const QString &newAddress,
-                                  const AddressCheck &check);
+                                  std::chrono::seconds newOpeningBound, const AddressCheck &check);
     // False when there is no such site.
     bool remove(const QString &name);
 
 private:
     std::optional<QString> problem(const QString &name, const QString &address, const QString &except,
-                                   const AddressCheck &check) const;
+                                   std::chrono::seconds openingBound, const AddressCheck &check) const;
     void reparse();
 
     bool m_byteOrderMark = false;

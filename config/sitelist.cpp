@@ -39,6 +39,23 @@ QString sameNameProblem(const QString &name, const QString &taken)
         .arg(name, taken);
 }
 
+std::optional<std::chrono::seconds> parseOpeningBound(QStringView value)
+{
+    // A sign, blanks or a fraction would be taken for something else by
+    // whoever reads the list next.
+    if (value.isEmpty() || value.size() > 9 || !std::all_of(value.begin(), value.end(), [](QChar c) {
+            return c >= u'0' && c <= u'9';
+        }))
+        return std::nullopt;
+    const std::chrono::seconds bound{value.toInt()};
+    return isOpeningBoundInRange(bound) ? std::optional(bound) : std::nullopt;
+}
+
+QString openingBoundWord(std::chrono::seconds bound)
+{
+    return OpeningBoundKey.toString() + QString::number(bound.count());
+}
+
 std::optional<QString> siteAddressProblem(const QString &address, const AddressCheck &check)
 {
     if (address.isEmpty())
@@ -73,7 +90,8 @@ QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check)
         if (words.size() == 1)
             throw SiteListError(lineNumber,
                                 QStringLiteral("falta a porta depois do nome \"%1\".").arg(words.first()));
-        if (words.size() > 2)
+        const bool hasBound = words.size() == 3 && words.at(2).startsWith(OpeningBoundKey);
+        if (words.size() > (hasBound ? 3 : 2))
             throw SiteListError(lineNumber, QStringLiteral("esperados um nome e uma porta, há texto a mais: \"%1\".")
                                                 .arg(words.mid(2).join(u' ')));
         if (const std::optional<QString> why = siteNameProblem(words.first()))
@@ -82,8 +100,16 @@ QList<Site> parseSiteList(QByteArrayView text, const AddressCheck &check)
             throw SiteListError(lineNumber, sameNameProblem(words.first(), *taken));
         if (const std::optional<QString> why = check ? check(words.at(1)) : std::nullopt)
             throw SiteListError(lineNumber, QStringLiteral("porta %1: %2").arg(words.at(1), *why));
+        std::chrono::seconds bound{0};
+        if (hasBound) {
+            const QStringView value = QStringView(words.at(2)).sliced(OpeningBoundKey.size());
+            const std::optional<std::chrono::seconds> given = parseOpeningBound(value);
+            if (!given)
+                throw SiteBoundError(lineNumber, value.toString());
+            bound = *given;
+        }
         names.insert(words.first().toLower(), words.first());
-        sites.append({words.at(0), words.at(1), lineNumber});
+        sites.append({words.at(0), words.at(1), lineNumber, bound});
     }
     return sites;
 }

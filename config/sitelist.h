@@ -2,11 +2,14 @@
 #pragma once
 
 #include "config/fileerror.h"
+#include "config/openingbound.h"
 
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -19,11 +22,16 @@
 // is a port already (COM3): where a port goes, the port would win. "#" starts
 // a comment that runs to the end of the line; empty lines are skipped, and
 // so is a UTF-8 byte-order mark at the start.
+//
+// A site behind a known slow link may carry its own opening bound after the
+// address, "NOME  ENDEREÇO  prazo=SEGUNDOS" (see openingbound.h); a line
+// without it is read, and written back, as it always was.
 struct Site
 {
     QString name;
     QString address; // a port name or a network address
     int line = 0;    // in the list, from 1
+    std::chrono::seconds openingBound{0}; // zero: the program's standard
 
     friend bool operator==(const Site &, const Site &) = default;
 };
@@ -34,6 +42,29 @@ class SiteListError : public LineError
 public:
     using LineError::LineError;
 };
+
+// A site's "prazo=" that is not a whole number of seconds within the
+// opening bound's range. reason() is the value as written; the front ends
+// word it.
+class SiteBoundError : public SiteListError
+{
+public:
+    SiteBoundError(int line, const QString &value)
+        : SiteListError(line, value)
+    {
+    }
+    QString value() const { return reason(); }
+};
+
+// What starts the word of a site's own opening bound.
+inline constexpr QStringView OpeningBoundKey(u"prazo=");
+
+// The bound that a value after "prazo=" (or zunro-cli's --prazo) gives: only
+// digits, a number of seconds in the range; nothing otherwise.
+std::optional<std::chrono::seconds> parseOpeningBound(QStringView value);
+
+// "prazo=SEGUNDOS", as the list holds a site's bound.
+QString openingBoundWord(std::chrono::seconds bound);
 
 // Why an address cannot be used, in Portuguese, or nothing. The lists know
 // nothing of networks: the board link gives its own check.

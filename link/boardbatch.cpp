@@ -3,10 +3,10 @@
 
 #include "link/fingerprint.h"
 
-BoardBatch::BoardBatch(QStringList ports, int limit, QObject *parent)
+BoardBatch::BoardBatch(QList<BatchBoard> boards, int limit, QObject *parent)
     : QObject(parent)
-    , m_ports(std::move(ports))
-    , m_slots(m_ports.size(), limit)
+    , m_boards(std::move(boards))
+    , m_slots(m_boards.size(), limit)
 {
 }
 
@@ -52,7 +52,8 @@ void BoardBatch::startMore()
                     Q_EMIT boardFailed(i, failure, message);
                 });
         Q_EMIT boardStarted(i);
-        session->open(m_ports.at(i));
+        session->setOpeningBound(m_boards.at(i).openingBound);
+        session->open(m_boards.at(i).port);
     }
     if (m_slots.running() == 0 && !m_done) {
         m_done = true;

@@ -5,9 +5,19 @@
 #include "link/boardslots.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QString>
-#include <QStringList>
+
+#include <chrono>
+
+// A board of a batch: where it is, and how long each stage of its opening
+// may stay silent (zero: the session's default; BoardSession::setOpeningBound()).
+struct BatchBoard
+{
+    QString port;
+    std::chrono::milliseconds openingBound{0};
+};
 
 // Many boards read side by side, each through a board session of its own:
 // at most `limit` open at once, the next started from the event loop as
@@ -26,7 +36,7 @@ public:
     // below the open-file limit.
     static constexpr int DefaultLimit = 50;
 
-    BoardBatch(QStringList ports, int limit, QObject *parent = nullptr);
+    BoardBatch(QList<BatchBoard> boards, int limit, QObject *parent = nullptr);
 
     // The limit this batch runs with: the one given, at most what the
     // open-file limit leaves room for.
@@ -54,7 +64,7 @@ private:
     void startMore();
     void ended(BoardSession *session);
 
-    QStringList m_ports;
+    QList<BatchBoard> m_boards;
     BoardSlots m_slots;
     bool m_started = false;
     bool m_done = false;

@@ -129,13 +129,17 @@ public:
     QSslCertificate serverCertificate() const { return m_serial.serverCertificate(); }
 
     // For a known slow link: the silence that each stage of a network
-    // opening may take (OpenTimeout by default); the wait for the board's
-    // greeting grows by as much as this exceeds OpenTimeout. Applies from
-    // the next opening.
-    void setOpeningBound(std::chrono::milliseconds bound) { m_openingBound = bound; }
+    // opening may take (defaultOpeningBound() unless set; zero sets that
+    // again); the wait for the board's greeting grows by as much as this
+    // exceeds OpenTimeout. Applies from the next opening.
+    void setOpeningBound(std::chrono::milliseconds bound)
+    {
+        m_openingBound = bound > std::chrono::milliseconds::zero() ? bound : s_defaultOpeningBound;
+    }
     // The bound of every session made from now on in this process (zunro-cli's
-    // --prazo: one run, one link).
+    // --prazo: one run, one link); OpenTimeout unless set.
     static void setDefaultOpeningBound(std::chrono::milliseconds bound) { s_defaultOpeningBound = bound; }
+    static std::chrono::milliseconds defaultOpeningBound() { return s_defaultOpeningBound; }
     std::chrono::milliseconds openingBound() const { return m_openingBound; }
 
     // Closes whatever is open, then opens this port and waits for its dump:

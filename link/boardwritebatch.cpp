@@ -112,6 +112,7 @@ void BoardWriteBatch::openBoard(qsizetype index, SiteLockWait *lock)
         }
         done(session, lock, index, result);
     });
+    session->setOpeningBound(item.openingBound);
     session->open(item.port);
 }
 

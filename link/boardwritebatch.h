@@ -36,6 +36,7 @@ public:
         QString site;      // its history keeps the read, the write and the read-back; empty: none
         QByteArray before; // what the board held when the change was chosen
         QByteArray config; // what goes to it
+        std::chrono::milliseconds openingBound{0}; // each stage of its opening; zero: the session's default
     };
 
     struct Result

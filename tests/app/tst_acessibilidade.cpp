@@ -381,6 +381,7 @@ void TestAcessibilidade::namesAndRoles_data()
     row("SitesDialog", "fechar", "Fechar", R::Button);
     row("SiteEditDialog", "nome", "Nome:", R::EditableText, "Letras, algarismos");
     row("SiteEditDialog", "endereco", "Endereço:", R::ComboBox, "porta serial");
+    row("SiteEditDialog", "prazo", "Prazo:", R::SpinBox, "sem resposta");
     row("SiteEditDialog", "salvar", "Salvar", R::Button);
     row("SiteHistoryDialog", "", "Histórico de serra-145", R::Dialog);
     row("SiteHistoryDialog", "registros", "Registros", R::Table);
@@ -473,7 +474,7 @@ void TestAcessibilidade::noControlIsNamelessOrNamedByItsValue_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<int>("least"); // how many controls take the focus there, at least
     for (const auto &[key, least] : std::initializer_list<std::pair<const char *, int>>{
-             {"frmPrincipal", 20}, {"Form1", 2}, {"frmSobre", 0}, {"SitesDialog", 8}, {"SiteEditDialog", 4},
+             {"frmPrincipal", 20}, {"Form1", 2}, {"frmSobre", 0}, {"SitesDialog", 8}, {"SiteEditDialog", 5},
              {"SiteHistoryDialog", 4}, {"NetworkAddressDialog", 3}, {"CertificateDialog", 2}, {"OpenDialog1", 10},
              {"SaveDialog1", 10}, {"copiesDialog", 10}, {"SaveLogDialog", 10}})
         QTest::newRow(key) << key << least;
@@ -511,7 +512,7 @@ void TestAcessibilidade::dialogs_data()
                                << QStringList{"tabela", "conectar", "adicionar", "editar", "remover", "lerTodas",
                                               "historico", "fechar"}
                                << "conectar";
-    QTest::newRow("site editor") << "SiteEditDialog" << QStringList{"nome", "endereco", "salvar", "cancelar"}
+    QTest::newRow("site editor") << "SiteEditDialog" << QStringList{"nome", "endereco", "prazo", "salvar", "cancelar"}
                                  << "salvar";
     QTest::newRow("site history") << "SiteHistoryDialog"
                                   << QStringList{"registros", "diferencas", "carregar", "restaurar", "fechar"}
@@ -562,8 +563,11 @@ void TestAcessibilidade::dialogs()
     else if (dialog == "SitesDialog")
         press(f->frm(), "actionSites");
     else if (dialog == "SiteEditDialog")
-        f->frm().sitesDialog()->editDialog()->edit("Adicionar repetidora", QString(), QString(), {"/dev/ttyZUNRO0"},
-                                                  [](const QString &, const QString &) { return QString(); });
+        f->frm().sitesDialog()->editDialog()->edit("Adicionar repetidora", QString(), QString(), {},
+                                                  {"/dev/ttyZUNRO0"},
+                                                  [](const QString &, const QString &, std::chrono::seconds) {
+                                                      return QString();
+                                                  });
     else if (dialog == "SiteHistoryDialog")
         f->frm().sitesDialog()->historyDialog()->browse(kSite);
     else if (dialog == "NetworkAddressDialog")

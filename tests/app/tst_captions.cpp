@@ -371,11 +371,13 @@ void TestCaptions::siteDialogsFit()
             wholeColumns(history, history->registros());
         ModalCatcher::answer(modal);
     });
-    const auto nothing = [](const QString &, const QString &) { return QString(); };
+    const auto nothing = [](const QString &, const QString &, std::chrono::seconds) { return QString(); };
     SiteEditDialog *edit = sites.editDialog();
-    edit->edit(QStringLiteral("Adicionar repetidora"), QString(), QString(), {QStringLiteral("/dev/ttyUSB0")}, nothing);
+    // The bound in words ("padrão (5 s)"), then its longest number.
+    edit->edit(QStringLiteral("Adicionar repetidora"), QString(), QString(), std::chrono::seconds::zero(),
+               {QStringLiteral("/dev/ttyUSB0")}, nothing);
     edit->edit(QStringLiteral("Editar repetidora"), QStringLiteral("clube-da-cidade"),
-               QStringLiteral("rfc2217+tls://repetidora.exemplo:2217"), {}, nothing);
+               QStringLiteral("rfc2217+tls://repetidora.exemplo:2217"), std::chrono::seconds(600), {}, nothing);
     sites.historyDialog()->browse(QStringLiteral("serra-145"));
     QCOMPARE(catcher.windows(), (QStringList{QStringLiteral("SiteEditDialog"), QStringLiteral("SiteEditDialog"),
                                              QStringLiteral("SiteHistoryDialog")}));

@@ -35,6 +35,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -171,6 +172,7 @@ private Q_SLOTS:
     void questionAfterConnecting();
     void threeSitesThroughTheWindow();
     void bookKeptThroughTheDialog();
+    void siteBoundThroughTheWindow();
     void longAddressLeavesTheStateInSight();
     void restoreFromHistory_data();
     void restoreFromHistory();
@@ -775,6 +777,64 @@ void TestRepetidoras::bookKeptThroughTheDialog()
             ModalCatcher::answer(modal);
         });
     QCOMPARE(contents(siteBookPath()), QByteArray("# minhas repetidoras\nserra-nova  /dev/ttyUSB3   # no alto\n\n# fim\n"));
+}
+
+// A site's own opening bound: shown and set in the site's editor (zero is
+// the standard, and takes the word off the line), and given to the board
+// session when the window connects to that site; a site without one gets
+// the standard again.
+void TestRepetidoras::siteBoundThroughTheWindow()
+{
+    BoardSimulator lento(keeping(configWith(1, "PY2LEN")));
+    BoardSimulator perto(keeping(configWith(2, "PY2PER")));
+    for (const BoardSimulator *b : {&lento, &perto})
+        QVERIFY2(b->isValid(), qPrintable(b->errorString()));
+    const QByteArray lentoPort = lento.portPath().toUtf8();
+    const QByteArray pertoPort = perto.portPath().toUtf8();
+    writeFile(siteBookPath(), "lento " + lentoPort + "  prazo=20  # rádio\nperto " + pertoPort + "\n");
+
+    const auto editSite = [&](const QString &site, int newBound) {
+        int shown = -1;
+        throughSitesDialog(
+            [&](SitesDialog *d) {
+                selectSite(d, site);
+                QTest::mouseClick(button(d, "editar"), Qt::LeftButton);
+            },
+            [&](QWidget *modal) {
+                auto *editor = qobject_cast<SiteEditDialog *>(modal);
+                if (!editor)
+                    return ModalCatcher::answer(modal);
+                if (!editor->isVisible())
+                    return;
+                shown = editor->prazo()->value();
+                editor->prazo()->setValue(newBound);
+                QTest::mouseClick(button(editor, "salvar"), Qt::LeftButton);
+            });
+        return shown;
+    };
+    QCOMPARE(editSite("lento", 45), 20);
+    QCOMPARE(contents(siteBookPath()), "lento " + lentoPort + "  prazo=45  # rádio\nperto " + pertoPort + "\n");
+    QCOMPARE(editSite("perto", 0), 0);
+    QCOMPARE(contents(siteBookPath()), "lento " + lentoPort + "  prazo=45  # rádio\nperto " + pertoPort + "\n");
+    QCOMPARE(editSite("lento", 0), 45);
+    QCOMPARE(contents(siteBookPath()), "lento " + lentoPort + "  # rádio\nperto " + pertoPort + "\n");
+    QCOMPARE(editSite("lento", 30), 0);
+    QCOMPARE(contents(siteBookPath()), "lento " + lentoPort + " prazo=30  # rádio\nperto " + pertoPort + "\n");
+
+    const auto connectTo = [&](const QString &site) {
+        throughSitesDialog([&](SitesDialog *d) {
+            selectSite(d, site);
+            QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
+        });
+        QCOMPARE(f->frm().siteName(), site);
+        QTRY_VERIFY(f->frm().boardSession().dump().size() >= TamanhoStringConfig);
+        tick();
+    };
+    connectTo("lento");
+    QCOMPARE(f->frm().boardSession().openingBound(), std::chrono::seconds(30));
+    action("actionDisconnect")->trigger();
+    connectTo("perto");
+    QCOMPARE(f->frm().boardSession().openingBound(), BoardSession::OpenTimeout);
 }
 
 QTEST_MAIN(TestRepetidoras)

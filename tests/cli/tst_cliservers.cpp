@@ -170,6 +170,8 @@ private Q_SLOTS:
     void droppedConnectionLeavesOnlyOurWords();
     void writesReachTheBoardOverASlowLink_data();
     void writesReachTheBoardOverASlowLink();
+    void aSiteBoundOpensASlowLink_data();
+    void aSiteBoundOpensASlowLink();
 
 private:
     Run cli(const QStringList &args) { return runCli(args, m_dir->path(), 60000); }
@@ -378,6 +380,53 @@ void TestCliServers::writesReachTheBoardOverASlowLink()
         QCOMPARE(board.dump(), buildConfigString(wanted));
         QVERIFY2(qtLines(r.err).isEmpty(), r.err.constData());
     }
+}
+
+void TestCliServers::aSiteBoundOpensASlowLink_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("ler") << "ler";            // one board, on its own session
+    QTest::newRow("verificar") << "verificar"; // a batch of boards
+}
+
+// RFC 2217 behind a link of 3.5 s each way: the server's first answer comes
+// 7 s after the connection, well past the standard 5 s of silence, so a
+// site without a bound of its own cannot open, whatever the machine's load.
+// The same site with "prazo=20" opens and is read. A bound given with
+// --prazo wins over the site's.
+void TestCliServers::aSiteBoundOpensASlowLink()
+{
+    QFETCH(QString, command);
+    BoardSimulator::Options options;
+    options.dump = kBoardDump;
+    BoardSimulator board(options);
+    QVERIFY2(board.isValid(), qPrintable(board.errorString()));
+    Ser2netServer ser2net(Ser2netServer::Mode::Rfc2217, board.portPath());
+    QVERIFY2(ser2net.start(), qPrintable(ser2net.errorString()));
+    SlowLink::Profile profile;
+    profile.delayMs = 3500;
+    profile.jitterMs = 0;
+    profile.stallChance = 0;
+    SlowLink link(ser2net.port(), profile);
+    QVERIFY2(link.isValid(), qPrintable(link.errorString()));
+    const QByteArray address = QStringLiteral("rfc2217://127.0.0.1:%1").arg(link.port()).toUtf8();
+    writeBytes(path("config/zunro-programmer/repetidoras.txt"),
+               "padrao  " + address + "\nlento   " + address + "  prazo=20  # enlace de rádio\n");
+
+    Run r = cli({command, "padrao"});
+    QVERIFY2(r.code == 3, r.err.constData());
+    QVERIFY2(r.err.contains("tempo esgotado em 5 segundos"), r.err.constData());
+    QVERIFY2(r.err.contains("negociação RFC 2217"), r.err.constData());
+
+    r = cli({command, "lento", "--prazo", "1"});
+    QVERIFY2(r.code == 3, r.err.constData());
+    QVERIFY2(r.err.contains("tempo esgotado em 1 segundos"), r.err.constData());
+
+    r = cli({command, "lento"});
+    QVERIFY2(r.code == (command == u"ler" ? 0 : 1), r.err.constData()); // verificar: no write recorded yet
+    QVERIFY2(r.out.contains(command == u"ler" ? kBoardDump : QByteArray("lento  sem gravação registrada")),
+             r.out.constData());
+    QCOMPARE(link.connections(), 3);
 }
 
 void TestCliServers::undecodableThirdLine_data()

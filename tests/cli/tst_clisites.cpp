@@ -241,7 +241,7 @@ void TestCliSites::checkAndListTheSites()
         QVERIFY2(b->isValid(), qPrintable(b->errorString()));
     Ser2netServer server(Ser2netServer::Mode::Rfc2217, mexida.portPath());
     QVERIFY2(server.start(), qPrintable(server.errorString()));
-    writeBytes(bookPath(), QStringLiteral("igual %1\nmexida %2\nnova %3\n")
+    writeBytes(bookPath(), QStringLiteral("igual %1\nmexida %2\nnova %3 prazo=20\n")
                                .arg(igual.portPath(), server.address(), nova.portPath())
                                .toUtf8());
 
@@ -255,6 +255,8 @@ void TestCliSites::checkAndListTheSites()
         QVERIFY(site.toObject().value(QStringLiteral("ultimaLeitura")).isNull());
         QVERIFY(site.toObject().value(QStringLiteral("indicativo")).isNull());
     }
+    QVERIFY(sites[0].toObject().value(QStringLiteral("prazo")).isNull());
+    QCOMPARE(sites[2].toObject().value(QStringLiteral("prazo")).toInt(), 20);
 
     writeBytes(path("igual.ro"), configWithBeep(6, "PY2IGU"));
     writeBytes(path("mexida.ro"), configWithBeep(8, "PY2MEX"));
@@ -309,7 +311,9 @@ void TestCliSites::checkAndListTheSites()
     QVERIFY2(r.code == 0, r.err.constData());
     const QStringList table = QString::fromUtf8(r.out).split(u'\n', Qt::SkipEmptyParts);
     QCOMPARE(table.size(), 4);
-    QVERIFY(table.at(0).startsWith("NOME"));
+    QVERIFY2(table.at(0).contains(QRegularExpression("^NOME +ENDEREÇO +PRAZO  INDICATIVO")), qPrintable(table.at(0)));
+    QVERIFY2(table.at(1).contains("  -  "), qPrintable(table.at(1)));
+    QVERIFY2(table.at(3).contains("  20 s   PY2NOV"), qPrintable(table.at(3)));
     QVERIFY2(table.at(1).contains("PY2IGU") && table.at(1).endsWith("igual à última gravação"), qPrintable(table.at(1)));
     QVERIFY2(table.at(2).endsWith("mudou desde a última gravação"), qPrintable(table.at(2)));
     QVERIFY2(table.at(3).contains("PY2NOV") && table.at(3).endsWith("sem gravação registrada"), qPrintable(table.at(3)));
@@ -335,6 +339,9 @@ void TestCliSites::aBadBookStopsOnlyWhatNeedsIt_data()
     QTest::newRow("names that differ only in case") << QByteArray("serra @port\nSerra @port\n")
                                                     << "linha 2: o nome \"Serra\" só difere de \"serra\"";
     QTest::newRow("a name that is a port") << QByteArray("serra @port\nCOM3 @port\n") << "linha 2: o nome \"COM3\"";
+    QTest::newRow("a bound out of range")
+        << QByteArray("serra @port\npico @port  prazo=0\n")
+        << "linha 2: o prazo \"0\" deve ser um número inteiro de segundos de 1 a 600 (sem \"prazo=\", vale o padrão de 5).";
     QTest::newRow("a FIFO in its place") << QByteArray("@fifo") << "é um FIFO";
     QTest::newRow("a folder in its place") << QByteArray("@folder") << "é uma pasta";
 }

@@ -48,6 +48,11 @@ private Q_SLOTS:
     void changes();
     void refusesBadLines_data();
     void refusesBadLines();
+    void openingBounds_data();
+    void openingBounds();
+    void boundChanges_data();
+    void boundChanges();
+    void boundOutOfRangeChangesNothing();
     void byteOrderMarkAtTheStart();
     void refusesBadChanges_data();
     void refusesBadChanges();
@@ -118,7 +123,8 @@ void TestSiteBook::changes()
     if (operation == "add")
         QCOMPARE(book.add(words.at(0), words.at(1), fakeCheck), kAccepted);
     else if (operation == "change")
-        QCOMPARE(book.change(words.at(0), words.at(1), words.at(2), fakeCheck), kAccepted);
+        QCOMPARE(book.change(words.at(0), words.at(1), words.at(2), std::chrono::seconds::zero(), fakeCheck),
+                 kAccepted);
     else
         QVERIFY(book.remove(words.at(0)));
     QTEST(book.text(), "after");
@@ -198,6 +204,127 @@ void TestSiteBook::refusesBadChanges_data()
         << "change" << QStringList{"serra-145", "serra-145", "a b"} << "não pode ter espaços";
 }
 
+void TestSiteBook::openingBounds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("bound");      // of the site on the last line; -1: refused
+    QTest::addColumn<QString>("refused"); // the value a refused bound is told with, or a reason's part
+
+    QTest::newRow("without") << QByteArray("serra COM1\n") << 0 << QString();
+    QTest::newRow("with") << QByteArray("serra COM1 prazo=20\n") << 20 << QString();
+    QTest::newRow("with tabs, a comment and CR LF")
+        << QByteArray("a COM2\nserra\tsocket://10.0.0.7:4001\tprazo=600  # enlace de rádio\r\n") << 600 << QString();
+    QTest::newRow("the least") << QByteArray("serra COM1 prazo=1") << 1 << QString();
+    QTest::newRow("leading zeros") << QByteArray("serra COM1 prazo=015\n") << 15 << QString();
+    QTest::newRow("a comment right after it") << QByteArray("serra COM1 prazo=9#lento\n") << 9 << QString();
+
+    QTest::newRow("zero") << QByteArray("serra COM1 prazo=0\n") << -1 << "0";
+    QTest::newRow("one past the most") << QByteArray("serra COM1 prazo=601\n") << -1 << "601";
+    QTest::newRow("empty") << QByteArray("a COM2\nserra COM1 prazo=\n") << -1 << "";
+    QTest::newRow("negative") << QByteArray("serra COM1 prazo=-5\n") << -1 << "-5";
+    QTest::newRow("with a sign") << QByteArray("serra COM1 prazo=+5\n") << -1 << "+5";
+    QTest::newRow("with a unit") << QByteArray("serra COM1 prazo=5s\n") << -1 << "5s";
+    QTest::newRow("a fraction") << QByteArray("serra COM1 prazo=2.5\n") << -1 << "2.5";
+    QTest::newRow("past an int") << QByteArray("serra COM1 prazo=99999999999\n") << -1 << "99999999999";
+    QTest::newRow("arabic-indic digits") << QByteArray("serra COM1 prazo=\xd9\xa5\n") << -1 << "\u0665";
+    // Anything else after the address is still too much.
+    QTest::newRow("a word after the bound") << QByteArray("serra COM1 prazo=5 lento\n") << -1
+                                            << "texto a mais: \"prazo=5 lento\"";
+    QTest::newRow("two bounds") << QByteArray("serra COM1 prazo=5 prazo=6\n") << -1 << "texto a mais";
+    QTest::newRow("another word") << QByteArray("serra COM1 lento\n") << -1 << "texto a mais: \"lento\"";
+    QTest::newRow("in capitals") << QByteArray("serra COM1 PRAZO=5\n") << -1 << "texto a mais";
+}
+
+// A site's own bound after its address: read, kept byte for byte, and a bad
+// one refused with its line and its value.
+void TestSiteBook::openingBounds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, bound);
+    QFETCH(QString, refused);
+    const int line = int(text.count('\n') + (text.endsWith('\n') ? 0 : 1));
+    if (bound >= 0) {
+        const SiteBook book = SiteBook::parse(text, fakeCheck);
+        QCOMPARE(book.sites().last().openingBound, std::chrono::seconds(bound));
+        QCOMPARE(book.sites().last().line, line);
+        QCOMPARE(book.text(), text);
+        return;
+    }
+    try {
+        SiteBook::parse(text, fakeCheck);
+        QFAIL("accepted");
+    } catch (const SiteBoundError &e) {
+        QCOMPARE(e.line(), line);
+        QCOMPARE(e.value(), refused);
+    } catch (const SiteListError &e) {
+        QCOMPARE(e.line(), line);
+        QVERIFY2(e.reason().contains(refused), qPrintable(e.reason()));
+    }
+}
+
+void TestSiteBook::boundChanges_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<int>("bound");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+
+    QTest::newRow("add with a bound")
+        << "add" << QStringList{"sede", "COM2"} << 20 << QByteArray("a  COM1\n") << QByteArray("a  COM1\nsede COM2 prazo=20\n");
+    QTest::newRow("add without one") << "add" << QStringList{"sede", "COM2"} << 0 << QByteArray("a  COM1\n")
+                                     << QByteArray("a  COM1\nsede COM2\n");
+    QTest::newRow("a bound given, before the comment")
+        << "change" << QStringList{"serra", "serra", "/dev/ttyUSB0"} << 30
+        << QByteArray("serra   /dev/ttyUSB0      # no alto\n") << QByteArray("serra   /dev/ttyUSB0 prazo=30      # no alto\n");
+    QTest::newRow("a bound changed in its place")
+        << "change" << QStringList{"serra", "serra", "/dev/x"} << 45 << QByteArray("serra /dev/x  prazo=20 # c\r\n")
+        << QByteArray("serra /dev/x  prazo=45 # c\r\n");
+    QTest::newRow("a bound taken away")
+        << "change" << QStringList{"serra", "serra", "/dev/x"} << 0 << QByteArray("serra /dev/x\tprazo=20  # c\n")
+        << QByteArray("serra /dev/x  # c\n");
+    QTest::newRow("the same bound keeps its word")
+        << "change" << QStringList{"serra", "serra", "/dev/x"} << 15 << QByteArray("serra /dev/x prazo=015\n")
+        << QByteArray("serra /dev/x prazo=015\n");
+    QTest::newRow("a new name and address keep the bound")
+        << "change" << QStringList{"serra", "serra-145", "rfc2217://10.0.0.9:2217"} << 20
+        << QByteArray("# sítios\nserra /dev/x prazo=20\r\npico COM1\r\n")
+        << QByteArray("# sítios\nserra-145 rfc2217://10.0.0.9:2217 prazo=20\r\npico COM1\r\n");
+    QTest::newRow("a bound given on a CR LF line at the end of the file")
+        << "change" << QStringList{"pico", "pico", "COM1"} << 600 << QByteArray("serra /dev/x\r\npico COM1\r")
+        << QByteArray("serra /dev/x\r\npico COM1 prazo=600\r");
+}
+
+void TestSiteBook::boundChanges()
+{
+    QFETCH(QString, operation);
+    QFETCH(QStringList, words);
+    QFETCH(int, bound);
+    QFETCH(QByteArray, before);
+    SiteBook book = SiteBook::parse(before, fakeCheck);
+    if (operation == "add")
+        QCOMPARE(book.add(words.at(0), words.at(1), fakeCheck, std::chrono::seconds(bound)), kAccepted);
+    else
+        QCOMPARE(book.change(words.at(0), words.at(1), words.at(2), std::chrono::seconds(bound), fakeCheck), kAccepted);
+    QTEST(book.text(), "after");
+    QCOMPARE(book.sites(), SiteBook::parse(book.text(), fakeCheck).sites());
+    const std::optional<Site> site = book.find(words.at(operation == "add" ? 0 : 1));
+    QVERIFY(site);
+    QCOMPARE(site->address, words.last());
+    QCOMPARE(site->openingBound, std::chrono::seconds(bound));
+}
+
+// The front ends' controls give no such bound: it is refused before the
+// book changes, never written as a line that would not read back.
+void TestSiteBook::boundOutOfRangeChangesNothing()
+{
+    SiteBook book = SiteBook::parse(kHandWritten, fakeCheck);
+    QVERIFY_THROWS_EXCEPTION(SiteBoundError, book.add("sede", "COM4", fakeCheck, MaxOpeningBound + std::chrono::seconds(1)));
+    QVERIFY_THROWS_EXCEPTION(SiteBoundError,
+                             book.change("serra-145", "serra-145", "COM4", std::chrono::seconds(-1), fakeCheck));
+    QCOMPARE(book.text(), kHandWritten);
+}
+
 // Editors on some systems begin a file with a byte-order mark: the book
 // takes it, and keeps it where it was.
 void TestSiteBook::byteOrderMarkAtTheStart()
@@ -207,10 +334,10 @@ void TestSiteBook::byteOrderMarkAtTheStart()
     const QList<Site> expected{{"serra", "/dev/ttyUSB0", 1}, {"pico", "COM1", 2}};
     QCOMPARE(book.sites(), expected);
     QCOMPARE(book.text(), text);
-    QCOMPARE(book.change("serra", "serra-145", "/dev/ttyUSB1", fakeCheck), kAccepted);
+    QCOMPARE(book.change("serra", "serra-145", "/dev/ttyUSB1", std::chrono::seconds::zero(), fakeCheck), kAccepted);
     QCOMPARE(book.text(), QByteArray("\xef\xbb\xbfserra-145 /dev/ttyUSB1  # no alto\npico COM1\n"));
     // A name may differ from itself in case when it is renamed.
-    QCOMPARE(book.change("pico", "Pico", "COM1", fakeCheck), kAccepted);
+    QCOMPARE(book.change("pico", "Pico", "COM1", std::chrono::seconds::zero(), fakeCheck), kAccepted);
     QCOMPARE(book.find("Pico")->line, 2);
 }
 
@@ -220,7 +347,8 @@ void TestSiteBook::refusesBadChanges()
     QFETCH(QStringList, words);
     SiteBook book = SiteBook::parse(kHandWritten, fakeCheck);
     const QString why = (operation == "add" ? book.add(words.at(0), words.at(1), fakeCheck)
-                                            : book.change(words.at(0), words.at(1), words.at(2), fakeCheck))
+                                            : book.change(words.at(0), words.at(1), words.at(2),
+                                                          std::chrono::seconds::zero(), fakeCheck))
                             .value_or(QString());
     QFETCH(QString, reasonPart);
     QVERIFY2(why.contains(reasonPart), qPrintable(why));
