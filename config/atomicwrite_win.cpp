@@ -2,8 +2,10 @@
 // Replacing a file in one step on Windows: the new bytes go to a file of
 // their own beside the target, reach the disk (FlushFileBuffers), and then
 // take the target's name in one rename. ReplaceFileW keeps the replaced
-// file's permissions and attributes; a new file takes its folder's, which
-// under the user's profile are the user's alone, whatever mode is asked for.
+// file's permissions and attributes. A new file takes its folder's, unless
+// its mode keeps it from the group and others (a key): then its own access
+// list lets in the user, the system and the administrators alone, whatever
+// the folder gives.
 #include "config/atomicwrite.h"
 
 #include "config/atomicwrite_p.h"
@@ -14,6 +16,7 @@
 #include <QRandomGenerator>
 
 #include <qt_windows.h>
+#include <sddl.h>
 
 namespace {
 
@@ -32,12 +35,60 @@ QString notAFileReason(NodeKind kind)
     return nodeKindText(kind) + QStringLiteral(", não um arquivo comum; nada foi alterado");
 }
 
-// Creates the file, where nothing stands yet, with every byte on the disk.
-// The system's error, or 0.
-DWORD writeNew(const std::wstring &name, QByteArrayView bytes)
+// The user who runs the program, as a SID string ("S-1-5-21-..."), or an
+// empty one when the system does not tell.
+std::wstring currentUserSidText()
 {
-    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return {};
+    QByteArray buffer(256, Qt::Uninitialized);
+    DWORD size = 0;
+    const bool known = ::GetTokenInformation(token, TokenUser, buffer.data(), DWORD(buffer.size()), &size);
+    ::CloseHandle(token);
+    LPWSTR text = nullptr;
+    if (!known || !::ConvertSidToStringSidW(reinterpret_cast<TOKEN_USER *>(buffer.data())->User.Sid, &text))
+        return {};
+    std::wstring sid(text);
+    ::LocalFree(text);
+    return sid;
+}
+
+// A security descriptor for a file of the user's alone: a protected list
+// (nothing inherited from the folder) with full access for the user, the
+// system and the administrators. Freed with LocalFree.
+PSECURITY_DESCRIPTOR ownerOnlyDescriptor()
+{
+    const std::wstring user = currentUserSidText();
+    if (user.empty())
+        return nullptr;
+    const std::wstring sddl = L"D:P(A;;FA;;;" + user + L")(A;;FA;;;SY)(A;;FA;;;BA)";
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorW(sddl.c_str(), SDDL_REVISION_1, &descriptor, nullptr))
+        return nullptr;
+    return descriptor;
+}
+
+bool keptFromOthers(std::optional<int> mode)
+{
+    return mode && (*mode & 077) == 0;
+}
+
+// Creates the file, where nothing stands yet, with every byte on the disk;
+// for a mode kept from others, with an access list of the user's alone.
+// The system's error, or 0.
+DWORD writeNew(const std::wstring &name, QByteArrayView bytes, std::optional<int> mode = std::nullopt)
+{
+    SECURITY_ATTRIBUTES attributes{sizeof(SECURITY_ATTRIBUTES), nullptr, FALSE};
+    if (keptFromOthers(mode)) {
+        attributes.lpSecurityDescriptor = ownerOnlyDescriptor();
+        // A key must never be left open to others for want of a list.
+        if (!attributes.lpSecurityDescriptor)
+            return ERROR_INVALID_SECURITY_DESCR;
+    }
+    const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &attributes, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
                                       nullptr);
+    ::LocalFree(attributes.lpSecurityDescriptor);
     if (file == INVALID_HANDLE_VALUE)
         return ::GetLastError();
     const char *next = bytes.data();
@@ -64,13 +115,13 @@ DWORD writeNew(const std::wstring &name, QByteArrayView bytes)
 
 // A new file beside the path, under a name of its own, with the bytes on
 // disk. The caller gives it its name or removes it.
-std::wstring writeTemporaryBeside(const QString &path, QByteArrayView bytes)
+std::wstring writeTemporaryBeside(const QString &path, QByteArrayView bytes, std::optional<int> mode = std::nullopt)
 {
     const QFileInfo info(path);
     const QString stem = info.dir().filePath(QLatin1Char('.') + info.fileName()) + QLatin1Char('.');
     for (int tries = 0; tries < kMaxNameTries; ++tries) {
         const std::wstring name = nativeName(stem + QString::number(QRandomGenerator::global()->generate(), 36));
-        const DWORD error = writeNew(name, bytes);
+        const DWORD error = writeNew(name, bytes, mode);
         if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
             continue;
         if (error != 0)
@@ -105,10 +156,10 @@ void checkFileCanBeWritten(const QString &path)
         failToWrite(path, QStringLiteral("a pasta \"%1\" não existe").arg(QDir::toNativeSeparators(folder.filePath())));
 }
 
-void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int>)
+void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> newFileMode)
 {
     const bool exists = checkTarget(path);
-    const std::wstring temporary = writeTemporaryBeside(path, bytes);
+    const std::wstring temporary = writeTemporaryBeside(path, bytes, exists ? std::nullopt : newFileMode);
     const std::wstring target = nativeName(path);
     // ReplaceFileW gives the new file the old one's permissions, owner and
     // attributes; a file that is gone meanwhile is simply created.
@@ -122,9 +173,9 @@ void writeFileAtomically(const QString &path, QByteArrayView bytes, std::optiona
     }
 }
 
-bool createFileIfNameFree(const QString &path, QByteArrayView bytes, std::optional<int>)
+bool createFileIfNameFree(const QString &path, QByteArrayView bytes, std::optional<int> mode)
 {
-    const std::wstring temporary = writeTemporaryBeside(path, bytes);
+    const std::wstring temporary = writeTemporaryBeside(path, bytes, mode);
     // Without MOVEFILE_REPLACE_EXISTING the name is taken only where nothing
     // stands, a link included; what stands there is left as it was.
     if (::MoveFileExW(temporary.c_str(), nativeName(path).c_str(), MOVEFILE_WRITE_THROUGH))
@@ -136,12 +187,12 @@ bool createFileIfNameFree(const QString &path, QByteArrayView bytes, std::option
     failWithSystemError(path, error);
 }
 
-void replaceFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int>)
+void replaceFileAtomically(const QString &path, QByteArrayView bytes, std::optional<int> mode)
 {
     const NodeKind kind = nodeKind(path, false);
     if (kind != NodeKind::Missing && kind != NodeKind::Regular && kind != NodeKind::Link)
         failToWrite(path, notAFileReason(kind));
-    const std::wstring temporary = writeTemporaryBeside(path, bytes);
+    const std::wstring temporary = writeTemporaryBeside(path, bytes, mode);
     // A rename puts the file in the link's place: the link goes, and what it
     // led to stays as it was.
     if (!::MoveFileExW(temporary.c_str(), nativeName(path).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {

@@ -262,13 +262,17 @@ project_version() {
     sed -n 's/^project(ZunroProgrammer VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt
 }
 
+# libcrypto is named by its files: the toolchain searches only under Qt's
+# own prefix, and CMake's FindOpenSSL names a MinGW libcrypto LIB_EAY.
 build_programs() {
     local launcher=()
     command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
     step "configure" cmake -S . -B "$build_dir" -G Ninja "${launcher[@]}" \
         -DCMAKE_TOOLCHAIN_FILE="$qt_prefix/lib/cmake/Qt6/qt.toolchain.cmake" \
         -DCMAKE_BUILD_TYPE=Release -DZUNRO_TESTS=OFF -DZUNRO_WINE_CHECKS=ON \
-        -DOPENSSL_ROOT_DIR="$openssl_prefix" -DOPENSSL_USE_STATIC_LIBS=ON
+        -DOPENSSL_USE_STATIC_LIBS=ON -DOPENSSL_INCLUDE_DIR="$openssl_prefix/include" \
+        -DLIB_EAY="$openssl_prefix/lib/libcrypto.a" -DSSL_EAY="$openssl_prefix/lib/libssl.a"
+    # Qt puts every Windows program at the top of the build folder.
     step "build" nice -n 19 cmake --build "$build_dir" -j"$jobs" \
         --target zunro-programmer zunro-cli wine_window wine_files bench_startup_app bench_startup_bare
 }
@@ -286,8 +290,8 @@ package() {
     dist=$build_dir/dist
     rm -rf "$stage" "$dist"
     mkdir -p "$stage" "$dist"
-    "$triplet-strip" -o "$stage/zunro-programmer.exe" "$build_dir/app/zunro-programmer.exe"
-    "$triplet-strip" -o "$stage/zunro-cli.exe" "$build_dir/cli/zunro-cli.exe"
+    "$triplet-strip" -o "$stage/zunro-programmer.exe" "$build_dir/zunro-programmer.exe"
+    "$triplet-strip" -o "$stage/zunro-cli.exe" "$build_dir/zunro-cli.exe"
     crlf LICENSE "$stage/LICENSE.txt"
     crlf packaging/windows/LEIAME.txt "$stage/LEIAME.txt"
     step "installer" makensis -V2 -DVERSION="$version" -DSTAGE="$stage" \
@@ -309,6 +313,7 @@ package() {
 wine=/usr/lib/wine/wine64
 checks_passed=0
 checks_failed=0
+known_limits=0
 wine_run() {
     WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" timeout 120 "$wine" "$@"
 }
@@ -327,6 +332,18 @@ expect_status() {
         checks_failed=$((checks_failed + 1))
     fi
 }
+# NAME EXE [ARG...]: a QtTest program under Wine, its report in the output
+# (a Windows program without a console writes it nowhere else).
+expect_qtest() {
+    local name=$1 exe=$2 report=$check_dir/report.txt failed=$checks_failed
+    shift 2
+    rm -f "$report"
+    expect_status "$name" 0 wine_run "$exe" -o "$(windows_path "$report"),txt" "$@"
+    if [ "$checks_failed" != "$failed" ]; then
+        grep -v '^PASS\|^QWARN\|^QDEBUG' "$report" 2>/dev/null | sed 's/^/    /'
+    fi
+}
+
 expect_same() {
     local name=$1
     if cmp -s "$2" "$3"; then
@@ -402,8 +419,11 @@ check_window() {
     ZUNRO_CHECK_OUT=$shots/linux QT_QPA_PLATFORM=offscreen \
         "${ZUNRO_LINUX_BUILD:-build}/tests/wine/wine_window" designedWindow >"$check_dir/linux.log" 2>&1 ||
         { echo "The Linux window check failed:"; cat "$check_dir/linux.log"; }
-    expect_status "the window under Wine" 0 env ZUNRO_CHECK_PORT=COM1 \
-        ZUNRO_CHECK_OUT="$(windows_path "$shots/windows")" wine_run "$build_dir/tests/wine/wine_window.exe"
+    # Wine hands the environment on to the Windows program.
+    export ZUNRO_CHECK_PORT=COM1 ZUNRO_CHECK_OUT
+    ZUNRO_CHECK_OUT=$(windows_path "$shots/windows")
+    expect_qtest "the window under Wine" "$build_dir/wine_window.exe"
+    unset ZUNRO_CHECK_PORT ZUNRO_CHECK_OUT
     expect_same "the window's controls where the Linux build puts them" \
         "$shots/windows/geometry.txt" "$shots/linux/geometry.txt"
     expect_status "ler COM1 after the window's write" 0 wine_run "$cli" ler COM1 -o "$(windows_path "$check_dir/janela-placa.ro")"
@@ -417,7 +437,8 @@ check_server() {
     local scheme=$1 out=$check_dir/server-${1/+/-} address
     local args=(--server "$scheme")
     if [[ $scheme == *+tls ]]; then
-        wine_run "$cli" certificado >"$check_dir/certificado.pem" 2>/dev/null
+        expect_status "$scheme: certificado" 0 wine_run "$cli" certificado
+        cp "$check_dir/out" "$check_dir/certificado.pem"
         args+=(--allow "$check_dir/certificado.pem")
     fi
     start_simulator "$out" $([[ $scheme == *+tls ]] && echo 3 || echo 2) "${args[@]}" || {
@@ -426,6 +447,18 @@ check_server() {
     }
     address=$(sed -n 2p "$out")
     if [[ $scheme == *+tls ]]; then
+        # Wine's Schannel cannot take the PKCS#12 that Qt's Schannel backend
+        # makes of this computer's key (Wine's crypt32 hands it to GnuTLS,
+        # which refuses it), so no TLS handshake with a client certificate
+        # gets under way under Wine. Known, and told; a pass once Wine
+        # takes it.
+        wine_run "$cli" confiar "$address" --impressao "$(sed -n 3p "$out")" >"$check_dir/out" 2>"$check_dir/err" || true
+        if grep -q 'GnuTLS error' "$check_dir/err"; then
+            echo "KNOWN  : $scheme: Wine cannot import the client key's PKCS#12 (\"$(grep -m1 'GnuTLS error' "$check_dir/err")\"); not checked under Wine"
+            known_limits=$((known_limits + 1))
+            kill "$sim_pid" 2>/dev/null || true
+            return
+        fi
         expect_status "$scheme: confiar" 0 wine_run "$cli" confiar "$address" --impressao "$(sed -n 3p "$out")"
     fi
     expect_status "$scheme: ler" 0 wine_run "$cli" ler "$address" -o "$(windows_path "$out.ro")"
@@ -446,7 +479,7 @@ bench_wine_startup() {
     for round in $(seq 0 "$rounds"); do
         for probe in bench_startup_app bench_startup_bare; do
             start=$(date +%s%N)
-            line=$(wine_run "$build_dir/tests/wine/$probe.exe" 2>/dev/null | tr -d '\r' | grep -m1 '^painted') || true
+            line=$(wine_run "$build_dir/$probe.exe" 2>/dev/null | tr -d '\r' | grep -m1 '^painted') || true
             [ -n "$line" ] || { echo "FAIL!  : $probe did not paint"; checks_failed=$((checks_failed + 1)); return; }
             # The first round warms Wine's caches up.
             [ "$round" = 0 ] || times[$probe]+="$(( ($(date +%s%N) - start) / 1000000 )) "
@@ -488,7 +521,10 @@ check_windows_build() {
         sleep 0.1
     done
     export DISPLAY=:$(head -n 1 "$check_dir/display")
+    # A fresh prefix each time: a new user's profile, with no key or book
+    # of an earlier run.
     export WINEPREFIX=$build_dir/wine
+    rm -rf "$WINEPREFIX"
     step "Wine prefix" wine_run wineboot -i
     # COM1 leads to a link of ours that is pointed at the board only once
     # Wine has started: Wine looks at its ports when it starts, and a board
@@ -503,7 +539,7 @@ check_windows_build() {
     start_simulator "$check_dir/board" 1 --delay 300 || exit 1
     ln -sfn "$(head -n 1 "$check_dir/board")" "$link"
 
-    step "the file layer" expect_status "the file layer under Wine" 0 wine_run "$build_dir/tests/wine/wine_files.exe"
+    step "the file layer" expect_qtest "the file layer under Wine" "$build_dir/wine_files.exe"
     step "zunro-cli on COM1" check_com1
     step "the window on COM1" check_window
     local scheme
@@ -511,7 +547,7 @@ check_windows_build() {
         step "zunro-cli through ser2net ($scheme)" check_server "$scheme"
     done
     step "start-up under Wine" bench_wine_startup
-    echo "$checks_passed passed, $checks_failed failed"
+    echo "$checks_passed passed, $checks_failed failed, $known_limits known limits of Wine"
     [ "$checks_failed" = 0 ]
 }
 

@@ -18,9 +18,11 @@
 #include "tests/support/ownhome.h"
 #endif
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -42,8 +44,23 @@ QByteArray contents(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
+// What a control shows as text, where it shows one.
+QString shownText(const QWidget *w)
+{
+    if (auto *edit = qobject_cast<const QLineEdit *>(w))
+        return edit->text();
+    if (auto *label = qobject_cast<const QLabel *>(w))
+        return label->text();
+    if (auto *button = qobject_cast<const QAbstractButton *>(w))
+        return button->text();
+    if (auto *box = qobject_cast<const QComboBox *>(w))
+        return box->currentText();
+    return {};
+}
+
 // Each named control inside the window's client area, with its place in
-// that area: the design fixes them, so Windows and Linux must agree.
+// that area and its text: the design fixes them, so Windows and Linux must
+// agree.
 QStringList placesOf(TfrmPrincipal &frm)
 {
     QStringList lines;
@@ -53,12 +70,13 @@ QStringList placesOf(TfrmPrincipal &frm)
         if (w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")) || !w->isVisibleTo(&frm))
             continue;
         const QPoint at = w->mapTo(area, QPoint(0, 0));
-        lines << QStringLiteral("%1 %2 %3 %4 %5")
+        lines << QStringLiteral("%1 %2 %3 %4 %5 \"%6\"")
                      .arg(w->objectName())
                      .arg(at.x())
                      .arg(at.y())
                      .arg(w->width())
-                     .arg(w->height());
+                     .arg(w->height())
+                     .arg(shownText(w));
     }
     std::sort(lines.begin(), lines.end());
     return lines;
