@@ -2,7 +2,7 @@
 #include "app/connectionwords.h"
 
 #include "app/errorreport.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "link/boardsession.h"
 #include "link/fingerprint.h"
 

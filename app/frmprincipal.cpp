@@ -4,13 +4,13 @@
 #include "ui_frmprincipal.h"
 
 #include "app/accessibility.h"
-#include "app/centrar.h"
+#include "app/centering.h"
 #include "app/certificatedialog.h"
 #include "app/connectionlook.h"
 #include "app/connectionwords.h"
 #include "app/errorreport.h"
 #include "app/firstuse.h"
-#include "app/fontedesenho.h"
+#include "app/designfont.h"
 #include "app/form1.h"
 #include "app/frmsobre.h"
 #include "app/logview.h"
@@ -42,7 +42,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     installLineWords();
     ui->setupUi(this);
     openMenuBarOnF10(ui->MainMenu1);
-    fixarFonteDoDesenho(this);
+    useDesignFont(this);
     bindSpinButtons(this);
     for (QComboBox *list : findChildren<QComboBox *>())
         takeWheelOnlyWithFocus(list);
@@ -99,7 +99,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 
 TfrmPrincipal::~TfrmPrincipal() = default;
 
-void TfrmPrincipal::setJanelas(TForm1 *form1, TfrmSobre *frmSobre)
+void TfrmPrincipal::setOtherWindows(TForm1 *form1, TfrmSobre *frmSobre)
 {
     m_form1 = form1;
     m_frmSobre = frmSobre;
@@ -291,7 +291,7 @@ void TfrmPrincipal::openSites()
     dialogo->prepare(ui->Button1->isEnabled(), m_connection->openPort(), enderecos,
                      pronta ? m_connection->site() : QString());
     dialogo->reload();
-    centrarSobreJanelaPrincipal(dialogo);
+    centerOverMainWindow(dialogo);
     dialogo->exec();
     if (const std::optional<Site> site = dialogo->siteToConnect())
         abrirPorta(site->address, site->name);

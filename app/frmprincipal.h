@@ -39,7 +39,7 @@ public:
 
     // The port chooser and the About window are created after the main
     // window and handed to it.
-    void setJanelas(TForm1 *form1, TfrmSobre *frmSobre);
+    void setOtherWindows(TForm1 *form1, TfrmSobre *frmSobre);
 
     // Tests stand a pseudo-terminal where the system listing would find none.
     void setPortListing(PortListing listing) { m_portListing = std::move(listing); }

@@ -5,7 +5,7 @@
 #include "app/connectioncontroller.h"
 #include "app/firstuse.h"
 #include "app/logview.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "app/settingsaccess.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"

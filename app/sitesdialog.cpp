@@ -4,7 +4,7 @@
 #include "ui_sitesdialog.h"
 
 #include "app/errorreport.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "app/siteeditdialog.h"
 #include "app/sitehistorydialog.h"
 #include "app/tablefit.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A NORVEK board on a pseudo-terminal, for trying the tool by hand: start it,
-// give the printed port to the tool, stop it with Ctrl-C.
+// A NORVEK board on a pseudo-terminal, for trying the program by hand: start it,
+// give the printed port to the program, stop it with Ctrl-C.
 #include "tests/support/boardsimulator.h"
 
 #include <QCommandLineParser>
