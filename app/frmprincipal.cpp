@@ -20,6 +20,7 @@
 #include "app/recentaddresses.h"
 #include "app/settingsbinder.h"
 #include "app/settingsfiles.h"
+#include "app/settingsorigin.h"
 #include "app/sitesdialog.h"
 #include "app/spinbutton.h"
 #include "app/wheelfocus.h"
@@ -62,8 +63,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     m_settings = std::make_unique<SettingsBinder>(this);
     m_settings->write(ConfigPlaca{});
     FormCreate();
-    m_connection = std::make_unique<ConnectionController>(*m_settings, *m_questions);
-    m_files = std::make_unique<SettingsFiles>(this, *m_settings, *m_connection, boardCopyFolder());
+    m_origin = std::make_unique<SettingsOrigin>(*m_settings, *m_questions);
+    m_connection = std::make_unique<ConnectionController>(*m_origin, *m_questions);
+    m_files = std::make_unique<SettingsFiles>(this, *m_origin, boardCopyFolder());
 
     using ErrorReport::guarded;
     connect(ui->Button1, &QPushButton::clicked, this, guarded(this, &TfrmPrincipal::Button1Click));
@@ -90,6 +92,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(connection, &ConnectionController::closedBy, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
     connect(connection, &ConnectionController::stateChanged, this, &TfrmPrincipal::updateState);
     connect(connection, &ConnectionController::told, this, &tellNews);
+    connect(m_origin.get(), &SettingsOrigin::told, this, &tellSettingsNews);
     connect(connection, &ConnectionController::noted, this,
             [this](ConnectionController::Note note, const QString &fact) {
                 markLog(noteText(note, m_connection->connectionName(), fact));

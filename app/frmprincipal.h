@@ -16,6 +16,7 @@ class NetworkAddressDialog;
 class QFileDialog;
 class SettingsBinder;
 class SettingsFiles;
+class SettingsOrigin;
 class SitesDialog;
 class TForm1;
 class TfrmSobre;
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::unique_ptr<SettingsBinder> m_settings;
     std::unique_ptr<WindowQuestions> m_questions;
+    std::unique_ptr<SettingsOrigin> m_origin;
     std::unique_ptr<ConnectionController> m_connection;
     std::unique_ptr<SettingsFiles> m_files;
     TForm1 *m_form1 = nullptr;

@@ -336,8 +336,8 @@ void SitesDialog::readAll()
     m_batch = new BoardBatch(ports, BoardBatch::DefaultLimit, this);
     connect(m_batch, &BoardBatch::boardStarted, this,
             [this](qsizetype i) { setCell(m_batchRows.at(i), Estado, QStringLiteral("lendo...")); });
-    connect(m_batch, &BoardBatch::boardRead, this, [this](qsizetype i, const QByteArray &dump) {
-        ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump); });
+    connect(m_batch, &BoardBatch::boardRead, this, [this](qsizetype i, const BoardDump &dump) {
+        ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump.bytes); });
     });
     connect(m_batch, &BoardBatch::boardFailed, this,
             [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
