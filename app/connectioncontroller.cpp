@@ -3,6 +3,7 @@
 
 #include "app/errorreport.h"
 #include "app/recentaddresses.h"
+#include "app/servertrust.h"
 #include "app/settingsaccess.h"
 #include "app/settingsorigin.h"
 #include "config/configdiff.h"
@@ -14,8 +15,6 @@
 #include "link/boardcommands.h"
 #include "link/boardwrite.h"
 #include "link/fingerprint.h"
-#include "link/networkaddress.h"
-#include "link/serverpins.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -220,20 +219,11 @@ void ConnectionController::onFailed(BoardSession::Failure failure, const QString
     // down: trusting opens the port again.
     QTimer::singleShot(0, this, [this, port = m_session.device(), certificate = m_session.serverCertificate(),
                                  site = m_site] {
-        ErrorReport::run([&] { askToTrustServer(port, certificate, site); });
+        ErrorReport::run([&] {
+            if (trustNewServer(port, certificate, m_questions))
+                open(port, site);
+        });
     });
-}
-
-void ConnectionController::askToTrustServer(const QString &port, const QSslCertificate &certificate,
-                                            const QString &site)
-{
-    const std::optional<NetworkAddress> address = parseNetworkAddress(port);
-    if (!address || certificate.isNull())
-        return;
-    if (!m_questions.trustServer(address->server(), certificate))
-        return;
-    ServerPins().trust(address->server(), sha256Fingerprint(certificate));
-    open(port, site);
 }
 
 void ConnectionController::verify()

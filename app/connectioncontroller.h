@@ -190,7 +190,6 @@ private:
     // site's own) until the user writes over it. True when it does.
     bool noteOtherBoard(const BoardDump &dump);
     bool copyBoardBeforeWrite();
-    void askToTrustServer(const QString &port, const QSslCertificate &certificate, const QString &site);
     void changed();
 
     SettingsOrigin &m_origin;
