@@ -3,8 +3,8 @@
 
 #include "ui_certificatedialog.h"
 
-#include "app/centrar.h"
-#include "app/mensagem.h"
+#include "app/centering.h"
+#include "app/messagebox.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
 
@@ -45,7 +45,7 @@ void CertificateDialog::setIdentity(const LocalIdentity &identity)
 void CertificateDialog::showIdentity(const LocalIdentity &identity)
 {
     setIdentity(identity);
-    centrarSobreJanelaPrincipal(this);
+    centerOverMainWindow(this);
     // With a large desktop font it is wider than the main window: centred
     // over it, it must still stay on the screen.
     if (const QScreen *tela = screen()) {

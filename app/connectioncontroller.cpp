@@ -3,18 +3,18 @@
 
 #include "app/errorreport.h"
 #include "app/recentaddresses.h"
+#include "app/servertrust.h"
 #include "app/settingsaccess.h"
+#include "app/settingsorigin.h"
 #include "config/configdiff.h"
 #include "config/configstring.h"
 #include "config/cwcallsign.h"
 #include "config/fileerror.h"
-#include "config/outofrange.h"
 #include "config/sitehistory.h"
 #include "config/visibletext.h"
 #include "link/boardcommands.h"
+#include "link/boardwrite.h"
 #include "link/fingerprint.h"
-#include "link/networkaddress.h"
-#include "link/serverpins.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -36,23 +36,28 @@ bool waits(ConnectionController::State state)
 
 } // namespace
 
-ConnectionController::ConnectionController(SettingsAccess &settings, ConnectionQuestions &questions,
-                                           QObject *parent)
+// The order of the connections is the order in which the session's news
+// is heard: a read-back is the write's own (a restore's), and heard here
+// while the write is still on; a failure is heard by the write first, so
+// that a write whose bytes left is told before the failure of its line.
+ConnectionController::ConnectionController(SettingsOrigin &origin, ConnectionQuestions &questions, QObject *parent)
     : QObject(parent)
-    , m_settings(settings)
+    , m_origin(origin)
     , m_questions(questions)
-    , m_takenFromBoard(buildConfigString(settings.asRead()))
 {
     using ErrorReport::guarded;
+    connect(&m_session, &BoardSession::verified, this, [this](const BoardDump &dump) {
+        if (!m_writing)
+            decide({dump, {}, {}, true});
+    });
+    m_write = std::make_unique<BoardWrite>(&m_session);
     connect(&m_session, &BoardSession::stateChanged, this, guarded(this, &ConnectionController::onSessionState));
     connect(&m_session, &BoardSession::opened, this, guarded(this, &ConnectionController::onOpened));
     connect(&m_session, &BoardSession::failed, this, guarded(this, &ConnectionController::onFailed));
     connect(&m_session, &BoardSession::retrying, this, [this] { Q_EMIT noted(Note::Retrying, QString()); });
     connect(&m_session, &BoardSession::dumpReady, this,
-            [this](const QByteArray &line) { decide({line, {}, {}, false}); });
-    connect(&m_session, &BoardSession::verified, this,
-            [this](const QByteArray &line) { decide({line, {}, {}, true}); });
-    connect(&m_write, &BoardWrite::finished, this, guarded(this, &ConnectionController::onWritten));
+            [this](const BoardDump &dump) { decide({dump, {}, {}, false}); });
+    connect(m_write.get(), &BoardWrite::finished, this, guarded(this, &ConnectionController::onWritten));
 }
 
 ConnectionController::~ConnectionController() = default;
@@ -96,8 +101,8 @@ QString ConnectionController::openPort() const
 
 bool ConnectionController::isShownOpen() const
 {
-    const BoardSession::State estado = m_session.state();
-    return estado != BoardSession::State::Closed && estado != BoardSession::State::Opening;
+    const BoardSession::State now = m_session.state();
+    return now != BoardSession::State::Closed && now != BoardSession::State::Opening;
 }
 
 // Every change of state is shown once, whatever caused it.
@@ -157,16 +162,15 @@ void ConnectionController::close(const QString &why)
 {
     if (m_session.isLineOpen())
         Q_EMIT noted(Note::Closed, why);
-    const qint64 naoSairam = m_session.close();
+    const qint64 neverLeft = m_session.close();
     m_decided.reset();
     m_restoring.reset();
-    m_restoreToCheck.reset();
     m_otherBoard.reset();
     m_writeLock.reset();
     m_writing = false;
     changed();
-    if (naoSairam > 0)
-        Q_EMIT told(News::BytesDiscarded, {QString::number(naoSairam), m_session.device()});
+    if (neverLeft > 0)
+        Q_EMIT told(News::BytesDiscarded, {QString::number(neverLeft), m_session.device()});
 }
 
 // Only an address that opened is kept for next time: a mistyped one would
@@ -176,9 +180,9 @@ void ConnectionController::onOpened()
     Q_EMIT noted(m_sessionWas == BoardSession::State::Verifying ? Note::OpenedToVerify : Note::Opened, QString());
     // The pin is what is trusted, so an expired certificate still connects;
     // its sysop is told all the same.
-    if (const QSslCertificate certificado = m_session.serverCertificate(); hasExpired(certificado))
+    if (const QSslCertificate certificate = m_session.serverCertificate(); hasExpired(certificate))
         Q_EMIT noted(Note::CertificateExpired,
-                     certificado.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
+                     certificate.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy")));
     if (!m_typedAddress.isEmpty() && m_typedAddress == m_session.device())
         RecentAddresses().add(std::exchange(m_typedAddress, QString()));
 }
@@ -195,17 +199,15 @@ void ConnectionController::decide(Decided decided)
 void ConnectionController::onFailed(BoardSession::Failure failure, const QString &message)
 {
     Q_EMIT closedBy(failure);
-    const bool fimDaEspera = failure == BoardSession::Failure::TimedOut
-        || failure == BoardSession::Failure::DumpRefused;
-    const bool esperando = m_sessionWas == BoardSession::State::Opening
+    const bool endsWait = failure == BoardSession::Failure::TimedOut || failure == BoardSession::Failure::DumpRefused;
+    const bool waiting = m_sessionWas == BoardSession::State::Opening
         || m_sessionWas == BoardSession::State::WaitingForDump || m_sessionWas == BoardSession::State::Verifying;
-    if (fimDaEspera && esperando) {
+    if (endsWait && waiting) {
         decide({std::nullopt, failure, message, m_sessionWas == BoardSession::State::Verifying});
         return;
     }
     m_decided.reset();
     m_restoring.reset();
-    m_restoreToCheck.reset();
     m_otherBoard.reset();
     m_writeLock.reset();
     m_writing = false;
@@ -216,22 +218,13 @@ void ConnectionController::onFailed(BoardSession::Failure failure, const QString
     }
     // Asked from the event loop, once the failure has been told all the way
     // down: trusting opens the port again.
-    QTimer::singleShot(0, this, [this, porta = m_session.device(), certificado = m_session.serverCertificate(),
-                                 repetidora = m_site, prazo = m_session.openingBound()] {
-        ErrorReport::run([&] { askToTrustServer(porta, certificado, repetidora, prazo); });
+    QTimer::singleShot(0, this, [this, port = m_session.device(), certificate = m_session.serverCertificate(),
+                                 site = m_site, openingBound = m_session.openingBound()] {
+        ErrorReport::run([&] {
+            if (trustNewServer(port, certificate, m_questions))
+                open(port, site, openingBound);
+        });
     });
-}
-
-void ConnectionController::askToTrustServer(const QString &port, const QSslCertificate &certificate,
-                                            const QString &site, std::chrono::milliseconds openingBound)
-{
-    const std::optional<NetworkAddress> endereco = parseNetworkAddress(port);
-    if (!endereco || certificate.isNull())
-        return;
-    if (!m_questions.trustServer(endereco->server(), certificate))
-        return;
-    ServerPins().trust(endereco->server(), sha256Fingerprint(certificate));
-    open(port, site, openingBound);
 }
 
 void ConnectionController::verify()
@@ -261,99 +254,78 @@ void ConnectionController::tick()
 void ConnectionController::endWait(const Decided &decided)
 {
     const std::optional<QByteArray> restoring = std::exchange(m_restoring, std::nullopt);
-    const std::optional<QByteArray> checking = std::exchange(m_restoreToCheck, std::nullopt);
-    if (decided.dump) {
-        if (!decided.verifying) {
-            takeConnectionDump(*decided.dump);
-        } else {
-            if (!m_site.isEmpty() && noteOtherBoard(*decided.dump))
-                m_connectionDump = *decided.dump; // kept before a write the user agrees to
-            else if (!m_site.isEmpty())
-                recordSiteRead(*decided.dump);
-            if (checking)
-                reportCheck(*decided.dump, *checking, kRecord, News::RestoreKept, News::RestoreNotKept);
-            else if (!restoring)
-                reportCheck(*decided.dump, buildConfigString(m_settings.read()), kWindow, News::SameAsWindow,
-                            News::DiffersFromWindow);
-        }
-        if (restoring)
-            offerRestore(*decided.dump, *restoring);
+    if (!decided.dump) {
+        // A dump that does not decode is never applied: the conversion's
+        // message is the one that applying it would have raised.
+        if (decided.failure != BoardSession::Failure::DumpRefused)
+            Q_EMIT told(News::NoDump, {decided.message});
+        else
+            Q_EMIT told(decided.verifying ? News::VerifyUnreadable : News::DumpUnreadable, {decided.message});
         return;
     }
-    // A dump that does not decode is never applied: the conversion's
-    // message is the one that applying it would have raised.
-    if (decided.failure != BoardSession::Failure::DumpRefused)
-        Q_EMIT told(News::NoDump, {decided.message});
-    else
-        Q_EMIT told(decided.verifying ? News::VerifyUnreadable : News::DumpUnreadable, {decided.message});
+    const BoardDump &dump = *decided.dump;
+    if (!decided.verifying) {
+        takeConnectionDump(dump);
+    } else {
+        if (!m_site.isEmpty() && noteOtherBoard(dump))
+            m_connectionDump = dump.bytes; // kept before a write the user agrees to
+        else if (!m_site.isEmpty())
+            recordSiteRead(dump);
+        if (!restoring)
+            tellDifferences(dump, decodeBoardDump(buildConfigString(m_origin.settings().read())), kWindow,
+                            News::SameAsWindow, News::DiffersFromWindow);
+    }
+    if (restoring)
+        offerRestore(dump, *restoring);
 }
 
-// The board read back, against what it should hold: the one news or the other.
-void ConnectionController::reportCheck(const QByteArray &board, const QByteArray &expected, const QString &expectedName,
-                                       News same, News differs)
+// The board, against what it should hold: the one news or the other.
+void ConnectionController::tellDifferences(const BoardDump &board, const BoardDump &expected,
+                                           const QString &expectedName, News same, News differs)
 {
-    const QStringList linhas = differenceLines(board, expected, kBoard, expectedName);
-    if (linhas.isEmpty())
+    const QStringList lines = differenceLines(board, expected, kBoard, expectedName);
+    if (lines.isEmpty())
         Q_EMIT told(same, {});
     else
-        Q_EMIT told(differs, linhas);
+        Q_EMIT told(differs, lines);
 }
 
 // The dump of a connection: kept in the site's history, applied, and then
 // what changed since the last write and what the window lost told.
-void ConnectionController::takeConnectionDump(const QByteArray &placa)
+void ConnectionController::takeConnectionDump(const BoardDump &dump)
 {
-    m_connectionDump = placa;
+    m_connectionDump = dump.bytes;
     // Through the book, the read is the site's record and the copy before
     // the first write at once.
-    std::optional<Told> mudou;
-    if (!m_site.isEmpty() && !noteOtherBoard(placa) && recordSiteRead(placa)) {
+    std::optional<Told> changedSinceWrite;
+    if (!m_site.isEmpty() && !noteOtherBoard(dump) && recordSiteRead(dump)) {
         m_connectionDump.reset();
-        mudou = boardChangedSinceWrite(placa);
+        changedSinceWrite = boardChangedSinceWrite(dump);
     }
-
-    // Read without touching the controls: a value the window cannot hold
-    // stays shown as the board has it until it is written.
-    const ConfigPlaca janela = m_settings.asRead();
-    const QByteArray daJanela = buildConfigString(janela);
-    const bool proprias = m_loadedSinceDump || daJanela != m_takenFromBoard;
-    const ConfigPlaca decoded = parseConfigString(placa);
-    m_settings.write(decoded);
-    m_takenFromBoard = buildConfigString(m_settings.asRead());
-    m_loadedSinceDump = false;
-
-    tellValuesOutOfRange(decoded);
-    if (mudou)
-        Q_EMIT told(mudou->news, mudou->facts);
-    if (!proprias || daJanela == m_takenFromBoard)
-        return;
-    if (!m_questions.keepBoardSettings(differenceLines(m_takenFromBoard, daJanela, kBoard, kWindow)))
-        m_settings.write(janela);
-}
-
-void ConnectionController::tellValuesOutOfRange(const ConfigPlaca &decoded)
-{
-    const QStringList lines = valuesOutOfRange(decoded, m_settings.asRead());
-    if (!lines.isEmpty())
-        Q_EMIT told(News::ValuesOutOfRange, lines);
+    const std::optional<ConfigPlaca> replaced = m_origin.takeDump(dump);
+    if (changedSinceWrite)
+        Q_EMIT told(changedSinceWrite->news, changedSinceWrite->facts);
+    if (replaced)
+        m_origin.offerBack(*replaced);
 }
 
 // What the site's history says of a board that changed since its last
 // write, or why it cannot say; nothing when the board did not change.
-std::optional<ConnectionController::Told> ConnectionController::boardChangedSinceWrite(const QByteArray &board)
+std::optional<ConnectionController::Told> ConnectionController::boardChangedSinceWrite(const BoardDump &board)
 {
     try {
-        const SiteStatus status = statusAfterRead(siteRecords(siteHistoryFolder(m_site)), board);
+        const SiteStatus status = statusAfterRead(siteRecords(siteHistoryFolder(m_site)), board.bytes);
         if (status.state != SiteState::Changed)
             return std::nullopt;
-        return Told{News::BoardChanged, QStringList{recordTimeText(status.lastWrite->when)}
-                                            + differenceLines(status.written, board, QStringLiteral("gravado"), kBoard)};
+        return Told{News::BoardChanged,
+                    QStringList{recordTimeText(status.lastWrite->when)}
+                        + differenceLines(status.written, board, QStringLiteral("gravado"), kBoard)};
     } catch (const FileError &e) {
         return Told{News::HistoryUnreadable, {m_site, QString::fromUtf8(e.what())}};
     }
 }
 
-bool ConnectionController::noteOtherBoard(const QByteArray &dump)
+bool ConnectionController::noteOtherBoard(const BoardDump &dump)
 {
     m_otherBoard.reset();
     QByteArray expected;
@@ -362,16 +334,16 @@ bool ConnectionController::noteOtherBoard(const QByteArray &dump)
     } catch (const FileError &) {
         return false; // an unreadable history is told as the read is kept
     }
-    if (!holdsAnotherCallsign(expected, dump))
+    if (!holdsAnotherCallsign(expected, dump.bytes))
         return false;
-    m_otherBoard = std::pair(readableCallsign(callsignField(dump)), readableCallsign(expected));
+    m_otherBoard = std::pair(readableCallsign(callsignField(dump.bytes)), readableCallsign(expected));
     return true;
 }
 
-bool ConnectionController::recordSiteRead(const QByteArray &dump)
+bool ConnectionController::recordSiteRead(const BoardDump &dump)
 {
     try {
-        recordRead(siteHistoryFolder(m_site), dump, QDateTime::currentDateTime());
+        recordRead(siteHistoryFolder(m_site), dump.bytes, QDateTime::currentDateTime());
         return true;
     } catch (const FileError &e) {
         Q_EMIT told(News::ReadNotRecorded, {m_site, QString::fromUtf8(e.what())});
@@ -379,40 +351,19 @@ bool ConnectionController::recordSiteRead(const QByteArray &dump)
     }
 }
 
-// The board takes exactly four password bytes and a string of 32; a file
-// must load back as it was saved, so the same holds for files.
-bool ConnectionController::settingsCanGo(const QByteArray &config)
-{
-    return !refused(checkWrite(m_settings.asRead().senha, config), config);
-}
-
-bool ConnectionController::refused(const WriteCheck &check, const QByteArray &config)
-{
-    switch (check.refusal) {
-    case WriteCheck::Refusal::None:
-        return false;
-    case WriteCheck::Refusal::PasswordLength:
-        Q_EMIT told(News::PasswordLength, {});
-        return true;
-    case WriteCheck::Refusal::StringLength:
-        Q_EMIT told(News::StringLength, {visibleText(config)});
-        return true;
-    }
-    return true;
-}
-
 // The success is told once every byte has left for the board (onWritten);
 // until then the state is Writing, so that one press sends one string.
 void ConnectionController::write()
 {
-    send(buildConfigString(m_settings.read()), m_settings.asRead().senha, std::nullopt);
+    SettingsAccess &settings = m_origin.settings();
+    send(buildConfigString(settings.read()), settings.asRead().senha, std::nullopt);
 }
 
 void ConnectionController::send(const QByteArray &config, QByteArrayView password,
-                                const std::optional<ConfigPlaca> &shown, bool readBack)
+                                const std::optional<ConfigPlaca> &restored)
 {
-    const WriteCheck check = checkWrite(password, config, m_session.dump());
-    if (refused(check, config) || !m_session.isLineOpen())
+    const WriteCheck check = checkWrite(password, config);
+    if (m_origin.refuses(check.refusal, config) || !m_session.isLineOpen())
         return;
     // The beacon's callsign is the station's identification: one that CW
     // cannot send goes to the board only when the user says so.
@@ -443,12 +394,10 @@ void ConnectionController::send(const QByteArray &config, QByteArrayView passwor
     // The user has chosen to write over it: its read is the site's now.
     m_otherBoard.reset();
     m_writeLock = std::move(lock);
-    if (shown) {
-        m_settings.write(*shown);
-        tellValuesOutOfRange(*shown);
-    }
+    if (restored)
+        m_origin.show(*restored);
     m_writing = true;
-    m_write.start(config, m_site, readBack);
+    m_write->start(config, m_site, restored.has_value());
     if (!m_writing)
         return;
     Q_EMIT noted(Note::WriteSent, visibleText(config));
@@ -473,28 +422,25 @@ void ConnectionController::restore(const QString &site, const QString &port, con
 
 // The record goes back byte for byte, whatever the window's controls could
 // hold of it; the window then shows it, as it shows what it wrote.
-void ConnectionController::offerRestore(const QByteArray &board, const QByteArray &record)
+void ConnectionController::offerRestore(const BoardDump &board, const QByteArray &record)
 {
-    ConfigPlaca decoded;
+    BoardDump decoded;
     try {
-        decoded = parseConfigString(record);
+        decoded = decodeBoardDump(record);
     } catch (const ConversionError &e) {
         Q_EMIT told(News::RecordUnreadable, {QString::fromUtf8(e.what())});
         return;
     }
-    const QStringList linhas = differenceLines(board, record, kBoard, kRecord);
-    if (linhas.isEmpty()) {
+    // The record is decoded from its whole bytes: the write sends them all.
+    decoded.bytes = record;
+    const QStringList lines = differenceLines(board, decoded, kBoard, kRecord);
+    if (lines.isEmpty()) {
         Q_EMIT told(News::AlreadyRestored, {});
         return;
     }
-    if (!m_questions.restoreRecord(linhas))
+    if (!m_questions.restoreRecord(lines))
         return;
-    // Read back by the write itself, so that the history keeps it as a
-    // write only if the board kept it; the check is told at the next tick.
-    m_restoreToCheck = record;
-    send(record, decoded.senha, decoded, true);
-    if (!m_writing)
-        m_restoreToCheck.reset();
+    send(record, decoded.config.senha, decoded.config);
 }
 
 // Before the first write of a connection, what the board held is kept, so
@@ -514,37 +460,37 @@ bool ConnectionController::copyBoardBeforeWrite()
     return true;
 }
 
-void ConnectionController::onWritten(BoardWrite::Outcome outcome)
+void ConnectionController::onWritten()
 {
+    const BoardWrite::Outcome outcome = m_write->outcome();
     // A line that failed under the write has been told as such already.
     m_writeLock.reset();
     if (!std::exchange(m_writing, false))
         return;
     changed();
     if (outcome == BoardWrite::Outcome::NotSent) {
-        m_restoreToCheck.reset();
         // A session that failed tells it itself (onFailed).
         if (m_session.state() != BoardSession::State::Closed)
             Q_EMIT told(News::PortNotAccessible, {});
         return;
     }
-    // What was written is on a board now: connecting elsewhere loses nothing.
-    m_takenFromBoard = m_write.sent();
-    m_loadedSinceDump = false;
+    m_origin.wentToBoard(m_write->sent());
     Q_EMIT told(News::Written, {});
-    for (const QString &problema : m_write.historyProblems())
-        Q_EMIT told(News::WriteNotRecorded, {m_site, problema});
-    // A restore has been read back by the write: its dump, decided as the
-    // wait's, is compared with the record at the next tick.
-    if (outcome != BoardWrite::Outcome::Kept && outcome != BoardWrite::Outcome::NotKept)
-        m_restoreToCheck.reset();
+    for (const QString &problem : m_write->historyProblems())
+        Q_EMIT told(News::WriteNotRecorded, {m_site, problem});
+    // Only a restore's write reads the board back.
+    if (outcome == BoardWrite::Outcome::Kept)
+        Q_EMIT told(News::RestoreKept, {});
+    else if (outcome == BoardWrite::Outcome::NotKept)
+        Q_EMIT told(News::RestoreNotKept, differenceLines(m_write->boardHolds(), decodeBoardDump(m_write->sent()),
+                                                          kBoard, kRecord));
 }
 
 void ConnectionController::playBeep(int index)
 {
     if (!m_session.isLineOpen())
         return;
-    const QByteArray comando = comandoTocarBeep(index);
-    if (m_session.write(comando))
-        Q_EMIT noted(Note::BeepSent, visibleText(comando));
+    const QByteArray command = comandoTocarBeep(index);
+    if (m_session.write(command))
+        Q_EMIT noted(Note::BeepSent, visibleText(command));
 }

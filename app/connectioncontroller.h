@@ -1,9 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "config/configplaca.h"
+#include "config/boarddump.h"
 #include "link/boardsession.h"
-#include "link/boardwrite.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -16,7 +15,8 @@
 #include <optional>
 #include <utility>
 
-class SettingsAccess;
+class BoardWrite;
+class SettingsOrigin;
 class SiteWriteLock;
 
 // What the connection asks the user before it goes on; the window words the
@@ -86,14 +86,11 @@ public:
         NoDump,             // the session's message
         DumpUnreadable,     // the conversion's message, on connecting
         VerifyUnreadable,   // the conversion's message, on checking
-        ValuesOutOfRange,   // one line each
         BoardChanged,       // when last written, then one line per difference
         HistoryUnreadable,  // site, why
         ReadNotRecorded,    // site, why
         SameAsWindow,
         DiffersFromWindow,  // one line per difference
-        PasswordLength,
-        StringLength,       // the string as text
         PortNotAccessible,
         Written,
         WriteNotRecorded,   // site, why: the write stands, but its record is missing
@@ -101,12 +98,12 @@ public:
         NoPortFound,
         AlreadyRestored,    // the board holds the record to restore already
         RecordUnreadable,   // the conversion's message
-        RestoreKept,        // read back after a restore: the board holds the record
-        RestoreNotKept,     // read back after a restore: one line per difference
+        RestoreKept,        // read back by the restore's write: the board holds the record
+        RestoreNotKept,     // read back by the restore's write: one line per difference
     };
     Q_ENUM(News)
 
-    ConnectionController(SettingsAccess &settings, ConnectionQuestions &questions, QObject *parent = nullptr);
+    ConnectionController(SettingsOrigin &origin, ConnectionQuestions &questions, QObject *parent = nullptr);
     ~ConnectionController() override;
 
     State state() const;
@@ -142,19 +139,13 @@ public:
     // "Restaurar na placa": once the board's dump is in (connecting to the
     // site's port unless connected to that site already, or reading the
     // board again if so), the difference is asked about and the record's
-    // exact bytes are written as write() writes. A dump that fails or is
-    // refused writes nothing.
+    // exact bytes are written as write() writes, with the board read back
+    // by the write. A dump that fails or is refused writes nothing.
     void restore(const QString &site, const QString &port, const QByteArray &record,
                  std::chrono::milliseconds openingBound = std::chrono::milliseconds::zero());
-    // Whether the settings can go to a board or a file as they are; told when not.
-    bool settingsCanGo(const QByteArray &config);
     void playBeep(int index);
     // One tick of the wait: the session's outcome is taken here.
     void tick();
-    // The settings came from a file: connecting over them asks first.
-    void settingsLoaded() { m_loadedSinceDump = true; }
-    // Tells what of a decoded record the settings could not hold.
-    void tellValuesOutOfRange(const ConfigPlaca &decoded);
 
 Q_SIGNALS:
     void stateChanged(ConnectionController::State state);
@@ -169,7 +160,7 @@ Q_SIGNALS:
 private:
     struct Decided
     {
-        std::optional<QByteArray> dump; // none: the wait failed
+        std::optional<BoardDump> dump; // none: the wait failed
         BoardSession::Failure failure = BoardSession::Failure::TimedOut;
         QString message;
         bool verifying = false;
@@ -178,7 +169,7 @@ private:
     void onSessionState(BoardSession::State state);
     void onOpened();
     void onFailed(BoardSession::Failure failure, const QString &message);
-    void onWritten(BoardWrite::Outcome outcome);
+    void onWritten();
     void decide(Decided decided);
     void endWait(const Decided &decided);
     struct Told
@@ -186,33 +177,31 @@ private:
         News news;
         QStringList facts;
     };
-    void takeConnectionDump(const QByteArray &placa);
-    std::optional<Told> boardChangedSinceWrite(const QByteArray &board);
-    bool refused(const WriteCheck &check, const QByteArray &config);
+    void takeConnectionDump(const BoardDump &dump);
+    std::optional<Told> boardChangedSinceWrite(const BoardDump &board);
     // The one write: config checked (password as the user holds it), the
-    // copy kept, and sent. shown: what the settings take once it goes.
-    // readBack: the board is read again to check it, and the site's history
-    // keeps the write only if the board kept it.
-    void send(const QByteArray &config, QByteArrayView password, const std::optional<ConfigPlaca> &shown,
-              bool readBack = false);
-    void offerRestore(const QByteArray &board, const QByteArray &record);
-    void reportCheck(const QByteArray &board, const QByteArray &expected, const QString &expectedName, News same,
-                     News differs);
-    bool recordSiteRead(const QByteArray &dump);
+    // copy kept, and sent. A restore's record (restored) is shown as the
+    // settings once it goes, and the board is read back by the write, so
+    // that the site's history keeps it as a write only if the board kept it.
+    void send(const QByteArray &config, QByteArrayView password, const std::optional<ConfigPlaca> &restored);
+    void offerRestore(const BoardDump &board, const QByteArray &record);
+    void tellDifferences(const BoardDump &board, const BoardDump &expected, const QString &expectedName, News same,
+                         News differs);
+    bool recordSiteRead(const BoardDump &dump);
     // Notes whether the site's board, read now, holds another callsign than
     // the site's history last knew; then its read is not kept in that
     // history (a later connection would take the other board for the
     // site's own) until the user writes over it. True when it does.
-    bool noteOtherBoard(const QByteArray &dump);
+    bool noteOtherBoard(const BoardDump &dump);
     bool copyBoardBeforeWrite();
-    void askToTrustServer(const QString &port, const QSslCertificate &certificate, const QString &site,
-                          std::chrono::milliseconds openingBound);
     void changed();
 
-    SettingsAccess &m_settings;
+    SettingsOrigin &m_origin;
     ConnectionQuestions &m_questions;
     BoardSession m_session;
-    BoardWrite m_write{&m_session};
+    // Made after the controller has connected to the session's read-back,
+    // and before it connects to its failures (see the constructor).
+    std::unique_ptr<BoardWrite> m_write;
     // The session's state before it last closed: a failure tells which wait
     // it ended.
     BoardSession::State m_sessionWas = BoardSession::State::Closed;
@@ -226,16 +215,9 @@ private:
     // What the board held at this connection's dump, until a copy of it has
     // been kept before the first write.
     std::optional<QByteArray> m_connectionDump;
-    // The settings as last taken from a board or written to one (or at
-    // start); connecting over other ones asks before they are lost.
-    QByteArray m_takenFromBoard;
-    bool m_loadedSinceDump = false;
     // The record that "Restaurar na placa" puts back once the dump it
     // waits for is in; dropped with the wait.
     std::optional<QByteArray> m_restoring;
-    // The record that a restore has written, until the board is read back
-    // and compared with it.
-    std::optional<QByteArray> m_restoreToCheck;
     // The callsign that the site's board holds, and the one its history
     // expects, when they differ; until the line closes.
     std::optional<std::pair<QString, QString>> m_otherBoard;

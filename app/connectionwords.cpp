@@ -2,7 +2,7 @@
 #include "app/connectionwords.h"
 
 #include "app/errorreport.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "link/boardsession.h"
 #include "link/fingerprint.h"
 
@@ -86,9 +86,6 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
     case News::VerifyUnreadable:
         ShowMessage(QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n") + first);
         return;
-    case News::ValuesOutOfRange:
-        ShowMessage(lines(QStringLiteral("Valores fora dos limites da janela:\n"), facts));
-        return;
     case News::BoardChanged:
         ShowMessage(lines(QStringLiteral("A placa mudou desde a última gravação (%1):\n").arg(first), facts.mid(1)));
         return;
@@ -104,12 +101,6 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
         return;
     case News::DiffersFromWindow:
         ShowMessage(lines(QStringLiteral("A placa difere da janela em:\n"), facts));
-        return;
-    case News::PasswordLength:
-        ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
-        return;
-    case News::StringLength:
-        ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + first);
         return;
     case News::PortNotAccessible:
         ShowMessage(portaNaoAcessivelMensagem());
@@ -146,6 +137,22 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
         return;
     case News::RecordUnreadable:
         ShowMessage(QStringLiteral("O registro não pôde ser lido como configuração, e nada foi gravado:\n") + first);
+        return;
+    }
+}
+
+void tellSettingsNews(SettingsOrigin::News news, const QStringList &facts)
+{
+    using News = SettingsOrigin::News;
+    switch (news) {
+    case News::ValuesOutOfRange:
+        ShowMessage(lines(QStringLiteral("Valores fora dos limites da janela:\n"), facts));
+        return;
+    case News::PasswordLength:
+        ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
+        return;
+    case News::StringLength:
+        ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + facts.value(0));
         return;
     }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/connectioncontroller.h"
+#include "app/settingsorigin.h"
 
 #include <QString>
 #include <QStringList>
@@ -17,6 +18,7 @@ QString stampedMark(const QString &text);
 
 // Shows the news to the user, modally.
 void tellNews(ConnectionController::News news, const QStringList &facts);
+void tellSettingsNews(SettingsOrigin::News news, const QStringList &facts);
 
 // The window's title, naming the connection while its line is open.
 QString connectionTitle(const QString &base, bool open, const QString &name);

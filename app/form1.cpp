@@ -4,8 +4,8 @@
 #include "ui_form1.h"
 
 #include "app/accessibility.h"
-#include "app/centrar.h"
-#include "app/fontedesenho.h"
+#include "app/centering.h"
+#include "app/designfont.h"
 
 #include <QScreen>
 
@@ -17,7 +17,7 @@ TForm1::TForm1(QWidget *parent)
 {
     installAccessibleLists();
     ui->setupUi(this);
-    fixarFonteDoDesenho(this);
+    useDesignFont(this);
     m_larguraDesenho = width();
     m_listaDesenho = ui->portas->geometry();
     m_botaoDesenho = ui->Button1->pos();
@@ -70,6 +70,6 @@ void TForm1::ajustarLargura()
 void TForm1::showEvent(QShowEvent *event)
 {
     ajustarLargura();
-    centrarSobreJanelaPrincipal(this);
+    centerOverMainWindow(this);
     QDialog::showEvent(event);
 }

@@ -4,13 +4,13 @@
 #include "ui_frmprincipal.h"
 
 #include "app/accessibility.h"
-#include "app/centrar.h"
+#include "app/centering.h"
 #include "app/certificatedialog.h"
 #include "app/connectionlook.h"
 #include "app/connectionwords.h"
 #include "app/errorreport.h"
 #include "app/firstuse.h"
-#include "app/fontedesenho.h"
+#include "app/designfont.h"
 #include "app/form1.h"
 #include "app/frmsobre.h"
 #include "app/logview.h"
@@ -20,6 +20,7 @@
 #include "app/recentaddresses.h"
 #include "app/settingsbinder.h"
 #include "app/settingsfiles.h"
+#include "app/settingsorigin.h"
 #include "app/sitesdialog.h"
 #include "app/spinbutton.h"
 #include "app/wheelfocus.h"
@@ -42,7 +43,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     installLineWords();
     ui->setupUi(this);
     openMenuBarOnF10(ui->MainMenu1);
-    fixarFonteDoDesenho(this);
+    useDesignFont(this);
     bindSpinButtons(this);
     for (QComboBox *list : findChildren<QComboBox *>())
         takeWheelOnlyWithFocus(list);
@@ -62,8 +63,9 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     m_settings = std::make_unique<SettingsBinder>(this);
     m_settings->write(ConfigPlaca{});
     FormCreate();
-    m_connection = std::make_unique<ConnectionController>(*m_settings, *m_questions);
-    m_files = std::make_unique<SettingsFiles>(this, *m_settings, *m_connection, boardCopyFolder());
+    m_origin = std::make_unique<SettingsOrigin>(*m_settings, *m_questions);
+    m_connection = std::make_unique<ConnectionController>(*m_origin, *m_questions);
+    m_files = std::make_unique<SettingsFiles>(this, *m_origin, boardCopyFolder());
 
     using ErrorReport::guarded;
     connect(ui->Button1, &QPushButton::clicked, this, guarded(this, &TfrmPrincipal::Button1Click));
@@ -90,6 +92,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(connection, &ConnectionController::closedBy, this, guarded(this, &TfrmPrincipal::LazSerial1Status));
     connect(connection, &ConnectionController::stateChanged, this, &TfrmPrincipal::updateState);
     connect(connection, &ConnectionController::told, this, &tellNews);
+    connect(m_origin.get(), &SettingsOrigin::told, this, &tellSettingsNews);
     connect(connection, &ConnectionController::noted, this,
             [this](ConnectionController::Note note, const QString &fact) {
                 markLog(noteText(note, m_connection->connectionName(), fact));
@@ -99,7 +102,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
 
 TfrmPrincipal::~TfrmPrincipal() = default;
 
-void TfrmPrincipal::setJanelas(TForm1 *form1, TfrmSobre *frmSobre)
+void TfrmPrincipal::setOtherWindows(TForm1 *form1, TfrmSobre *frmSobre)
 {
     m_form1 = form1;
     m_frmSobre = frmSobre;
@@ -291,7 +294,7 @@ void TfrmPrincipal::openSites()
     dialogo->prepare(ui->Button1->isEnabled(), m_connection->openPort(), enderecos,
                      pronta ? m_connection->site() : QString());
     dialogo->reload();
-    centrarSobreJanelaPrincipal(dialogo);
+    centerOverMainWindow(dialogo);
     dialogo->exec();
     if (const std::optional<Site> site = dialogo->siteToConnect())
         abrirPorta(site->address, site->name, site->openingBound);

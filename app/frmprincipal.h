@@ -16,6 +16,7 @@ class NetworkAddressDialog;
 class QFileDialog;
 class SettingsBinder;
 class SettingsFiles;
+class SettingsOrigin;
 class SitesDialog;
 class TForm1;
 class TfrmSobre;
@@ -39,7 +40,7 @@ public:
 
     // The port chooser and the About window are created after the main
     // window and handed to it.
-    void setJanelas(TForm1 *form1, TfrmSobre *frmSobre);
+    void setOtherWindows(TForm1 *form1, TfrmSobre *frmSobre);
 
     // Tests stand a pseudo-terminal where the system listing would find none.
     void setPortListing(PortListing listing) { m_portListing = std::move(listing); }
@@ -108,6 +109,7 @@ private:
     std::unique_ptr<Ui::TfrmPrincipal> ui;
     std::unique_ptr<SettingsBinder> m_settings;
     std::unique_ptr<WindowQuestions> m_questions;
+    std::unique_ptr<SettingsOrigin> m_origin;
     std::unique_ptr<ConnectionController> m_connection;
     std::unique_ptr<SettingsFiles> m_files;
     TForm1 *m_form1 = nullptr;

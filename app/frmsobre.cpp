@@ -3,8 +3,8 @@
 
 #include "ui_frmsobre.h"
 
-#include "app/centrar.h"
-#include "app/fontedesenho.h"
+#include "app/centering.h"
+#include "app/designfont.h"
 #include "app/programa.h"
 #include "app/versao.h"
 
@@ -16,7 +16,7 @@ TfrmSobre::TfrmSobre(QWidget *parent)
     , ui(std::make_unique<Ui::TfrmSobre>())
 {
     ui->setupUi(this);
-    fixarFonteDoDesenho(this);
+    useDesignFont(this);
     // Tool-window border of fixed size: a narrow title bar with close only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->Label2->setText(creditos());
@@ -48,6 +48,6 @@ QString TfrmSobre::creditos()
 
 void TfrmSobre::showEvent(QShowEvent *event)
 {
-    centrarSobreJanelaPrincipal(this);
+    centerOverMainWindow(this);
     QDialog::showEvent(event);
 }

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/inicio.h"
-#include "app/janelas.h"
+#include "app/startup.h"
+#include "app/programwindows.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    configurarAplicacao();
+    setUpApplication();
 
     // Closing the main window ends the program: the other two are hidden.
-    Janelas janelas;
-    janelas.frmPrincipal.show();
+    ProgramWindows windows;
+    windows.frmPrincipal.show();
     return app.exec();
 }

@@ -4,8 +4,8 @@
 #include "ui_networkaddressdialog.h"
 
 #include "app/accessibility.h"
-#include "app/centrar.h"
-#include "app/mensagem.h"
+#include "app/centering.h"
+#include "app/messagebox.h"
 #include "link/networkaddress.h"
 
 #include <QLineEdit>
@@ -45,7 +45,7 @@ std::optional<QString> NetworkAddressDialog::askForAddress(const QStringList &re
     ui->enderecos->setFocus();
     // Its size follows the font: settled before it is centred.
     adjustSize();
-    centrarSobreJanelaPrincipal(this);
+    centerOverMainWindow(this);
     if (exec() != QDialog::Accepted)
         return std::nullopt;
     return ui->enderecos->currentText().trimmed();

@@ -2,11 +2,11 @@
 #include "app/settingsfiles.h"
 
 #include "app/accessibility.h"
-#include "app/connectioncontroller.h"
 #include "app/firstuse.h"
 #include "app/logview.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "app/settingsaccess.h"
+#include "app/settingsorigin.h"
 #include "config/atomicwrite.h"
 #include "config/configfile.h"
 #include "config/configstring.h"
@@ -42,11 +42,9 @@ const QString kLoadFilter = QStringLiteral("Arquivos de Configs (*.ro)");
 
 } // namespace
 
-SettingsFiles::SettingsFiles(QWidget *window, SettingsAccess &settings, ConnectionController &connection,
-                             const QString &copiesFolder)
+SettingsFiles::SettingsFiles(QWidget *window, SettingsOrigin &origin, const QString &copiesFolder)
     : m_window(window)
-    , m_settings(settings)
-    , m_connection(connection)
+    , m_origin(origin)
     , m_copiesFolder(copiesFolder)
 {
 }
@@ -119,18 +117,17 @@ void SettingsFiles::loadWith(QFileDialog *dialog)
 void SettingsFiles::loadFile(const QString &path)
 {
     const ConfigPlaca decoded = parseConfigString(lerArquivoConfig(path));
-    m_settings.write(decoded);
-    m_connection.settingsLoaded();
+    m_origin.load(decoded);
     ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
-    m_connection.tellValuesOutOfRange(decoded);
+    m_origin.tellValuesOutOfRange(decoded);
 }
 
 // A file must load back as it was saved, so the rules for writing to the
 // board hold for files too; they are checked before a name is asked for.
 void SettingsFiles::save()
 {
-    const QByteArray config = buildConfigString(m_settings.read());
-    if (!m_connection.settingsCanGo(config))
+    const QByteArray config = buildConfigString(m_origin.settings().read());
+    if (!m_origin.canGo(config))
         return;
     const QString path = chosenFile(saveDialog());
     if (path.isEmpty())

@@ -3,11 +3,10 @@
 
 #include <QString>
 
-class ConnectionController;
 class LogView;
 class QFileDialog;
 class QWidget;
-class SettingsAccess;
+class SettingsOrigin;
 
 // The main window's files: configuration files loaded into the settings
 // and saved from them, the copies of what boards held, and the log saved as
@@ -17,8 +16,7 @@ class SettingsAccess;
 class SettingsFiles
 {
 public:
-    SettingsFiles(QWidget *window, SettingsAccess &settings, ConnectionController &connection,
-                  const QString &copiesFolder);
+    SettingsFiles(QWidget *window, SettingsOrigin &origin, const QString &copiesFolder);
 
     // "Carregar de Arquivo".
     void load();
@@ -42,8 +40,7 @@ private:
     void loadWith(QFileDialog *dialog);
 
     QWidget *m_window;
-    SettingsAccess &m_settings;
-    ConnectionController &m_connection;
+    SettingsOrigin &m_origin;
     QString m_copiesFolder;
     QFileDialog *OpenDialog1 = nullptr;
     QFileDialog *SaveDialog1 = nullptr;

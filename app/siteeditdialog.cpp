@@ -4,8 +4,8 @@
 #include "ui_siteeditdialog.h"
 
 #include "app/accessibility.h"
-#include "app/centrar.h"
-#include "app/mensagem.h"
+#include "app/centering.h"
+#include "app/messagebox.h"
 
 #include "config/openingbound.h"
 #include "link/boardsession.h"
@@ -74,7 +74,7 @@ bool SiteEditDialog::edit(const QString &title, const QString &name, const QStri
     ui->nome->setFocus();
     ui->nome->selectAll();
     adjustSize();
-    centrarSobreJanelaPrincipal(this);
+    centerOverMainWindow(this);
     return exec() == QDialog::Accepted;
 }
 

@@ -3,9 +3,9 @@
 
 #include "ui_sitehistorydialog.h"
 
-#include "app/centrar.h"
+#include "app/centering.h"
 #include "app/errorreport.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "app/tablefit.h"
 #include "config/configdiff.h"
 #include "config/configstring.h"
@@ -68,7 +68,7 @@ QString SiteHistoryDialog::browse(const QString &site, bool canRestore)
     load(site);
     adjustSize();
     growToShowTable(this, ui->registros);
-    centrarSobreJanelaPrincipal(this);
+    centerOverMainWindow(this);
     exec();
     return m_chosen;
 }

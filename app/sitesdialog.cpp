@@ -4,7 +4,7 @@
 #include "ui_sitesdialog.h"
 
 #include "app/errorreport.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "app/siteeditdialog.h"
 #include "app/sitehistorydialog.h"
 #include "app/tablefit.h"
@@ -343,8 +343,8 @@ void SitesDialog::readAll()
     m_batch = new BoardBatch(ports, BoardBatch::DefaultLimit, this);
     connect(m_batch, &BoardBatch::boardStarted, this,
             [this](qsizetype i) { setCell(m_batchRows.at(i), Estado, QStringLiteral("lendo...")); });
-    connect(m_batch, &BoardBatch::boardRead, this, [this](qsizetype i, const QByteArray &dump) {
-        ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump); });
+    connect(m_batch, &BoardBatch::boardRead, this, [this](qsizetype i, const BoardDump &dump) {
+        ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump.bytes); });
     });
     connect(m_batch, &BoardBatch::boardFailed, this,
             [this](qsizetype i, BoardSession::Failure failure, const QString &message) {

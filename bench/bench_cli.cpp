@@ -159,8 +159,8 @@ double alterarMs(const QString &cli, int boards, int runs, const QTemporaryDir &
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
     // Whole lines, about as far apart as a 9600-baud line sends them: a
-    // pseudo-terminal gives the tool's writes no line time, so a line end
-    // sent a byte at a time would still be on its way when the tool closes
+    // pseudo-terminal gives the program's writes no line time, so a line end
+    // sent a byte at a time would still be on its way when the program closes
     // after writing, and would open the reading back as an empty line. On a
     // serial port the 32 bytes written take longer than the line end.
     BoardSimulator::Options options;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "tests/support/boardsimulator.h"
-#include "app/janelas.h"
+#include "app/programwindows.h"
 #include "app/logview.h"
 #include "link/boardsession.h"
 
@@ -150,8 +150,8 @@ struct ConnectedWindow
     } scratch; // before the windows look for their folders
     BoardSimulator board;
     QElapsedTimer sinceClick; // started by connect(), with the timer
-    Janelas janelas;
-    TfrmPrincipal &frm = janelas.frmPrincipal;
+    ProgramWindows windows;
+    TfrmPrincipal &frm = windows.frmPrincipal;
     LogView *memo = nullptr;
     QPushButton *button3 = nullptr;
 };

@@ -56,7 +56,7 @@ public:
         for (const Site &b : m_boards)
             m_rows.append({b.name, b.address, QString(), QString()});
         connect(m_batch, &BoardBatch::boardRead, this,
-                [this](qsizetype i, const QByteArray &config) { saved(i, config); });
+                [this](qsizetype i, const BoardDump &dump) { saved(i, dump.bytes); });
         connect(m_batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
                     m_rows[i].result = failureInFewWords(failure);

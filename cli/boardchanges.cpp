@@ -62,7 +62,7 @@ public:
             m_rows.append({std::move(t), {}, {}, {}, {}, {}, false, false, false});
         }
         auto *batch = new BoardBatch(ports, m_options.limit, this);
-        connect(batch, &BoardBatch::boardRead, this, [this](qsizetype i, const QByteArray &dump) { read(i, dump); });
+        connect(batch, &BoardBatch::boardRead, this, [this](qsizetype i, const BoardDump &dump) { read(i, dump); });
         connect(batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
                     fail(m_rows[i], QStringLiteral("não foi possível ler: ") + failureInFewWords(failure),
@@ -91,19 +91,19 @@ private:
         printMessage(rowName(row) + QStringLiteral(": ") + message);
     }
 
-    void read(qsizetype i, const QByteArray &dump)
+    void read(qsizetype i, const BoardDump &dump)
     {
         Row &row = m_rows[i];
-        row.dump = dump;
+        row.dump = dump.bytes;
         const QString &site = row.target.board.site;
         if (!site.isEmpty()) {
             // Kept out of the site's history: a run after this one would take
             // the other board's callsign for the site's own.
-            if (const QString expected = otherBoardExpected(site, dump); !expected.isEmpty()) {
+            if (const QString expected = otherBoardExpected(site, dump.bytes); !expected.isEmpty()) {
                 fail(row, QStringLiteral("outra placa"), otherBoardText(row, expected));
                 return;
             }
-            noteSiteRead(site, dump);
+            noteSiteRead(site, dump.bytes);
         }
         const ChangeDecision decision = m_rule(dump);
         if (const QString *refusal = std::get_if<QString>(&decision)) {
@@ -111,7 +111,7 @@ private:
             return;
         }
         const QByteArray config = std::get<QByteArray>(decision);
-        if (config == dump) {
+        if (config == dump.bytes) {
             row.result = QStringLiteral("já estava assim");
             return;
         }
@@ -364,9 +364,9 @@ void runBoardChange(CommandRun *run, QList<ChangeTarget> targets, ChangeRule rul
     new ChangeJob(run, std::move(targets), std::move(rule), options);
 }
 
-QByteArray withAssignments(const QByteArray &dump, const QStringList &assignments)
+QByteArray withAssignments(const BoardDump &dump, const QStringList &assignments)
 {
-    ConfigPlaca changed = parseConfigString(dump);
+    ConfigPlaca changed = dump.config;
     QList<const ConfigField *> named;
     for (const QString &assignment : assignments) {
         applyAssignment(changed, assignment);
@@ -377,7 +377,7 @@ QByteArray withAssignments(const QByteArray &dump, const QStringList &assignment
     // From the end, so that a field of another length moves no field still
     // to be replaced; such a string is refused before it is written.
     std::sort(named.begin(), named.end(), [](const ConfigField *a, const ConfigField *b) { return a->position > b->position; });
-    QByteArray out = dump;
+    QByteArray out = dump.bytes;
     for (const ConfigField *field : named)
         out.replace(field->position - 1, field->width, buildConfigField(*field, changed));
     return out;

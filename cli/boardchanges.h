@@ -2,6 +2,7 @@
 #pragma once
 
 #include "cli/sites.h"
+#include "config/boarddump.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,7 +31,7 @@ struct ChangeTarget
 // What to write over this dump: the configuration string, or why this board
 // is not to be written (a few words for the table).
 using ChangeDecision = std::variant<QByteArray, QString>;
-using ChangeRule = std::function<ChangeDecision(const QByteArray &dump)>;
+using ChangeRule = std::function<ChangeDecision(const BoardDump &dump)>;
 
 struct ChangeOptions
 {
@@ -60,4 +61,4 @@ void runBoardChange(CommandRun *run, QList<ChangeTarget> targets, ChangeRule rul
 // dump's bytes, but for the named fields, built from the dump's settings
 // with the assignments applied. Throws CliError (UsoInvalido) for a bad
 // assignment, as applyAssignment() does.
-QByteArray withAssignments(const QByteArray &dump, const QStringList &assignments);
+QByteArray withAssignments(const BoardDump &dump, const QStringList &assignments);

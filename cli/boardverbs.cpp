@@ -48,7 +48,7 @@ void warnIfCertificateExpired(const QString &port, const QSslCertificate &certif
 }
 
 BoardSession *openBoard(CommandRun *run, const BoardTarget &board,
-                        std::function<void(BoardSession *session, const QByteArray &dump)> then)
+                        std::function<void(BoardSession *session, const BoardDump &dump)> then)
 {
     const QString port = board.port;
     checkPortArgument(port);
@@ -57,7 +57,7 @@ BoardSession *openBoard(CommandRun *run, const BoardTarget &board,
     QObject::connect(session, &BoardSession::opened, run, [session] {
         warnIfCertificateExpired(session->device(), session->serverCertificate());
     });
-    QObject::connect(session, &BoardSession::dumpReady, run, [run, session, then](const QByteArray &dump) {
+    QObject::connect(session, &BoardSession::dumpReady, run, [run, session, then](const BoardDump &dump) {
         run->step([&] { then(session, dump); });
     });
     // Once a write has begun, its workflow tells how it ended.
@@ -145,10 +145,10 @@ void finishWrite(CommandRun *run, const BoardWrite &write, const QString &port)
     case BoardWrite::Outcome::NotKept: {
         printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
         QString differences =
-            differencesText(parseConfigString(write.sent()), parseConfigString(write.boardHolds()));
+            differencesText(parseConfigString(write.sent()), write.boardHolds().config);
         if (differences.isEmpty()) // the same settings, written differently
             differences = QStringLiteral("enviado: %1\nna placa: %2\n")
-                              .arg(visibleText(write.sent()), visibleText(write.boardHolds()));
+                              .arg(visibleText(write.sent()), visibleText(write.boardHolds().bytes));
         printResult(differences);
         run->finish(Diferente);
         return;
@@ -180,16 +180,16 @@ void runLer(CommandRun *run, const Invocation &inv)
         }
     }
     // "-o -" hands a program the exact bytes; without -o a person reads them.
-    openBoard(run, target, [run, output, target](BoardSession *session, const QByteArray &dump) {
+    openBoard(run, target, [run, output, target](BoardSession *session, const BoardDump &dump) {
         session->close();
         if (!target.site.isEmpty())
-            noteSiteRead(target.site, dump);
+            noteSiteRead(target.site, dump.bytes);
         if (output == u"-")
-            printResult(QByteArrayView(dump));
+            printResult(QByteArrayView(dump.bytes));
         else if (!output.isEmpty())
-            writeConfigFile(output, dump);
+            writeConfigFile(output, dump.bytes);
         else
-            printResult(visibleText(dump) + QLatin1Char('\n'));
+            printResult(visibleText(dump.bytes) + QLatin1Char('\n'));
         run->finish(Concluido);
     });
 }
@@ -220,11 +220,11 @@ void runGravar(CommandRun *run, const Invocation &inv)
     });
     QObject::connect(lock, &SiteLockWait::taken, run, [run, keepCopy, readBack, config, target, port] {
         run->step([&] {
-            openBoard(run, target, [run, keepCopy, readBack, config, target, port](BoardSession *s, const QByteArray &dump) {
+            openBoard(run, target, [run, keepCopy, readBack, config, target, port](BoardSession *s, const BoardDump &dump) {
                 if (keepCopy)
-                    keepBoardCopy(dump, target.site);
+                    keepBoardCopy(dump.bytes, target.site);
                 else if (!target.site.isEmpty())
-                    noteSiteRead(target.site, dump);
+                    noteSiteRead(target.site, dump.bytes);
                 auto *write = new BoardWrite(s, s);
                 QObject::connect(write, &BoardWrite::finished, run, [run, s, write, port] {
                     run->step([&] {
@@ -247,9 +247,9 @@ void runTocar(CommandRun *run, const Invocation &inv)
     if (!ok || beep < 0 || beep > 20)
         throw usoInvalido(QStringLiteral("O beep deve ser um número de 0 a 20: \"%1\".").arg(n));
     const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
-    BoardSession *session = openBoard(run, target, [beep, target](BoardSession *s, const QByteArray &dump) {
+    BoardSession *session = openBoard(run, target, [beep, target](BoardSession *s, const BoardDump &dump) {
         if (!target.site.isEmpty())
-            noteSiteRead(target.site, dump);
+            noteSiteRead(target.site, dump.bytes);
         send(s, comandoTocarBeep(beep));
     });
     QObject::connect(session, &BoardSession::written, run, [run, session] {

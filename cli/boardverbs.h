@@ -33,7 +33,7 @@ void warnIfCertificateExpired(const QString &port, const QSslCertificate &certif
 // child), and hands its dump to then(), with the session still open for
 // what follows.
 BoardSession *openBoard(CommandRun *run, const BoardTarget &board,
-                        std::function<void(BoardSession *session, const QByteArray &dump)> then);
+                        std::function<void(BoardSession *session, const BoardDump &dump)> then);
 
 void runLer(CommandRun *run, const Invocation &inv);
 void runGravar(CommandRun *run, const Invocation &inv);

@@ -154,13 +154,21 @@ void runAlterar(CommandRun *run, const Invocation &inv)
     for (const QString &assignment : assignments)
         applyAssignment(probe, assignment);
     const ConfigField &callsign = *findConfigField(u"indicativo");
+    const bool acceptCallsign = inv.has(QStringLiteral("aceitar-indicativo"));
     if (std::any_of(assignments.begin(), assignments.end(), [](const QString &a) { return a.startsWith(u"indicativo="); }))
-        checkCallsign(buildConfigField(callsign, probe), inv.has(QStringLiteral("aceitar-indicativo")));
+        checkCallsign(buildConfigField(callsign, probe), acceptCallsign);
 
-    runBoardChange(run, boards, [assignments](const QByteArray &dump) -> ChangeDecision {
+    // A board's own callsign goes back with the other changes: the same
+    // rule holds for it.
+    runBoardChange(run, boards, [assignments, acceptCallsign](const BoardDump &dump) -> ChangeDecision {
         const QByteArray config = withAssignments(dump, assignments);
-        if (checkWrite(parseConfigString(config).senha, config, dump).refusal != WriteCheck::Refusal::None)
+        const WriteCheck check = checkWrite(dump.config.senha, config);
+        if (check.refusal != WriteCheck::Refusal::None)
             return QStringLiteral("a configuração com as alterações não teria 32 bytes: %1").arg(visibleText(config));
+        if (!check.unsendable.isEmpty() && !acceptCallsign)
+            return QStringLiteral("o indicativo \"%1\" tem caracteres que o beacon CW não transmite: "
+                                  "%2. Use --aceitar-indicativo para gravá-lo assim mesmo.")
+                .arg(readableCallsign(callsignField(config)), check.unsendable.join(QStringLiteral(", ")));
         return config;
     }, changeOptions(inv));
 }
@@ -202,20 +210,13 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
     if (decoded.senha.size() != 4)
         throw usoInvalido(QStringLiteral("O registro \"%1\" não é uma configuração completa.").arg(record->path));
     printMessage(QStringLiteral("%1: o registro de %2 (%3)").arg(name, recordTimeText(record->when), record->path));
+    // As gravar: refused before the port opens.
+    checkCallsign(checkWrite(decoded.senha, config).unsendable, callsignField(config),
+                  inv.has(QStringLiteral("aceitar-indicativo")));
     ChangeOptions options = changeOptions(inv);
     options.limit = 1;
-    const bool acceptCallsign = inv.has(QStringLiteral("aceitar-indicativo"));
-    // The board's own callsign goes back unasked, as in the window.
     runBoardChange(run, {{site->name, siteTarget(*site)}},
-                   [config, acceptCallsign](const QByteArray &dump) -> ChangeDecision {
-                       const QStringList unsendable = checkWrite(parseConfigString(config).senha, config, dump).unsendable;
-                       if (!unsendable.isEmpty() && !acceptCallsign)
-                           return QStringLiteral("o indicativo \"%1\" tem caracteres que o beacon CW não transmite: "
-                                                 "%2. Use --aceitar-indicativo para gravá-lo assim mesmo.")
-                               .arg(readableCallsign(callsignField(config)), unsendable.join(QStringLiteral(", ")));
-                       return config;
-                   },
-                   options);
+                   [config](const BoardDump &) -> ChangeDecision { return config; }, options);
 }
 
 namespace {

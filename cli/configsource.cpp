@@ -52,16 +52,6 @@ ConfigPlaca readConfigFile(const QString &path)
     return config;
 }
 
-ConfigPlaca decodeBoardDump(const QByteArray &dump, const QString &port)
-{
-    try {
-        return parseConfigString(dump);
-    } catch (const ConversionError &e) {
-        throw CliError(FalhaNaPlaca, QStringLiteral("A placa enviou uma configuração inválida: %1\nPorta: %2")
-                                         .arg(QString::fromUtf8(e.what()), port));
-    }
-}
-
 void readConfigSources(CommandRun *run, const QStringList &sources,
                        std::function<void(const QList<ConfigPlaca> &configs)> then)
 {
@@ -93,11 +83,11 @@ void readConfigSources(CommandRun *run, const QStringList &sources,
         if (!boards.at(i))
             continue;
         const BoardTarget target = *boards.at(i);
-        openBoard(run, target, [reading, i, target, then](BoardSession *session, const QByteArray &dump) {
+        openBoard(run, target, [reading, i, target, then](BoardSession *session, const BoardDump &dump) {
             session->close();
             if (!target.site.isEmpty())
-                noteSiteRead(target.site, dump);
-            reading->configs[i] = decodeBoardDump(dump, target.port);
+                noteSiteRead(target.site, dump.bytes);
+            reading->configs[i] = dump.config;
             if (--reading->waiting == 0)
                 then(reading->configs);
         });

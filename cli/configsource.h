@@ -36,8 +36,6 @@ ConfigPlaca decodeConfigFile(const QByteArray &bytes, const QString &path);
 // it: "tem <size> bytes; são precisos 32".
 QString fileLengthText(qint64 size);
 
-// Decodes a board's dump; FalhaNaPlaca when it cannot be.
-ConfigPlaca decodeBoardDump(const QByteArray &dump, const QString &port);
 
 // Writes the bytes atomically, the command's output; SaidaNaoEscrita when the
 // file cannot be written.

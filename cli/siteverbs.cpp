@@ -64,7 +64,7 @@ public:
         }
         auto *batch = new BoardBatch(ports, limit, this);
         connect(batch, &BoardBatch::boardRead, this,
-                [this](qsizetype i, const QByteArray &config) { read(i, config); });
+                [this](qsizetype i, const BoardDump &dump) { read(i, dump.bytes); });
         connect(batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
                     m_checks[i].failure = failureInFewWords(failure);

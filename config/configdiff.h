@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/boarddump.h"
 #include "config/configplaca.h"
 
 #include <QByteArrayView>
@@ -33,6 +34,10 @@ QList<SettingDifference> compareConfigs(const ConfigPlaca &a, const ConfigPlaca 
 // label "Texto" and both strings' texts as visibleText() shows them. Empty
 // when the bytes are equal.
 QList<SettingDifference> compareConfigStrings(QByteArrayView a, QByteArrayView b);
+// The same of strings decoded already: nothing is decoded again.
+QList<SettingDifference> compareConfigStrings(const BoardDump &a, const BoardDump &b);
+// The same of a string against one decoded already: only a is decoded.
+QList<SettingDifference> compareConfigStrings(QByteArrayView a, const BoardDump &b);
 
 // Two configuration strings as a message shows what differs between them,
 // one line per setting: "Beep Cortesia: placa Beep 3, janela Beep 7", with
@@ -40,3 +45,5 @@ QList<SettingDifference> compareConfigStrings(QByteArrayView a, QByteArrayView b
 // bytes that decode alike, or that do not decode, give one line with both
 // texts ("Texto: placa ..., janela ..."). Empty when the bytes are equal.
 QStringList differenceLines(QByteArrayView a, QByteArrayView b, const QString &nameA, const QString &nameB);
+QStringList differenceLines(const BoardDump &a, const BoardDump &b, const QString &nameA, const QString &nameB);
+QStringList differenceLines(QByteArrayView a, const BoardDump &b, const QString &nameA, const QString &nameB);

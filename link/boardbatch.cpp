@@ -39,7 +39,7 @@ void BoardBatch::startMore()
             if (hasExpired(session->serverCertificate()))
                 Q_EMIT serverCertificateExpired(i, session->serverCertificate());
         });
-        connect(session, &BoardSession::dumpReady, this, [this, session, i](const QByteArray &dump) {
+        connect(session, &BoardSession::dumpReady, this, [this, session, i](const BoardDump &dump) {
             ended(session);
             Q_EMIT boardRead(i, dump);
         });

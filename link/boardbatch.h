@@ -56,7 +56,7 @@ Q_SIGNALS:
     // The configuration string that the board's dump line begins with (the
     // rest of the line is the board's, not the configuration's); the
     // board's port is closed by then.
-    void boardRead(qsizetype index, const QByteArray &config);
+    void boardRead(qsizetype index, const BoardDump &dump);
     void boardFailed(qsizetype index, BoardSession::Failure failure, const QString &message);
     void finished();
 

@@ -123,7 +123,7 @@ void BoardSession::openLine()
     m_heardFromBoard = false;
     m_heard.clear();
     m_openingProgressed = false;
-    m_dump.clear();
+    m_dump = {};
     try {
         m_serial.open();
     } catch (const SerialPortError &e) {
@@ -264,12 +264,11 @@ void BoardSession::takeDump(const QByteArray &line)
     m_deadlineTimer.stop();
     m_silenceTimer.stop();
     try {
-        parseConfigString(line);
+        m_dump = decodeBoardDump(line);
     } catch (const ConversionError &e) {
         fail(Failure::DumpRefused, QString::fromUtf8(e.what()));
         return;
     }
-    m_dump = line.left(TamanhoStringConfig);
     const bool verifying = std::exchange(m_verifying, false);
     setState(m_writing > 0 ? State::Writing : State::Connected);
     if (verifying)

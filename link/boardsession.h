@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "config/boarddump.h"
 #include "link/boardline.h"
 #include "link/lazserial.h"
 #include "link/seriallog.h"
@@ -45,7 +46,8 @@
 // local port, and behind a serial server the first line that holds a
 // configuration, whatever banner came first (SerialLog). A line that does not
 // decode as a configuration is never the dump: the read fails with
-// DumpRefused, and nothing of it is handed on.
+// DumpRefused, and nothing of it is handed on. The dump is decoded here,
+// once, and handed on decoded (BoardDump).
 //
 // A serial server may still be letting go of the last connection when the
 // next one comes (socat keeps the device for half a second, ser2net says
@@ -116,8 +118,8 @@ public:
     const TLazSerial &serial() const { return m_serial; }
     // The line carries bytes: the board's text comes in, and write() works.
     bool isLineOpen() const { return m_serial.isActive(); }
-    // The configuration string of this opening's dump.
-    QByteArray dump() const { return m_dump; }
+    // This opening's dump; empty bytes before it.
+    const BoardDump &dump() const { return m_dump; }
     // Bytes given to write() that have not left yet.
     qint64 pendingBytes() const { return m_serial.bytesToWrite(); }
     // How far the bytes of the latest write() got: Delivered once written()
@@ -171,11 +173,11 @@ Q_SIGNALS:
     // The line was closed to be opened once more (see above): the server
     // took the connection but the board did not greet.
     void retrying();
-    // The configuration string of the dump of an opening by open(): its
-    // TamanhoStringConfig bytes, nothing of the line around it.
-    void dumpReady(const QByteArray &config);
+    // The dump of an opening by open(): its TamanhoStringConfig bytes,
+    // nothing of the line around it, and what they decode to.
+    void dumpReady(const BoardDump &dump);
     // The same of an opening by verify().
-    void verified(const QByteArray &config);
+    void verified(const BoardDump &dump);
     // Every byte given to write() so far has left.
     void written();
     // The session is Closed. message is Portuguese, for the user, and names
@@ -215,7 +217,7 @@ private:
     bool m_network = false;        // the port is a serial server's
     bool m_retried = false;        // this read has opened once more
     bool m_openingProgressed = false; // board bytes came while the line opened
-    QByteArray m_dump;
+    BoardDump m_dump;
     QDeadlineTimer m_deadline;
     QDeadlineTimer m_openingEnds; // the whole opening's bound
     static inline std::chrono::milliseconds s_defaultOpeningBound = OpenTimeout;

@@ -11,7 +11,7 @@
 #include <QDateTime>
 #include <QTimer>
 
-WriteCheck checkWrite(QByteArrayView password, QByteArrayView config, QByteArrayView boardDump)
+WriteCheck checkWrite(QByteArrayView password, QByteArrayView config)
 {
     WriteCheck check;
     if (password.size() != 4)
@@ -20,9 +20,7 @@ WriteCheck checkWrite(QByteArrayView password, QByteArrayView config, QByteArray
         check.refusal = WriteCheck::Refusal::StringLength;
     if (check.refusal != WriteCheck::Refusal::None)
         return check;
-    const QByteArrayView callsign = callsignField(config);
-    if (boardDump.isEmpty() || callsign != callsignField(boardDump))
-        check.unsendable = cwUnsendable(callsign);
+    check.unsendable = cwUnsendable(callsignField(config));
     return check;
 }
 
@@ -50,7 +48,7 @@ void BoardWrite::start(const QByteArray &config, const QString &site, bool readB
     m_sent = config;
     m_site = site;
     m_readBack = readBack;
-    m_boardHolds.clear();
+    m_boardHolds = {};
     m_failure.clear();
     m_historyProblems.clear();
     m_historyMissing = false;
@@ -80,15 +78,15 @@ void BoardWrite::onWritten()
     m_session->verify();
 }
 
-void BoardWrite::onReadBack(const QByteArray &config)
+void BoardWrite::onReadBack(const BoardDump &dump)
 {
     if (!m_running || !m_written)
         return;
-    m_boardHolds = config;
-    const bool kept = config == m_sent;
+    m_boardHolds = dump;
+    const bool kept = dump.bytes == m_sent;
     keepSent(kept ? RecordKind::Write : RecordKind::Sent);
     if (!kept)
-        keepInHistory([&config](const QString &folder) { recordRead(folder, config, QDateTime::currentDateTime()); });
+        keepInHistory([&dump](const QString &folder) { recordRead(folder, dump.bytes, QDateTime::currentDateTime()); });
     finish(kept ? Outcome::Kept : Outcome::NotKept);
 }
 

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "link/boardline.h"
+#include "config/boarddump.h"
 #include "config/sitehistory.h"
+#include "link/boardline.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -40,16 +41,18 @@ struct WriteCheck
         StringLength,   // the configuration string is not 32 bytes long
     };
     Refusal refusal = Refusal::None;
-    // The callsign's characters that CW cannot send: a question for the
-    // user, never sent unasked. Empty when the callsign is the board's own.
+    // The callsign's characters that CW cannot send: never sent unasked.
     QStringList unsendable;
 };
 
 // password: as the user holds it; config: the string built from the
-// settings; boardDump: what the board sent at this connection (empty when
-// not read yet). The board's own callsign, written back as it came, changes
-// nothing on the air and is not questioned.
-WriteCheck checkWrite(QByteArrayView password, QByteArrayView config, QByteArrayView boardDump = {});
+// settings. The one callsign rule of every write, for both front ends: a
+// callsign that the CW beacon cannot send is the user's to accept (the
+// window asks; zunro-cli wants --aceitar-indicativo), whoever set it, the
+// board's own included: it is the station's legal identification, and a
+// board that holds one does not identify the station on the air either.
+// Depending on nothing but the string, it is checked before any port opens.
+WriteCheck checkWrite(QByteArrayView password, QByteArrayView config);
 
 // Keeps the board's configuration string before it is overwritten: in the
 // site's history as a read, or, for a board that is no site of the book,
@@ -86,7 +89,7 @@ public:
     bool hasStarted() const { return m_started; }
     Outcome outcome() const { return m_outcome; }
     QByteArray sent() const { return m_sent; }
-    QByteArray boardHolds() const { return m_boardHolds; }
+    const BoardDump &boardHolds() const { return m_boardHolds; }
     QString failure() const { return m_failure; }
     // How far the sent bytes got, whatever the outcome: NotSent may still
     // have left this computer without being known to arrive (Unconfirmed),
@@ -106,7 +109,7 @@ Q_SIGNALS:
 
 private:
     void onWritten();
-    void onReadBack(const QByteArray &config);
+    void onReadBack(const BoardDump &dump);
     void onFailed(const QString &message);
     // Keeps a record in the site's history, if any; one that cannot be kept
     // is a history problem, and the write stands.
@@ -117,7 +120,7 @@ private:
 
     BoardSession *m_session;
     QByteArray m_sent;
-    QByteArray m_boardHolds;
+    BoardDump m_boardHolds;
     QString m_site;
     QString m_failure;
     QStringList m_historyProblems;

@@ -57,17 +57,17 @@ void BoardWriteBatch::openBoard(qsizetype index, SiteLockWait *lock)
     const Item &item = m_items.at(index);
     auto *session = new BoardSession(this);
     auto *write = new BoardWrite(session, session);
-    connect(session, &BoardSession::dumpReady, this, [this, session, write, lock, index](const QByteArray &dump) {
+    connect(session, &BoardSession::dumpReady, this, [this, session, write, lock, index](const BoardDump &dump) {
         const Item &item = m_items.at(index);
         Result result;
-        if (dump != item.before) {
+        if (dump.bytes != item.before) {
             result.kind = Result::Kind::Changed;
-            result.boardHolds = dump;
+            result.boardHolds = dump.bytes;
             done(session, lock, index, result);
             return;
         }
         try {
-            result.copyPath = keepBoardBeforeWrite(dump, item.site).value_or(QString());
+            result.copyPath = keepBoardBeforeWrite(dump.bytes, item.site).value_or(QString());
         } catch (const FileError &e) {
             result.kind = Result::Kind::NoCopy;
             result.message = QString::fromUtf8(e.what());
@@ -90,7 +90,7 @@ void BoardWriteBatch::openBoard(qsizetype index, SiteLockWait *lock)
     connect(write, &BoardWrite::finished, this, [this, session, write, lock, index](BoardWrite::Outcome outcome) {
         Result result;
         result.message = write->failure();
-        result.boardHolds = write->boardHolds();
+        result.boardHolds = write->boardHolds().bytes;
         result.delivery = write->delivery();
         result.copyPath = m_copyPaths.take(index);
         result.historyProblems = write->historyProblems();

@@ -214,7 +214,7 @@ void Rfc2217Session::onComPort(const QByteArray &payload)
         m_outgoing += escaped(std::exchange(m_held, {}));
         break;
     default:
-        break; // line and modem state notices: the tool has no use for them
+        break; // line and modem state notices: the program has no use for them
     }
 }
 

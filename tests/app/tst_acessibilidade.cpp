@@ -8,7 +8,7 @@
 #include "app/certificatedialog.h"
 #include "app/clickablelabel.h"
 #include "app/logview.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "app/networkaddressdialog.h"
 #include "app/siteeditdialog.h"
 #include "app/sitehistorydialog.h"
@@ -259,7 +259,7 @@ void TestAcessibilidade::init()
     writeBookWithOneSite();
     f = std::make_unique<WindowFixture>();
     f->frm().setPortListing([] { return QStringLiteral("/dev/ttyZUNRO0,/dev/ttyZUNRO1"); });
-    f->janelas->Form1.preencherPortas({"/dev/ttyZUNRO0", "/dev/ttyZUNRO1"});
+    f->windows->Form1.preencherPortas({"/dev/ttyZUNRO0", "/dev/ttyZUNRO1"});
     SitesDialog *sites = f->frm().sitesDialog();
     sites->prepare(true, QString(), {"/dev/ttyZUNRO0"});
     sites->reload();
@@ -283,9 +283,9 @@ QWidget *TestAcessibilidade::window(const QString &key)
     if (key == "frmPrincipal")
         return &f->frm();
     if (key == "Form1")
-        return &f->janelas->Form1;
+        return &f->windows->Form1;
     if (key == "frmSobre")
-        return &f->janelas->frmSobre;
+        return &f->windows->frmSobre;
     if (key == "SitesDialog")
         return f->frm().sitesDialog();
     if (key == "SiteEditDialog")

@@ -3,7 +3,7 @@
 // message boxes that the program adds (the site book's among them), fits its control with room to spare,
 // and no control overlaps another, whatever font size the desktop is set to.
 #include "app/certificatedialog.h"
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 #include "app/networkaddressdialog.h"
 #include "app/siteeditdialog.h"
 #include "app/sitehistorydialog.h"
@@ -255,13 +255,13 @@ void TestCaptions::captionsFit()
 
     WindowFixture f;
     f.frm().show();
-    f.janelas->Form1.show();
-    f.janelas->frmSobre.show();
-    f.janelas->frmSobre.findChild<QLabel *>(QStringLiteral("Label3"))->setText(QStringLiteral("Versão 10.10.10"));
+    f.windows->Form1.show();
+    f.windows->frmSobre.show();
+    f.windows->frmSobre.findChild<QLabel *>(QStringLiteral("Label3"))->setText(QStringLiteral("Versão 10.10.10"));
 
     QStringList found;
-    for (const QWidget *window : {static_cast<QWidget *>(&f.frm()), static_cast<QWidget *>(&f.janelas->Form1),
-                                  static_cast<QWidget *>(&f.janelas->frmSobre)})
+    for (const QWidget *window : {static_cast<QWidget *>(&f.frm()), static_cast<QWidget *>(&f.windows->Form1),
+                                  static_cast<QWidget *>(&f.windows->frmSobre)})
         found << problems(window);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n"))));
 }

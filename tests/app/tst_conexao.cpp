@@ -176,7 +176,7 @@ void TestConexao::connect()
     for (QString &item : chooserItems)
         item.replace(QLatin1String("%1"), board.portPath());
 
-    TForm1 &chooser = f->janelas->Form1;
+    TForm1 &chooser = f->windows->Form1;
     QStringList shownItems;
     int shownSelection = -2;
     QPoint chooserOffset;
@@ -226,7 +226,7 @@ void TestConexao::chooserIsRefilledNotDoubled()
     m_listing = QStringLiteral("/dev/zunro-a,/dev/zunro-b,/dev/zunro-c");
     QList<int> counts;
     ModalCatcher catcher([&](QWidget *modal) {
-        counts << f->janelas->Form1.portas()->count();
+        counts << f->windows->Form1.portas()->count();
         ModalCatcher::answer(modal);
     });
     press(f->frm(), "Button1");
@@ -250,7 +250,7 @@ void TestConexao::chooserTellsWhatTheSystemKnows()
         return PortDetails{};
     });
 
-    TForm1 &chooser = f->janelas->Form1;
+    TForm1 &chooser = f->windows->Form1;
     QStringList shown;
     int selection = -2;
     bool fits = false;
@@ -306,7 +306,7 @@ void TestConexao::chooserKeys()
     BoardSimulator board;
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     m_listing = kMissingPort + QLatin1Char(',') + board.portPath();
-    TForm1 &chooser = f->janelas->Form1;
+    TForm1 &chooser = f->windows->Form1;
     bool stillShown = true;
     ModalCatcher catcher([&](QWidget *modal) {
         if (modal != &chooser) {

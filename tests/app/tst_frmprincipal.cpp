@@ -111,8 +111,8 @@ void TestFrmPrincipal::stateAtStart()
     QVERIFY(!f->frm().timer1().isActive());
     QCOMPARE(f->frm().timer1().interval(), 1000);
     QVERIFY(!f->frm().lazSerial1().isActive());
-    QVERIFY(f->janelas->Form1.isHidden());
-    QVERIFY(f->janelas->frmSobre.isHidden());
+    QVERIFY(f->windows->Form1.isHidden());
+    QVERIFY(f->windows->frmSobre.isHidden());
 
     // Every setting at the board's default, as the controls show it.
     QCOMPARE(text("edtIndicativo"), QStringLiteral("N0CALL"));
@@ -814,7 +814,7 @@ void TestFrmPrincipal::aboutIsModalAndCentred()
     // The licence the program is shared under, as the package and the
     // sources name it.
     QVERIFY2(licence.contains(QLatin1String("GPL-3.0-or-later")), qPrintable(licence));
-    QVERIFY(f->janelas->frmSobre.isHidden());
+    QVERIFY(f->windows->frmSobre.isHidden());
 }
 
 void TestFrmPrincipal::webLinkOpensTheMakersSite()

@@ -528,8 +528,8 @@ void TestPlaca::callsignBytesBackToTheBoard()
     const QString shown = find<QLineEdit>("edtIndicativo")->text();
     QCOMPARE(shown, visibleText(TextRules::trimmedBlanksAndControls(QByteArrayView(dump).first(10))));
 
-    // A callsign that capitals change, and that the beacon cannot send, is
-    // asked about; the board's own, written back as it came, is not.
+    // A callsign that the beacon cannot send is asked about before anything
+    // leaves, the board's own as it came included.
     Question write{board, true};
     ModalCatcher catcher([&](QWidget *modal) { write.answer(modal); });
     QTest::mouseClick(find("Button3"), Qt::LeftButton);
@@ -537,8 +537,10 @@ void TestPlaca::callsignBytesBackToTheBoard()
     QCOMPARE(board.received(), back);
     QCOMPARE(board.dump(), back);
     QTRY_VERIFY(!catcher.texts().isEmpty() && catcher.texts().last() == kSent);
-    const bool changesTheBoard = callsignField(back) != callsignField(dump);
-    QVERIFY2((write.receivedWhenAsked != "<not asked>") == (changesTheBoard && !cwUnsendable(callsignField(back)).isEmpty()), qPrintable(catcher.texts().join(u'|')));
+    const bool unsendable = !cwUnsendable(callsignField(back)).isEmpty();
+    QVERIFY2((write.receivedWhenAsked != "<not asked>") == unsendable, qPrintable(catcher.texts().join(u'|')));
+    if (unsendable)
+        QCOMPARE(write.receivedWhenAsked, QByteArray());
 
     action("actionVerifyBoard")->trigger();
     QTRY_COMPARE(lines(), 6);

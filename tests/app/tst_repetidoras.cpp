@@ -233,7 +233,7 @@ void TestRepetidoras::connectByButton(BoardSimulator &board)
     const int greetings = board.greetingsSent();
     press(f->frm(), "Button1");
     QVERIFY(board.waitForGreetingsSent(greetings + 1));
-    QTRY_VERIFY(f->frm().boardSession().dump().size() >= TamanhoStringConfig);
+    QTRY_VERIFY(f->frm().boardSession().dump().bytes.size() >= TamanhoStringConfig);
 }
 
 QStringList TestRepetidoras::throughSitesDialog(const std::function<void(SitesDialog *)> &work,
@@ -420,7 +420,7 @@ void TestRepetidoras::markWhileWaitingLeavesTheDumpAlone()
     QTest::mouseClick(f->find("Button2"), Qt::LeftButton);
     QVERIFY(board.waitForReceived(11));
     board.send("NORVEK\r\nControladora de Repetidora\r\n" + configWith(9, "PY2MRK") + "\r\n");
-    QTRY_VERIFY(!f->frm().boardSession().dump().isEmpty());
+    QTRY_VERIFY(!f->frm().boardSession().dump().bytes.isEmpty());
     tick();
     QCOMPARE(estadoDa(f->frm()), kConnected);
     QCOMPARE(f->frm().MontarStringConfig(), configWith(9, "PY2MRK"));
@@ -584,7 +584,7 @@ void TestRepetidoras::threeSitesThroughTheWindow()
         QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
     });
     QCOMPARE(f->frm().siteName(), QString("torre"));
-    QTRY_VERIFY(f->frm().boardSession().dump().size() >= TamanhoStringConfig);
+    QTRY_VERIFY(f->frm().boardSession().dump().bytes.size() >= TamanhoStringConfig);
     QCOMPARE(f->frm().windowTitle(), base + " — torre (" + server.address() + ")");
     tick();
     QCOMPARE(estadoDa(f->frm()), kConnected);
@@ -615,7 +615,7 @@ void TestRepetidoras::threeSitesThroughTheWindow()
         QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
     });
     QVERIFY(serra.waitForGreetingsSent(greetings + 1));
-    QTRY_COMPARE(f->frm().boardSession().dump(), configWith(1, "PY2SER"));
+    QTRY_COMPARE(f->frm().boardSession().dump().bytes, configWith(1, "PY2SER"));
     tick();
     f->find<QComboBox>("beep")->setCurrentIndex(7);
     {
@@ -638,7 +638,7 @@ void TestRepetidoras::threeSitesThroughTheWindow()
                      QString("igual à última gravação"));
             QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
         });
-    QTRY_VERIFY(f->frm().boardSession().dump().size() >= TamanhoStringConfig);
+    QTRY_VERIFY(f->frm().boardSession().dump().bytes.size() >= TamanhoStringConfig);
     {
         ModalCatcher catcher;
         tick();
@@ -827,7 +827,7 @@ void TestRepetidoras::siteBoundThroughTheWindow()
             QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
         });
         QCOMPARE(f->frm().siteName(), site);
-        QTRY_VERIFY(f->frm().boardSession().dump().size() >= TamanhoStringConfig);
+        QTRY_VERIFY(f->frm().boardSession().dump().bytes.size() >= TamanhoStringConfig);
         tick();
     };
     connectTo("lento");
@@ -892,7 +892,7 @@ void TestRepetidoras::restoreFromHistory()
             selectSite(d, "serra");
             QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
         });
-        QTRY_COMPARE(f->frm().boardSession().dump(), board);
+        QTRY_COMPARE(f->frm().boardSession().dump().bytes, board);
         tick();
         QCOMPARE(estadoDa(f->frm()), kConnected);
     }
@@ -944,10 +944,12 @@ void TestRepetidoras::restoreFromHistory()
         QCOMPARE(writesIn("serra"), writesBefore);
         return;
     }
-    QTRY_COMPARE(catcher.texts().last(), kSent);
-    // Then the board is read back and compared with the record.
-    QTRY_VERIFY((tick(), catcher.texts().last() != kSent));
+    // The write reads the board back itself, once, and the comparison with
+    // the record follows the write's own news.
+    QTRY_VERIFY((tick(), catcher.texts().contains(kSent) && catcher.texts().last() != kSent));
+    QCOMPARE(catcher.texts().at(catcher.texts().size() - 2), kSent);
     QCOMPARE(estadoDa(f->frm()), kConnected);
+    QCOMPARE(serra.greetingsSent(), greetings + 2);
     const QString question = catcher.texts().first();
     if (!keeps) {
         QVERIFY2(catcher.texts().last().startsWith("A placa não ficou com a configuração do registro; difere em:\n"),
@@ -1050,7 +1052,7 @@ void TestRepetidoras::anotherRepeatersBoardIsAskedAbout()
         selectSite(d, "serra");
         QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
     });
-    QTRY_COMPARE(f->frm().boardSession().dump(), configWith(2, "PY2TOR"));
+    QTRY_COMPARE(f->frm().boardSession().dump().bytes, configWith(2, "PY2TOR"));
     {
         ModalCatcher catcher;
         tick();
@@ -1112,7 +1114,7 @@ void TestRepetidoras::aWriteTheHistoryCannotKeepIsTold()
         selectSite(d, "serra");
         QTest::mouseClick(button(d, "conectar"), Qt::LeftButton);
     });
-    QTRY_COMPARE(f->frm().boardSession().dump(), configWith(1, "PY2SER"));
+    QTRY_COMPARE(f->frm().boardSession().dump().bytes, configWith(1, "PY2SER"));
     tick();
     QCOMPARE(estadoDa(f->frm()), kConnected);
     QCOMPARE(kindsIn("serra"), QStringList{"leitura"});

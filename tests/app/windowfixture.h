@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "app/janelas.h"
+#include "app/programwindows.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -23,14 +23,14 @@ inline void press(TfrmPrincipal &frm, const char *name)
 // A fresh set of the program's windows for each test.
 struct WindowFixture
 {
-    std::unique_ptr<Janelas> janelas = std::make_unique<Janelas>();
+    std::unique_ptr<ProgramWindows> windows = std::make_unique<ProgramWindows>();
 
-    TfrmPrincipal &frm() { return janelas->frmPrincipal; }
+    TfrmPrincipal &frm() { return windows->frmPrincipal; }
 
     template <typename T = QWidget>
     T *find(const char *name)
     {
-        T *widget = janelas->frmPrincipal.findChild<T *>(QString::fromLatin1(name));
+        T *widget = windows->frmPrincipal.findChild<T *>(QString::fromLatin1(name));
         if (!widget)
             qFatal("no control named %s", name);
         return widget;

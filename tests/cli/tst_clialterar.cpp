@@ -252,7 +252,8 @@ void TestCliAlterar::restoreTheBoardAsItWas()
 {
     QFETCH(bool, byDate);
     // Bytes that decode alike but are the board's own: they come back as
-    // they were, not as the builder would write them.
+    // they were, not as the builder would write them. Lower case is no
+    // callsign the beacon is known to send, so the runs accept it.
     QByteArray earlier = buildConfigString(withPassword("8351", 3));
     earlier.replace(0, 6, "py2abc");
     BoardSimulator::Options o;
@@ -262,7 +263,7 @@ void TestCliAlterar::restoreTheBoardAsItWas()
     QVERIFY2(board.isValid(), qPrintable(board.errorString()));
     writeBytes(bookPath(), "serra " + board.portPath().toUtf8() + "\n");
 
-    Run r = cli({"alterar", "serra", "senha=4821", "beep=9", "-y"});
+    Run r = cli({"alterar", "serra", "senha=4821", "beep=9", "-y", "--aceitar-indicativo"});
     QCOMPARE(r.code, 0);
     QVERIFY(board.dump() != earlier);
     const QString read = records("serra").at(0);
@@ -271,7 +272,7 @@ void TestCliAlterar::restoreTheBoardAsItWas()
     QStringList args{"restaurar", "serra"};
     if (byDate)
         args << read.chopped(3); // "2026-12-16-143005-leitura": the write came in the same second
-    r = cli(args + QStringList{"-y"});
+    r = cli(args + QStringList{"-y", "--aceitar-indicativo"});
     QVERIFY2(r.code == 0, r.err.constData());
     QVERIFY2(r.out.contains("Senha Controle Remoto: \"4821\" → \"8351\""), r.out.constData());
     QCOMPARE(board.dump(), earlier);

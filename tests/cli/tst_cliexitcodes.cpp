@@ -322,25 +322,39 @@ void TestCliExitCodes::emptyArgumentsAreRefused()
 
 void TestCliExitCodes::callsignRuleRefusesAlikeEverywhere_data()
 {
-    QTest::addColumn<QStringList>("args");
-    QTest::newRow("gravar") << QStringList{"gravar", "serra", "./cw.ro"};
-    QTest::newRow("alterar") << QStringList{"alterar", "serra", "indicativo=PY2#X", "-y"};
-    QTest::newRow("restaurar") << QStringList{"restaurar", "serra", kBadCallsignRead, "-y"};
+    QTest::addColumn<QStringList>("args"); // PORT: the board's port, not its site
+    QTest::addColumn<QByteArray>("board"); // the board's own callsign
+    QTest::addColumn<bool>("opened");      // the board is read before the refusal
+    QTest::newRow("gravar") << QStringList{"gravar", "serra", "./cw.ro"} << QByteArray("PY2ABC") << false;
+    QTest::newRow("alterar") << QStringList{"alterar", "serra", "indicativo=PY2#X", "-y"} << QByteArray("PY2ABC")
+                             << false;
+    QTest::newRow("restaurar") << QStringList{"restaurar", "serra", kBadCallsignRead, "-y"} << QByteArray("PY2ABC")
+                               << false;
+    QTest::newRow("gravar of the board's own callsign")
+        << QStringList{"gravar", "PORT", "./cw.ro"} << QByteArray("PY2#X") << false;
+    QTest::newRow("alterar of another setting keeps the board's own")
+        << QStringList{"alterar", "PORT", "beep=5", "-y"} << QByteArray("PY2#X") << true;
 }
 
-// A callsign the CW beacon cannot send is a refusal by the program's rule:
-// bad input, the same status whichever command met it, and nothing written.
+// A callsign the CW beacon cannot send is a refusal by the program's rule,
+// whoever set it, the board's own included: bad input, the same status
+// whichever command met it, and nothing written.
 void TestCliExitCodes::callsignRuleRefusesAlikeEverywhere()
 {
     QFETCH(QStringList, args);
+    QFETCH(QByteArray, board);
+    QFETCH(bool, opened);
     serraWithHistory();
+    m_serra->setDump(configWith(3, board));
     writeBytes(path("cw.ro"), configWith(3, "PY2#X"));
+    args.replaceInStrings(QRegularExpression("^PORT$"), m_serra->portPath());
     const Run r = cli(args);
     QVERIFY2(r.code == 2, told(r).constData());
     QVERIFY2(r.err.contains("que o beacon CW não transmite") && r.err.contains("--aceitar-indicativo"),
              r.err.constData());
     QCOMPARE(m_serra->received(), QByteArray());
-    QCOMPARE(m_serra->dump(), configWith(3));
+    QCOMPARE(m_serra->dump(), configWith(3, board));
+    QCOMPARE(m_serra->openCount() > 0, opened);
 }
 
 void TestCliExitCodes::jsonEscapesInvisibleCharacters_data()

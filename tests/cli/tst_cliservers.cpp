@@ -37,7 +37,7 @@ enum class Peer {
     PlainPinnedLate, // the same, the board greeting 1.5 s after the port opens
 };
 
-// The board of the example, and what gravar writes over it.
+// A board's dump, and what gravar writes over it.
 const QByteArray kBoardDump = QByteArrayLiteral("PY2ABC    1007003050003048210001");
 const QByteArray kNewConfig = QByteArrayLiteral("PY2ABC    1503203005012012340100");
 

@@ -231,7 +231,7 @@ void TestConfigString::roundTrip_data()
 }
 
 // Decoding then building gives the same string back wherever the string is
-// one the tool itself would build.
+// one the program itself would build.
 void TestConfigString::roundTrip()
 {
     QFETCH(QByteArray, text);

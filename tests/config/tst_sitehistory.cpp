@@ -247,6 +247,10 @@ void TestSiteHistory::differences_data()
         << config(1, "N0CALL") << QByteArray("N0CALL    1x010305000308351000\x01")
         << QStringList{"Texto: gravado " + QString::fromLatin1(config(1, "N0CALL"))
                        + ", placa N0CALL    1x010305000308351000\\x01"};
+    QTest::newRow("the record's bytes do not decode")
+        << QByteArray("N0CALL    1x010305000308351000\x01") << config(1, "N0CALL")
+        << QStringList{"Texto: gravado N0CALL    1x010305000308351000\\x01, placa "
+                       + QString::fromLatin1(config(1, "N0CALL"))};
 }
 
 void TestSiteHistory::differences()
@@ -254,6 +258,13 @@ void TestSiteHistory::differences()
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
     QTEST(differenceLines(a, b, "gravado", "placa"), "lines");
+    // The same of a dump decoded already, as a board session hands it on.
+    if (!configStringDecodes(b))
+        return;
+    const BoardDump board{b, parseConfigString(b)};
+    QTEST(differenceLines(a, board, "gravado", "placa"), "lines");
+    if (configStringDecodes(a))
+        QTEST(differenceLines(BoardDump{a, parseConfigString(a)}, board, "gravado", "placa"), "lines");
 }
 
 void TestSiteHistory::callsigns_data()

@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(decoded.config->indicativo == TextRules::trimmedBlanksAndControls(callsignField),
                "the callsign is not the field's bytes without blanks and controls at the ends");
 
-    // Only a string that leaves the tool must read back: writing to the board
+    // Only a string that leaves the program must read back: writing to the board
     // and saving refuse a password without four characters, and with it a
     // 32-byte string where a long callsign makes up for a short password.
     const QByteArray built = buildConfigString(*decoded.config);

@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(theirData == split.data, "the board's bytes differ from the stream's data");
     FUZZ_CHECK(ourEvents.size() <= theirEvents.size() + 12, "more answers than the server asked for");
 
-    // Every data byte the tool writes reaches the server unchanged once the
+    // Every data byte the program writes reaches the server unchanged once the
     // telnet framing is taken off, the IAC bytes included.
     Telnet::Decoder back;
     QByteArray roundTrip;

@@ -3,6 +3,7 @@
 // through the real serial port, and against serial servers on loopback that
 // misbehave: what each ends in, what it tells, and that it costs a bounded
 // time and bounded memory.
+#include "config/configstring.h"
 #include "link/boardcommands.h"
 #include "link/boardsession.h"
 #include "tests/support/boardsimulator.h"
@@ -53,13 +54,13 @@ public:
     explicit Recorder(BoardSession &session)
     {
         QObject::connect(&session, &BoardSession::opened, &session, [this] { events << QStringLiteral("opened"); });
-        QObject::connect(&session, &BoardSession::dumpReady, &session, [this](const QByteArray &line) {
+        QObject::connect(&session, &BoardSession::dumpReady, &session, [this](const BoardDump &taken) {
             events << QStringLiteral("dump");
-            dump = line;
+            dump = taken.bytes;
         });
-        QObject::connect(&session, &BoardSession::verified, &session, [this](const QByteArray &line) {
+        QObject::connect(&session, &BoardSession::verified, &session, [this](const BoardDump &taken) {
             events << QStringLiteral("verified");
-            dump = line;
+            dump = taken.bytes;
         });
         QObject::connect(&session, &BoardSession::written, &session, [this] { events << QStringLiteral("written"); });
         QObject::connect(&session, &BoardSession::failed, &session, [this](Failure f, const QString &message) {
@@ -145,7 +146,9 @@ void TestBoardSession::takesTheDumpAndStaysOpen()
     QTRY_VERIFY_WITH_TIMEOUT(r.saw(QStringLiteral("dump")), 5000);
     QCOMPARE(r.events, QStringList({QStringLiteral("opened"), QStringLiteral("dump")}));
     QCOMPARE(r.dump, dump);
-    QCOMPARE(session.dump(), dump);
+    QCOMPARE(session.dump().bytes, dump);
+    // Decoded once, here, for whoever takes it.
+    QCOMPARE(session.dump().config, parseConfigString(dump));
     QCOMPARE(r.received, board->greeting());
     QCOMPARE(session.state(), State::Connected);
     QVERIFY(session.isLineOpen());
@@ -496,7 +499,7 @@ void TestBoardSession::thirdLineThatDoesNotDecodeIsRefused()
     QCOMPARE(r.failure, std::optional(Failure::DumpRefused));
     QCOMPARE(r.message, QStringLiteral("\" P\" is an invalid integer"));
     QCOMPARE(session.state(), State::Closed);
-    QCOMPARE(session.dump(), QByteArray());
+    QCOMPARE(session.dump().bytes, QByteArray());
     QVERIFY(board->waitForToolClosed());
 }
 

@@ -69,7 +69,7 @@ struct Status
     QString value;
 };
 
-// The tool's side of the line, wired as the main window wires it: every
+// The program's side of the line, wired as the main window wires it: every
 // rxData() is answered with readAll() into the log, and every status() is
 // recorded with what isActive() said at that moment.
 class Tool
@@ -139,7 +139,7 @@ std::unique_ptr<BoardSimulator> makeBoard(const BoardSimulator::Options &options
     return board;
 }
 
-// Opens the tool on the board; false (with a warning) when open() throws.
+// Opens the program on the board; false (with a warning) when open() throws.
 bool openOn(Tool &tool, const BoardSimulator &board)
 {
     tool.serial.setDevice(board.portPath());
@@ -237,7 +237,7 @@ void TestLazSerial::receivesTheGreeting()
 }
 
 // Each piece is handed over as it arrives, in the middle of a line too, not
-// kept back until a line ends: the next piece is sent only once the tool has
+// kept back until a line ends: the next piece is sent only once the program has
 // the one before.
 void TestLazSerial::handsOverEachPieceAsItArrives()
 {

@@ -35,7 +35,7 @@ struct Status
     QString value;
 };
 
-// The tool's side, wired as the main window wires it.
+// The program's side, wired as the main window wires it.
 class Tool
 {
 public:
@@ -255,7 +255,7 @@ void TestRemoteSerial::serverStoppedIsALostBoard_data()
 }
 
 // The server going away is a board unplugged: the port closes once, status()
-// says so with the reason, and the tool can no longer write.
+// says so with the reason, and the program can no longer write.
 void TestRemoteSerial::serverStoppedIsALostBoard()
 {
     QFETCH(Mode, mode);

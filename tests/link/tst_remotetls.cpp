@@ -51,7 +51,7 @@ Outcome openAndWait(BoardSession &session, const QString &address)
 {
     Outcome outcome;
     const auto a = QObject::connect(&session, &BoardSession::dumpReady, &session,
-                                    [&](const QByteArray &line) { outcome.dump = line; });
+                                    [&](const BoardDump &taken) { outcome.dump = taken.bytes; });
     const auto b = QObject::connect(&session, &BoardSession::failed, &session, [&](Failure f, const QString &m) {
         outcome.failure = f;
         outcome.message = m;

@@ -170,7 +170,7 @@ void TestSerialLog::dumpCountsFromTheLatestOpening()
     QCOMPARE(log.dumpLine().value_or(QByteArray()), dump);
 }
 
-// Debian's ser2net banner, as it reaches the tool ahead of the board's lines.
+// Debian's ser2net banner, as it reaches the program ahead of the board's lines.
 const QByteArray kBanner = QByteArrayLiteral(
     "\r\nser2net port tcp,2000 device serialdev, /dev/ttyUSB0, 9600N81,local [9600N81] (Debian GNU/Linux)\r\n\r\n");
 

@@ -28,7 +28,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// How often the board looks whether the tool has opened the port. While no
+// How often the board looks whether the program has opened the port. While no
 // one has the other side open the master reports a hang-up on every poll, so
 // there is nothing to block on and it has to look again, as serial tools do.
 constexpr int kOpenCheckMs = 5;
@@ -70,7 +70,7 @@ struct BoardSimulator::Board
     QString error;
     int master = -1;
     int wake[2] = {-1, -1};
-    // Tells of every opening and closing of the tool's side, so that a close
+    // Tells of every opening and closing of the program's side, so that a close
     // followed at once by an opening (reading the board again) is never
     // taken for one long opening.
     int watch = -1;
@@ -112,7 +112,7 @@ struct BoardSimulator::Board
     void lookForOpen();
     // The watch has told of a closing whose hang-up the master has not shown
     // yet: the system tells of a closing before it has finished it, and until
-    // then the master looks as if the tool still held the port.
+    // then the master looks as if the program still held the port.
     bool closingUnderWay = false;
     void readOpensAndCloses();
     void readFromTool();
@@ -166,7 +166,7 @@ bool BoardSimulator::Board::start()
         master = -1;
         return false;
     }
-    // Raw, so that bytes pass unchanged until the tool sets the line up; the
+    // Raw, so that bytes pass unchanged until the program sets the line up; the
     // control characters keep their usual values, so a tool that turned on
     // XON/XOFF by mistake would lose ^Q and ^S as a real line does.
     termios raw{};
@@ -181,7 +181,7 @@ bool BoardSimulator::Board::start()
     if (options.stallsToolOutput) {
         // Filled before the device is watched, so the watch sees only the
         // tool's openings; held, so the line never hangs up and only the
-        // watch tells when the tool opens and closes.
+        // watch tells when the program opens and closes.
         heldSlave = slave;
         if (!setFlags(heldSlave)) {
             error = systemError("fcntl");
@@ -206,7 +206,7 @@ bool BoardSimulator::Board::start()
         }
     } else {
         // The board holds only the master: with the slave closed here, the
-        // master reports a hang-up until the tool opens the port.
+        // master reports a hang-up until the program opens the port.
         ::close(slave);
     }
     if (path.isEmpty()) {
@@ -224,7 +224,7 @@ bool BoardSimulator::Board::start()
         watch = -1;
     }
     if (options.stallsToolOutput && watch < 0) {
-        error = QStringLiteral("a stalled line needs inotify to see the tool open the port");
+        error = QStringLiteral("a stalled line needs inotify to see the program open the port");
         return false;
     }
     thread = std::thread([this] { run(); });
@@ -348,7 +348,7 @@ void BoardSimulator::Board::readOpensAndCloses()
             const auto *event = reinterpret_cast<const inotify_event *>(buf + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
             if ((event->mask & IN_CLOSE) && line == Line::Open) {
-                // What the tool wrote before it closed reached the board
+                // What the program wrote before it closed reached the board
                 // first, as it would a real one: take it before the closing,
                 // or a quick reopening would get the old configuration.
                 if (heldSlave < 0)
@@ -357,7 +357,7 @@ void BoardSimulator::Board::readOpensAndCloses()
                     toolWentAway();
                 closingUnderWay = true;
             } else if ((event->mask & IN_OPEN) && line == Line::Unplugged) {
-                // The tool has the port open again: whatever the master
+                // The program has the port open again: whatever the master
                 // shows of the last closing is over.
                 closingUnderWay = false;
                 lookForOpen();
@@ -383,7 +383,7 @@ void BoardSimulator::Board::readFromTool()
         }
         if (n < 0 && (errno == EAGAIN || errno == EINTR))
             return;
-        toolWentAway(); // EIO: the tool closed its side
+        toolWentAway(); // EIO: the program closed its side
         return;
     }
 }
@@ -439,7 +439,7 @@ void BoardSimulator::Board::writeOutbound()
     while (outboundSent < outbound.size()) {
         const ssize_t n = ::write(master, outbound.constData() + outboundSent, size_t(outbound.size() - outboundSent));
         if (n <= 0)
-            break; // the tool is not reading: POLLOUT tells when to go on
+            break; // the program is not reading: POLLOUT tells when to go on
         outboundSent += n;
     }
     if (outboundSent == outbound.size()) {

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-// A NORVEK board at the far end of a pseudo-terminal. The tool opens
+// A NORVEK board at the far end of a pseudo-terminal. The program opens
 // portPath() through QSerialPort as it would open a USB adapter. Each time the
-// tool opens the port the board greets it with two short lines and its
-// 32-character configuration dump, and it records every byte the tool writes.
+// program opens the port the board greets it with two short lines and its
+// 32-character configuration dump, and it records every byte the program writes.
 // The board runs on a thread of its own; every member may be called from the
 // test's thread at any time.
 class BoardSimulator
@@ -31,12 +31,12 @@ public:
         int greetingDelayMs = 0; // after the port opens, as a board that boots first
         qsizetype pieceSize = 0; // greeting in pieces of this many bytes; 0: line by line
         int pieceDelayMs = 0;    // between two pieces (or lines) of the greeting
-        // A configuration string written by the tool (32 bytes that decode)
+        // A configuration string written by the program (32 bytes that decode)
         // becomes the dump of the next openings, as the real board stores it. Off: the board keeps
         // its dump whatever it is sent, as one whose memory failed.
         bool keepsWrites = false;
         // The line's buffer toward the board is full from the start and the
-        // board never reads it: whatever the tool writes stays on its side,
+        // board never reads it: whatever the program writes stays on its side,
         // as on a port whose output never drains.
         bool stallsToolOutput = false;
         // Greets only the first this many openings; the later ones get
@@ -71,19 +71,19 @@ public:
     // The configuration it holds now and sends as its dump.
     QByteArray dump() const;
 
-    // The board's configuration changes behind the tool's back (another
+    // The board's configuration changes behind the program's back (another
     // program, a hand on its keys): the next greetings send this dump.
     void setDump(const QByteArray &dump);
 
-    // Sends these bytes unchanged: at once while the tool has the port open,
+    // Sends these bytes unchanged: at once while the program has the port open,
     // otherwise as soon as it opens it, ahead of the greeting.
     void send(const QByteArray &bytes);
 
     // Pulls the plug: the board's side of the line goes away for good, and
-    // the tool's side sees a hang-up.
+    // the program's side sees a hang-up.
     void hangUp();
 
-    // The line settings of the terminal as the tool (or a serial server in
+    // The line settings of the terminal as the program (or a serial server in
     // front of it) left them, read with tcgetattr.
     struct LineSettings
     {
@@ -100,17 +100,17 @@ public:
     };
     LineSettings lineSettings() const;
 
-    // Every byte the tool has written so far, in order.
+    // Every byte the program has written so far, in order.
     QByteArray received() const;
     void clearReceived();
 
-    // How many times the tool has opened the port, and whether it has it now.
+    // How many times the program has opened the port, and whether it has it now.
     int openCount() const;
     bool isToolConnected() const;
     // The greetings sent to the end.
     int greetingsSent() const;
 
-    // These run the Qt event loop while they wait, so the tool's own events
+    // These run the Qt event loop while they wait, so the program's own events
     // (its writes included) go on. They return whether the condition came;
     // the default bound is QTRY_*'s, generous for a busy machine.
     bool waitForReceived(qsizetype bytes, int timeoutMs = 5000) const;

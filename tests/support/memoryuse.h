@@ -4,7 +4,7 @@
 #include <QByteArrayView>
 #include <QFile>
 
-// Resident memory, in kilobytes: for tests that a peer cannot make the tool
+// Resident memory, in kilobytes: for tests that a peer cannot make the program
 // grow without bound. The bounds such tests set are generous; they tell
 // "bounded" from "unbounded", and time nothing.
 namespace MemoryUse {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's real windows against a simulated board, for trying the tool
+// The program's real windows against a simulated board, for trying the program
 // by hand without one: "1. Conectar" finds the simulator as the only serial
-// port, and what the tool writes to the board is printed on stderr. With
+// port, and what the program writes to the board is printed on stderr. With
 // --keep-writes, a configuration written becomes the board's dump.
 //
 // Lines typed on stdin change the board:
@@ -14,8 +14,8 @@
 // a built-in port that knows nothing of itself (/dev/ttyS0).
 #include "tests/support/boardsimulator.h"
 #include "tests/support/testdata.h"
-#include "app/janelas.h"
-#include "app/inicio.h"
+#include "app/programwindows.h"
+#include "app/startup.h"
 #include "config/configstring.h"
 #include "link/portlisting.h"
 
@@ -33,7 +33,7 @@ int main(int argc, char *argv[])
 {
     // As app/main.cpp starts the program.
     QApplication app(argc, argv);
-    configurarAplicacao();
+    setUpApplication();
 
     const bool booting = app.arguments().contains(QStringLiteral("--booting"));
     BoardSimulator::Options options;
@@ -91,8 +91,8 @@ int main(int argc, char *argv[])
         }
     });
 
-    Janelas janelas;
-    janelas.frmPrincipal.setPortListing([&board] { return board->portPath(); });
+    ProgramWindows windows;
+    windows.frmPrincipal.setPortListing([&board] { return board->portPath(); });
     if (const qsizetype at = app.arguments().indexOf(QStringLiteral("--stable-name")); at > 0) {
         const QString stable = app.arguments().value(at + 1);
         QFile::remove(stable);
@@ -100,8 +100,8 @@ int main(int argc, char *argv[])
             std::fprintf(stderr, "zunro-programmer-sim: cannot make the link %s\n", qPrintable(stable));
             return 1;
         }
-        janelas.frmPrincipal.setPortListing([stable] { return QStringLiteral("/dev/ttyS0,") + stable; });
-        janelas.frmPrincipal.setPortDescriber([&board, stable](const QString &port) {
+        windows.frmPrincipal.setPortListing([stable] { return QStringLiteral("/dev/ttyS0,") + stable; });
+        windows.frmPrincipal.setPortDescriber([&board, stable](const QString &port) {
             if (port != stable)
                 return PortDetails{};
             PortDetails details{QStringLiteral("FT232R USB UART"), QStringLiteral("FTDI"), QStringLiteral("A50285BI"),
@@ -110,7 +110,7 @@ int main(int argc, char *argv[])
             return details;
         });
     }
-    janelas.frmPrincipal.show();
+    windows.frmPrincipal.show();
     if (booting)
         board->send("iniciando...\r\n");
     return app.exec();

@@ -9,8 +9,8 @@
 // window. Run it on a real display (xvfb-run);
 // scripts/guide-pictures.sh and scripts/font-pictures.sh do.
 #include "tests/support/boardsimulator.h"
-#include "app/inicio.h"
-#include "app/janelas.h"
+#include "app/startup.h"
+#include "app/programwindows.h"
 #include "app/logview.h"
 #include "app/recentaddresses.h"
 #include "app/sitehistorydialog.h"
@@ -104,7 +104,7 @@ QString missingPort()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    configurarAplicacao();
+    setUpApplication();
     // No recent network addresses of the user's in the pictures, and no
     // certificate of theirs.
     useOwnTestHome();
@@ -132,8 +132,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    Janelas janelas;
-    TfrmPrincipal &frm = janelas.frmPrincipal;
+    ProgramWindows windows;
+    TfrmPrincipal &frm = windows.frmPrincipal;
     QString listing;
     frm.setPortListing([&listing] { return listing; });
     const QString usb = missingPort();

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/mensagem.h"
+#include "app/messagebox.h"
 
 #include "config/appidentity.h"
 

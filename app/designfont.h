@@ -8,4 +8,4 @@ class QWidget;
 // captions whole whatever font size the desktop is set to; controls whose
 // design gives a font of their own keep it. Windows the program opens over
 // these (message boxes, file dialogs) keep the desktop's font.
-void fixarFonteDoDesenho(QWidget *janela);
+void useDesignFont(QWidget *window);

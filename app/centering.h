@@ -5,4 +5,4 @@ class QWidget;
 
 // Places a dialog over the centre of its parent window, wherever that window
 // has been moved since the dialog was last shown.
-void centrarSobreJanelaPrincipal(QWidget *dialogo);
+void centerOverMainWindow(QWidget *dialog);

@@ -8,11 +8,11 @@
 // The program's three windows, created in this order at start-up and kept
 // until the end: the main window, then the port chooser and the About
 // window, both hidden.
-struct Janelas
+struct ProgramWindows
 {
-    Janelas()
+    ProgramWindows()
     {
-        frmPrincipal.setJanelas(&Form1, &frmSobre);
+        frmPrincipal.setOtherWindows(&Form1, &frmSobre);
     }
 
     TfrmPrincipal frmPrincipal;

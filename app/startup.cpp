@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "app/inicio.h"
+#include "app/startup.h"
 
 #include "app/programa.h"
 #include "config/appidentity.h"
@@ -9,7 +9,7 @@
 #include <QLibraryInfo>
 #include <QTranslator>
 
-void configurarAplicacao()
+void setUpApplication()
 {
     AppIdentity::apply();
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/zunro.png")));
