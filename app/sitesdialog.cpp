@@ -12,7 +12,8 @@
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
 #include "link/boardbatch.h"
-#include "link/portcheck.h"
+#include "words/portcheck.h"
+#include "words/boardwords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -340,9 +341,10 @@ void SitesDialog::readAll()
         ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump); });
     });
     connect(m_batch, &BoardBatch::boardFailed, this,
-            [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
+            [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
                 setCell(m_batchRows.at(i), Estado,
-                        QStringLiteral("não foi possível ler: %1").arg(failureInFewWords(failure)), message);
+                        QStringLiteral("não foi possível ler: %1").arg(BoardWords::inFewWords(failure)),
+                        BoardWords::fault(fault));
             });
     connect(m_batch, &BoardBatch::finished, this, [this] {
         updateButtons();

@@ -8,7 +8,7 @@
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
 #include "link/networkaddress.h"
-#include "link/portcheck.h"
+#include "words/portcheck.h"
 #include "link/sitelockwait.h"
 
 #include <QDateTime>

@@ -66,9 +66,9 @@ public:
         connect(batch, &BoardBatch::boardRead, this,
                 [this](qsizetype i, const QByteArray &config) { read(i, config); });
         connect(batch, &BoardBatch::boardFailed, this,
-                [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
-                    m_checks[i].failure = failureInFewWords(failure);
-                    printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + boardFailureText(failure, message, m_checks.at(i).site.address));
+                [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
+                    m_checks[i].failure = BoardWords::inFewWords(failure);
+                    printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + boardFailureText(fault));
                 });
         connect(batch, &BoardBatch::serverCertificateExpired, this,
                 [this](qsizetype i, const QSslCertificate &certificate) {
