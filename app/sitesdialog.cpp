@@ -14,6 +14,7 @@
 #include "link/boardbatch.h"
 #include "words/portcheck.h"
 #include "words/boardwords.h"
+#include "words/sitewords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -163,7 +164,7 @@ void SitesDialog::fillRow(int row)
     try {
         const SiteStatus status = siteStatus(siteRecords(folder));
         setCell(row, Indicativo, recordCallsign(status.board));
-        setCell(row, Estado, siteStateText(status.state), ignorados.join(QLatin1Char('\n')));
+        setCell(row, Estado, SiteWords::state(status.state), ignorados.join(QLatin1Char('\n')));
     } catch (const FileError &e) {
         setCell(row, Indicativo, QString());
         showUnreadableHistory(row, e);
@@ -368,7 +369,7 @@ void SitesDialog::siteRead(int row, const QByteArray &dump)
                                                   : recordTimeText(QDateTime::currentDateTime()));
     try {
         const SiteStatus status = statusAfterRead(siteRecords(folder), dump);
-        setCell(row, Estado, siteStateText(status.state), trouble);
+        setCell(row, Estado, SiteWords::state(status.state), trouble);
     } catch (const FileError &e) {
         showUnreadableHistory(row, e);
     }

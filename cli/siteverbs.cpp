@@ -13,6 +13,7 @@
 #include "config/sitehistory.h"
 #include "config/visibletext.h"
 #include "link/boardbatch.h"
+#include "words/sitewords.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -128,7 +129,7 @@ private:
                 out += line + QStringLiteral("não foi lida: ") + c.failure + QLatin1Char('\n');
                 continue;
             }
-            line += siteStateText(c.status->state);
+            line += SiteWords::state(c.status->state);
             if (c.status->state == SiteState::Changed)
                 line += QStringLiteral(" (%1)").arg(recordTimeText(c.status->lastWrite->when));
             out += line + QLatin1Char('\n');
@@ -148,7 +149,7 @@ private:
             QJsonObject o{{QStringLiteral("nome"), c.site.name}, {QStringLiteral("endereco"), c.site.address}};
             QJsonArray differences;
             if (c.status) {
-                o.insert(QStringLiteral("estado"), siteStateText(c.status->state));
+                o.insert(QStringLiteral("estado"), SiteWords::stateKey(c.status->state));
                 o.insert(QStringLiteral("indicativo"), recordCallsign(c.status->board));
                 o.insert(QStringLiteral("ultimaGravacao"), isoTime(timeOf(c.status->lastWrite)));
                 if (c.status->state == SiteState::Changed) {
@@ -202,13 +203,13 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
         const QString callsign = recordCallsign(status.board);
         // Measured as printed: an address written by hand may hold anything.
         rows.append({site.name, visibleLines(site.address), callsign.isEmpty() ? QStringLiteral("-") : callsign,
-                     shownTime(lastRead), shownTime(lastWrite), siteStateText(status.state)});
+                     shownTime(lastRead), shownTime(lastWrite), SiteWords::state(status.state)});
         array.append(QJsonObject{{QStringLiteral("nome"), site.name},
                                  {QStringLiteral("endereco"), site.address},
                                  {QStringLiteral("indicativo"), status.board.isEmpty() ? QJsonValue() : QJsonValue(callsign)},
                                  {QStringLiteral("ultimaLeitura"), isoTime(lastRead)},
                                  {QStringLiteral("ultimaGravacao"), isoTime(lastWrite)},
-                                 {QStringLiteral("estado"), siteStateText(status.state)}});
+                                 {QStringLiteral("estado"), SiteWords::stateKey(status.state)}});
     }
     if (inv.has(QStringLiteral("json")))
         printJson(jsonText(array));
