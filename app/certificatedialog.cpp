@@ -7,6 +7,7 @@
 #include "app/messagebox.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
+#include "words/identitywords.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -37,7 +38,7 @@ void CertificateDialog::setIdentity(const LocalIdentity &identity)
     // certificate itself.
     const QString fingerprint = fingerprintText(sha256Fingerprint(identity.certificate));
     ui->fingerprint->setText(fingerprint.left(47) + QLatin1Char('\n') + fingerprint.mid(48));
-    ui->steps->setText(allowingSteps(identity));
+    ui->steps->setText(IdentityWords::allowingSteps(allowedCertificatePlace(identity)));
     ui->file->setText(identity.certificatePath);
     adjustSize();
 }
@@ -69,7 +70,7 @@ void CertificateDialog::showThisComputer()
     try {
         identidade = loadOrMakeIdentity();
     } catch (const IdentityError &e) {
-        ShowMessage(QString::fromUtf8(e.what()));
+        ShowMessage(IdentityWords::error(e));
         return;
     }
     showIdentity(identidade);

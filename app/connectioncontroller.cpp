@@ -15,6 +15,10 @@
 #include "link/boardcommands.h"
 #include "link/boardwrite.h"
 #include "link/fingerprint.h"
+#include "link/networkaddress.h"
+#include "link/serverpins.h"
+#include "words/boardwords.h"
+#include "words/configwords.h"
 
 #include <QDateTime>
 #include <QTimer>
@@ -196,8 +200,9 @@ void ConnectionController::decide(Decided decided)
 // The session has closed the line. A wait that it gave up ends on the next
 // tick, with its message; anything else is told at once, once the window is
 // idle, so that no tick of a wait runs under the message.
-void ConnectionController::onFailed(BoardSession::Failure failure, const QString &message)
+void ConnectionController::onFailed(BoardSession::Failure failure, const BoardFault &fault)
 {
+    const QString message = BoardWords::fault(fault);
     Q_EMIT closedBy(failure);
     const bool endsWait = failure == BoardSession::Failure::TimedOut || failure == BoardSession::Failure::DumpRefused;
     const bool waiting = m_sessionWas == BoardSession::State::Opening
@@ -428,7 +433,7 @@ void ConnectionController::offerRestore(const BoardDump &board, const QByteArray
     try {
         decoded = decodeBoardDump(record);
     } catch (const ConversionError &e) {
-        Q_EMIT told(News::RecordUnreadable, {QString::fromUtf8(e.what())});
+        Q_EMIT told(News::RecordUnreadable, {ConfigWords::conversion(e)});
         return;
     }
     // The record is decoded from its whole bytes: the write sends them all.

@@ -168,7 +168,7 @@ private:
 
     void onSessionState(BoardSession::State state);
     void onOpened();
-    void onFailed(BoardSession::Failure failure, const QString &message);
+    void onFailed(BoardSession::Failure failure, const BoardFault &fault);
     void onWritten();
     void decide(Decided decided);
     void endWait(const Decided &decided);

@@ -5,8 +5,18 @@
 #include "app/messagebox.h"
 #include "link/boardsession.h"
 #include "link/fingerprint.h"
+#include "words/boardwords.h"
+#include "words/trustwords.h"
+#include "words/writewords.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+
+// The context of this file's words in the translations.
+class ConnectionWords
+{
+    Q_DECLARE_TR_FUNCTIONS(ConnectionWords)
+};
 
 namespace {
 
@@ -22,21 +32,21 @@ QString noteText(ConnectionController::Note note, const QString &name, const QSt
     using Note = ConnectionController::Note;
     switch (note) {
     case Note::Closed:
-        return QStringLiteral("Porta fechada: %1 (%2)").arg(name, fact);
+        return ConnectionWords::tr("Porta fechada: %1 (%2)").arg(name, fact);
     case Note::Opened:
-        return QStringLiteral("Porta aberta: %1").arg(name);
+        return ConnectionWords::tr("Porta aberta: %1").arg(name);
     case Note::OpenedToVerify:
-        return QStringLiteral("Porta aberta de novo para conferir: %1").arg(name);
+        return ConnectionWords::tr("Porta aberta de novo para conferir: %1").arg(name);
     case Note::CertificateExpired:
-        return QStringLiteral("Atenção: o certificado do servidor venceu em %1. A conexão segue, pois é o "
-                              "certificado confiado; peça a quem cuida do servidor que o renove.")
-            .arg(fact);
+        return ConnectionWords::tr("Atenção: o certificado do servidor venceu em %1.")
+                   .arg(fact)
+            + QLatin1Char(' ') + TrustWords::expiredGoesOn();
     case Note::Retrying:
-        return QStringLiteral("Porta fechada: %1 (a placa não se apresentou; abrindo de novo)").arg(name);
+        return ConnectionWords::tr("Porta fechada: %1 (a placa não se apresentou; abrindo de novo)").arg(name);
     case Note::BeepSent:
-        return QStringLiteral("Beep enviado: ") + fact;
+        return ConnectionWords::tr("Beep enviado: ") + fact;
     case Note::WriteSent:
-        return QStringLiteral("Gravação enviada: ") + fact;
+        return ConnectionWords::tr("Gravação enviada: ") + fact;
     }
     return fact;
 }
@@ -46,17 +56,17 @@ QString failureNote(BoardSession::Failure failure, const QString &name)
     using Failure = BoardSession::Failure;
     switch (failure) {
     case Failure::OpenFailed:
-        return QStringLiteral("Porta não abriu: %1").arg(name);
+        return ConnectionWords::tr("Porta não abriu: %1").arg(name);
     case Failure::UnknownServer:
-        return QStringLiteral("Porta não abriu: %1 (servidor desconhecido)").arg(name);
+        return ConnectionWords::tr("Porta não abriu: %1 (servidor desconhecido)").arg(name);
     case Failure::TimedOut:
-        return QStringLiteral("Porta fechada: %1 (tempo esgotado, sem a configuração da placa)").arg(name);
+        return ConnectionWords::tr("Porta fechada: %1 (tempo esgotado, sem a configuração da placa)").arg(name);
     case Failure::ConnectionLost:
-        return QStringLiteral("Porta fechada: %1 (conexão perdida)").arg(name);
+        return ConnectionWords::tr("Porta fechada: %1 (conexão perdida)").arg(name);
     case Failure::WriteFailed:
-        return QStringLiteral("Porta fechada: %1 (os dados enviados não saíram)").arg(name);
+        return ConnectionWords::tr("Porta fechada: %1 (os dados enviados não saíram)").arg(name);
     case Failure::DumpRefused:
-        return QStringLiteral("Porta fechada: %1 (a configuração enviada pela placa não pôde ser lida)").arg(name);
+        return ConnectionWords::tr("Porta fechada: %1 (a configuração enviada pela placa não pôde ser lida)").arg(name);
     }
     return name;
 }
@@ -73,7 +83,7 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
     const QString first = facts.value(0);
     switch (news) {
     case News::BytesDiscarded:
-        ShowMessage(QStringLiteral("%1 bytes enviados à placa não chegaram a sair e foram descartados.\nPorta: %2")
+        ShowMessage(ConnectionWords::tr("%1 bytes enviados à placa não chegaram a sair e foram descartados.\nPorta: %2")
                         .arg(first, facts.value(1)));
         return;
     case News::SessionFailed:
@@ -84,59 +94,59 @@ void tellNews(ConnectionController::News news, const QStringList &facts)
         ErrorReport::show(first);
         return;
     case News::VerifyUnreadable:
-        ShowMessage(QStringLiteral("A placa enviou uma configuração que não pôde ser lida:\n") + first);
+        ShowMessage(WriteWords::unreadableDump() + QLatin1Char('\n') + first);
         return;
     case News::BoardChanged:
-        ShowMessage(lines(QStringLiteral("A placa mudou desde a última gravação (%1):\n").arg(first), facts.mid(1)));
+        ShowMessage(lines(ConnectionWords::tr("A placa mudou desde a última gravação (%1):\n").arg(first), facts.mid(1)));
         return;
     case News::HistoryUnreadable:
-        ShowMessage(QStringLiteral("O histórico de %1 não pôde ser lido:\n").arg(first) + facts.value(1));
+        ShowMessage(ConnectionWords::tr("O histórico de %1 não pôde ser lido:\n").arg(first) + facts.value(1));
         return;
     case News::ReadNotRecorded:
-        ShowMessage(QStringLiteral("A leitura não pôde ser registrada no histórico de %1:\n").arg(first)
+        ShowMessage(ConnectionWords::tr("A leitura não pôde ser registrada no histórico de %1:\n").arg(first)
                     + facts.value(1));
         return;
     case News::SameAsWindow:
-        ShowMessage(QStringLiteral("A placa tem a mesma configuração da janela."));
+        ShowMessage(ConnectionWords::tr("A placa tem a mesma configuração da janela."));
         return;
     case News::DiffersFromWindow:
-        ShowMessage(lines(QStringLiteral("A placa difere da janela em:\n"), facts));
+        ShowMessage(lines(ConnectionWords::tr("A placa difere da janela em:\n"), facts));
         return;
     case News::PortNotAccessible:
-        ShowMessage(portaNaoAcessivelMensagem());
+        ShowMessage(BoardWords::portNotAccessible());
         return;
     case News::Written:
-        ShowMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
+        ShowMessage(WriteWords::sent());
         return;
     case News::WriteNotRecorded:
-        ShowMessage(QStringLiteral("A gravação não pôde ser registrada no histórico de %1:\n").arg(first)
+        ShowMessage(ConnectionWords::tr("A gravação não pôde ser registrada no histórico de %1:\n").arg(first)
                     + facts.value(1)
-                    + QStringLiteral("\n\nA placa ficou com a configuração, mas sem esse registro \"Restaurar na "
+                    + ConnectionWords::tr("\n\nA placa ficou com a configuração, mas sem esse registro \"Restaurar na "
                                      "placa\" não a desfaz, e o estado da repetidora não a considera."));
         return;
     case News::HistoryBusy:
-        ShowMessage(QStringLiteral("O histórico de %1 está em uso por outro processo%2, que grava nesta placa. "
+        ShowMessage(ConnectionWords::tr("O histórico de %1 está em uso por outro processo%2, que grava nesta placa. "
                                    "Nada foi gravado; tente de novo quando ele terminar.")
                         .arg(first, facts.value(1).toLongLong() > 0
-                                        ? QStringLiteral(" (PID %1)").arg(facts.value(1))
+                                        ? ConnectionWords::tr(" (PID %1)").arg(facts.value(1))
                                         : QString()));
         return;
     case News::NoPortFound:
-        ShowMessage(QStringLiteral("Não foi detectada comunicação com a placa controladora.\n"
+        ShowMessage(ConnectionWords::tr("Não foi detectada comunicação com a placa controladora.\n"
                                    "Cheque as conexões, veja se a placa está ligada e se os drivers estão "
                                    "devidamente instalados!"));
         return;
     case News::AlreadyRestored:
-        ShowMessage(QStringLiteral("A placa já tem a configuração deste registro. Nada foi gravado."));
+        ShowMessage(ConnectionWords::tr("A placa já tem a configuração deste registro. Nada foi gravado."));
         return;
     case News::RestoreKept:
-        ShowMessage(QStringLiteral("Conferida: a placa ficou com a configuração do registro."));
+        ShowMessage(ConnectionWords::tr("Conferida: a placa ficou com a configuração do registro."));
         return;
     case News::RestoreNotKept:
-        ShowMessage(lines(QStringLiteral("A placa não ficou com a configuração do registro; difere em:\n"), facts));
+        ShowMessage(lines(ConnectionWords::tr("A placa não ficou com a configuração do registro; difere em:\n"), facts));
         return;
     case News::RecordUnreadable:
-        ShowMessage(QStringLiteral("O registro não pôde ser lido como configuração, e nada foi gravado:\n") + first);
+        ShowMessage(ConnectionWords::tr("O registro não pôde ser lido como configuração, e nada foi gravado:\n") + first);
         return;
     }
 }
@@ -146,13 +156,13 @@ void tellSettingsNews(SettingsOrigin::News news, const QStringList &facts)
     using News = SettingsOrigin::News;
     switch (news) {
     case News::ValuesOutOfRange:
-        ShowMessage(lines(QStringLiteral("Valores fora dos limites da janela:\n"), facts));
+        ShowMessage(lines(ConnectionWords::tr("Valores fora dos limites da janela:\n"), facts));
         return;
     case News::PasswordLength:
-        ShowMessage(QStringLiteral("A senha DTMF deve ser de 4 números!"));
+        ShowMessage(ConnectionWords::tr("A senha DTMF deve ser de 4 números!"));
         return;
     case News::StringLength:
-        ShowMessage(QStringLiteral("Erro na formulação da String de Configuração:\n") + facts.value(0));
+        ShowMessage(WriteWords::badString() + QLatin1Char('\n') + facts.value(0));
         return;
     }
 }
@@ -164,33 +174,32 @@ QString connectionTitle(const QString &base, bool open, const QString &name)
 
 bool WindowQuestions::writeUnsendableCallsign(const QString &callsign, const QStringList &characters)
 {
-    return Perguntar(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2. "
-                                    "Gravar assim mesmo?")
-                         .arg(callsign, characters.join(QStringLiteral(", "))));
+    return Perguntar(WriteWords::unsendableCallsign(callsign, characters) + QLatin1Char(' ')
+                     + ConnectionWords::tr("Gravar assim mesmo?"));
 }
 
 bool WindowQuestions::writeWithoutCopy(const QString &why)
 {
-    return Perguntar(QStringLiteral("Não foi possível guardar uma cópia da configuração que a placa tinha.\n") + why
-                     + QStringLiteral("\nGravar na placa assim mesmo?"));
+    return Perguntar(ConnectionWords::tr("Não foi possível guardar uma cópia da configuração que a placa tinha.\n") + why
+                     + ConnectionWords::tr("\nGravar na placa assim mesmo?"));
 }
 
 bool WindowQuestions::keepBoardSettings(const QStringList &differences)
 {
-    return Escolher(lines(QStringLiteral("As configurações da janela foram substituídas pelas da placa.\n"),
+    return Escolher(lines(ConnectionWords::tr("As configurações da janela foram substituídas pelas da placa.\n"),
                           differences),
-                    QStringLiteral("Manter as da placa"), QStringLiteral("Voltar às da janela"));
+                    ConnectionWords::tr("Manter as da placa"), ConnectionWords::tr("Voltar às da janela"));
 }
 
 bool WindowQuestions::restoreRecord(const QStringList &differences)
 {
-    return Perguntar(lines(QStringLiteral("A placa difere do registro em:\n"), differences)
-                     + QStringLiteral("\n\nGravar o registro na placa?"));
+    return Perguntar(lines(ConnectionWords::tr("A placa difere do registro em:\n"), differences)
+                     + ConnectionWords::tr("\n\nGravar o registro na placa?"));
 }
 
 bool WindowQuestions::writeOverOtherBoard(const QString &site, const QString &found, const QString &expected)
 {
-    return Perguntar(QStringLiteral("A placa conectada tem o indicativo \"%1\", mas o histórico de %2 espera "
+    return Perguntar(ConnectionWords::tr("A placa conectada tem o indicativo \"%1\", mas o histórico de %2 espera "
                                     "\"%3\": o endereço pode levar à placa de outra repetidora.\n\n"
                                     "Gravar nesta placa assim mesmo?")
                          .arg(found, site, expected));
@@ -201,15 +210,15 @@ bool WindowQuestions::writeOverOtherBoard(const QString &site, const QString &fo
 bool WindowQuestions::trustServer(const QString &server, const QSslCertificate &certificate)
 {
     const QString texto = fingerprintText(sha256Fingerprint(certificate));
+    QString unknown = TrustWords::unknownServer(server);
+    unknown[0] = unknown.at(0).toUpper();
     return Perguntar(
-        QStringLiteral("Este computador ainda não conhece o servidor %1, e nenhuma autoridade do sistema garante o "
-                       "certificado dele.\n\n"
-                       "Impressão digital SHA-256 do certificado:\n%3\n%4\n\n"
-                       "Nome no certificado (escrito pelo servidor): %2\n"
-                       "Validade: %5%6\n\n"
-                       "Confira a impressão digital com quem cuida do servidor antes de responder. Com \"Sim\", "
-                       "este computador passa a confiar neste certificado para %1 e conecta.\n\n"
-                       "Confiar neste servidor?")
-            .arg(server, certificateNameLine(certificate), texto.left(47), texto.mid(48), validityText(certificate),
-                 hasExpired(certificate) ? QStringLiteral(" (vencido)") : QString()));
+        unknown
+        + ConnectionWords::tr("\n\nImpressão digital SHA-256 do certificado:\n%1\n%2\n\n")
+              .arg(texto.left(47), texto.mid(48))
+        + TrustWords::certificateLines(certificate)
+        + ConnectionWords::tr("\n\nConfira a impressão digital com quem cuida do servidor antes de responder. Com "
+                              "\"Sim\", este computador passa a confiar neste certificado para %1 e conecta.\n\n"
+                              "Confiar neste servidor?")
+              .arg(server));
 }

@@ -2,6 +2,7 @@
 #include "app/errorreport.h"
 
 #include "config/appidentity.h"
+#include "words/configwords.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -16,6 +17,8 @@ void run(const std::function<void()> &handler)
 {
     try {
         handler();
+    } catch (const ConversionError &e) {
+        show(ConfigWords::conversion(e));
     } catch (const std::exception &e) {
         show(QString::fromUtf8(e.what()));
     } catch (...) {

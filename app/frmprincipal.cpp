@@ -24,7 +24,6 @@
 #include "app/sitesdialog.h"
 #include "app/spinbutton.h"
 #include "app/wheelfocus.h"
-#include "words/linewords.h"
 #include "config/boardcopy.h"
 #include "config/configstring.h"
 
@@ -40,7 +39,6 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     Q_INIT_RESOURCE(resources);
     installAccessibleLists();
     installAccessibleMenuItems();
-    installLineWords();
     ui->setupUi(this);
     openMenuBarOnF10(ui->MainMenu1);
     useDesignFont(this);

@@ -7,6 +7,7 @@
 #include "app/centering.h"
 #include "app/messagebox.h"
 #include "link/networkaddress.h"
+#include "words/linewords.h"
 
 #include <QLineEdit>
 
@@ -53,9 +54,10 @@ std::optional<QString> NetworkAddressDialog::askForAddress(const QStringList &re
 
 void NetworkAddressDialog::accept()
 {
-    if (std::optional<QString> why = networkAddressProblem(ui->enderecos->currentText())) {
-        (*why)[0] = why->at(0).toUpper();
-        ShowMessage(*why);
+    if (const std::optional<AddressProblem> problem = networkAddressProblem(ui->enderecos->currentText())) {
+        QString why = LineWords::addressProblem(*problem);
+        why[0] = why.at(0).toUpper();
+        ShowMessage(why);
         ui->enderecos->setFocus();
         return;
     }

@@ -12,8 +12,10 @@
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
 #include "link/boardbatch.h"
-#include "link/portcheck.h"
+#include "words/boardwords.h"
+#include "words/portcheck.h"
 #include "words/sitelistwords.h"
+#include "words/sitewords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -163,7 +165,7 @@ void SitesDialog::fillRow(int row)
     try {
         const SiteStatus status = siteStatus(siteRecords(folder));
         setCell(row, Indicativo, recordCallsign(status.board));
-        setCell(row, Estado, siteStateText(status.state), ignorados.join(QLatin1Char('\n')));
+        setCell(row, Estado, SiteWords::state(status.state), ignorados.join(QLatin1Char('\n')));
     } catch (const FileError &e) {
         setCell(row, Indicativo, QString());
         showUnreadableHistory(row, e);
@@ -347,9 +349,10 @@ void SitesDialog::readAll()
         ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump.bytes); });
     });
     connect(m_batch, &BoardBatch::boardFailed, this,
-            [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
+            [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
                 setCell(m_batchRows.at(i), Estado,
-                        QStringLiteral("não foi possível ler: %1").arg(failureInFewWords(failure)), message);
+                        QStringLiteral("não foi possível ler: %1").arg(BoardWords::inFewWords(failure)),
+                        BoardWords::fault(fault));
             });
     connect(m_batch, &BoardBatch::finished, this, [this] {
         updateButtons();
@@ -373,7 +376,7 @@ void SitesDialog::siteRead(int row, const QByteArray &dump)
                                                   : recordTimeText(QDateTime::currentDateTime()));
     try {
         const SiteStatus status = statusAfterRead(siteRecords(folder), dump);
-        setCell(row, Estado, siteStateText(status.state), trouble);
+        setCell(row, Estado, SiteWords::state(status.state), trouble);
     } catch (const FileError &e) {
         showUnreadableHistory(row, e);
     }

@@ -3,7 +3,7 @@
 
 #include "cli/exitcode.h"
 #include "config/visibletext.h"
-#include "link/portcheck.h"
+#include "words/portcheck.h"
 #include "words/sitelistwords.h"
 
 QList<Site> parseBackupList(QByteArrayView text)

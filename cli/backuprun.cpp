@@ -58,9 +58,9 @@ public:
         connect(m_batch, &BoardBatch::boardRead, this,
                 [this](qsizetype i, const BoardDump &dump) { saved(i, dump.bytes); });
         connect(m_batch, &BoardBatch::boardFailed, this,
-                [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
-                    m_rows[i].result = failureInFewWords(failure);
-                    printMessage(m_boards.at(i).name + QStringLiteral(": ") + boardFailureText(failure, message, m_boards.at(i).address));
+                [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
+                    m_rows[i].result = BoardWords::inFewWords(failure);
+                    printMessage(m_boards.at(i).name + QStringLiteral(": ") + boardFailureText(fault));
                 });
         connect(m_batch, &BoardBatch::serverCertificateExpired, this,
                 [this](qsizetype i, const QSslCertificate &certificate) {

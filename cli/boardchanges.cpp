@@ -64,9 +64,9 @@ public:
         auto *batch = new BoardBatch(ports, m_options.limit, this);
         connect(batch, &BoardBatch::boardRead, this, [this](qsizetype i, const BoardDump &dump) { read(i, dump); });
         connect(batch, &BoardBatch::boardFailed, this,
-                [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
-                    fail(m_rows[i], QStringLiteral("não foi possível ler: ") + failureInFewWords(failure),
-                         boardFailureText(failure, message, m_rows[i].target.board.port));
+                [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
+                    fail(m_rows[i], QStringLiteral("não foi possível ler: ") + BoardWords::inFewWords(failure),
+                         boardFailureText(fault));
                 });
         connect(batch, &BoardBatch::finished, this, [this] { m_run->step([this] { afterReading(); }); });
         batch->start();
@@ -273,10 +273,10 @@ private:
             row.unchecked = true;
             printMessage(QStringLiteral("%1: a configuração foi enviada à placa, mas não foi possível conferi-la: "
                                         "a placa não pôde ser lida de novo.\n%2")
-                             .arg(row.target.name, result.message));
+                             .arg(row.target.name, BoardWords::fault(result.fault)));
             break;
         case Kind::NotSent:
-            fail(row, QStringLiteral("não foi gravada"), result.message);
+            fail(row, QStringLiteral("não foi gravada"), BoardWords::fault(result.fault));
             break;
         case Kind::Changed:
             fail(row, QStringLiteral("mudou desde a leitura"),
@@ -287,8 +287,8 @@ private:
                  result.message + QStringLiteral("\nNada foi gravado nessa placa: o que ela tinha não pôde ser guardado."));
             break;
         case Kind::NotRead:
-            fail(row, QStringLiteral("não foi possível ler: ") + failureInFewWords(*result.failure),
-                 boardFailureText(*result.failure, result.message, row.target.board.port));
+            fail(row, QStringLiteral("não foi possível ler: ") + BoardWords::inFewWords(*result.failure),
+                 boardFailureText(result.fault));
             break;
         }
     }

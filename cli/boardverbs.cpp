@@ -16,35 +16,46 @@
 #include "link/boardsession.h"
 #include "link/boardwrite.h"
 #include "link/fingerprint.h"
-#include "link/portcheck.h"
+#include "words/portcheck.h"
 #include "link/sitelockwait.h"
+#include "words/boardwords.h"
+#include "words/trustwords.h"
+#include "words/writewords.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <algorithm>
 
+// The context of this file's words in the translations.
+class BoardVerbs
+{
+    Q_DECLARE_TR_FUNCTIONS(BoardVerbs)
+};
+
 // A line that is no configuration is refused with the conversion's own
 // message, and nothing of it is kept or written over.
-QString boardFailureText(BoardSession::Failure failure, const QString &message, const QString &port)
+QString boardFailureText(const BoardFault &fault)
 {
-    if (failure != BoardSession::Failure::DumpRefused)
-        return message;
-    return QStringLiteral("A placa enviou uma configuração que não pôde ser lida: %1\nPorta: %2").arg(message, port);
+    if (fault.kind != BoardFault::Kind::DumpRefused)
+        return BoardWords::fault(fault);
+    return WriteWords::unreadableDump() + QLatin1Char(' ')
+        + BoardVerbs::tr("%1\nPorta: %2").arg(BoardWords::fault(fault), fault.port);
 }
 
 void checkPortArgument(const QString &port)
 {
     if (const std::optional<QString> why = portNameProblem(port))
-        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(port, *why));
+        throw usoInvalido(BoardVerbs::tr("Porta %1: %2").arg(port, *why));
 }
 
 void warnIfCertificateExpired(const QString &port, const QSslCertificate &certificate)
 {
     if (!hasExpired(certificate))
         return;
-    printMessage(QStringLiteral("Atenção: o certificado do servidor de %1 venceu em %2. A conexão segue, pois é o "
-                                "certificado confiado; peça a quem cuida do servidor que o renove.")
-                     .arg(port, certificate.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy"))));
+    printMessage(BoardVerbs::tr("Atenção: o certificado do servidor de %1 venceu em %2.")
+                     .arg(port, certificate.expiryDate().toLocalTime().toString(QStringLiteral("dd/MM/yyyy")))
+                 + QLatin1Char(' ') + TrustWords::expiredGoesOn());
 }
 
 BoardSession *openBoard(CommandRun *run, const BoardTarget &board,
@@ -62,9 +73,9 @@ BoardSession *openBoard(CommandRun *run, const BoardTarget &board,
     });
     // Once a write has begun, its workflow tells how it ended.
     QObject::connect(session, &BoardSession::failed, run,
-                     [run, session, port](BoardSession::Failure failure, const QString &message) {
+                     [run, session](BoardSession::Failure, const BoardFault &fault) {
                          if (!session->findChild<BoardWrite *>())
-                             run->fail(FalhaNaPlaca, boardFailureText(failure, message, port));
+                             run->fail(FalhaNaPlaca, boardFailureText(fault));
                      });
     session->open(port);
     return session;
@@ -80,13 +91,14 @@ QByteArray configForBoard(const QString &path)
 {
     const ConfigFileContent file = readWholeConfigFile(path);
     if (!file.holdsOneConfiguration())
-        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n%1\n(o arquivo \"%2\" %3)")
-                              .arg(visibleText(file.bytes), path, fileLengthText(file.size)));
+        throw usoInvalido(WriteWords::badString() + QLatin1Char('\n')
+                          + BoardVerbs::tr("%1\n(o arquivo \"%2\" %3)")
+                                .arg(visibleText(file.bytes), path, fileLengthText(file.size)));
     const ConfigPlaca config = decodeConfigFile(file.bytes, path);
     checkLimits(config);
     const QByteArray built = buildConfigString(config);
     if (built.size() != TamanhoStringConfig)
-        throw usoInvalido(QStringLiteral("Erro na formulação da String de Configuração:\n") + visibleText(built));
+        throw usoInvalido(WriteWords::badString() + QLatin1Char('\n') + visibleText(built));
     return built;
 }
 
@@ -101,14 +113,14 @@ void keepBoardCopy(const QByteArray &dump, const QString &site)
     } catch (const FileError &e) {
         if (site.isEmpty())
             throw usoInvalido(QString::fromUtf8(e.what())
-                              + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem "
+                              + BoardVerbs::tr("\nNada foi gravado na placa (use --sem-copia para gravar sem "
                                                "guardar a cópia)."));
         throw usoInvalido(historyFailureText(HistoryStep::KeepRead, site, QString::fromUtf8(e.what()))
-                          + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem registrar "
+                          + BoardVerbs::tr("\nNada foi gravado na placa (use --sem-copia para gravar sem registrar "
                                            "o que ela tinha)."));
     }
     if (path)
-        printMessage(QStringLiteral("Cópia da configuração anterior: %1").arg(*path));
+        printMessage(BoardVerbs::tr("Cópia da configuração anterior: %1").arg(*path));
     if (!site.isEmpty()) {
         if (const QString drift = driftText(site); !drift.isEmpty())
             printMessage(drift);
@@ -119,7 +131,7 @@ void keepBoardCopy(const QByteArray &dump, const QString &site)
 void send(BoardSession *session, const QByteArray &bytes)
 {
     if (!session->write(bytes))
-        throw CliError(FalhaNaPlaca, QStringLiteral("Não foi possível enviar para a placa.\nPorta: %1")
+        throw CliError(FalhaNaPlaca, BoardVerbs::tr("Não foi possível enviar para a placa.\nPorta: %1")
                                          .arg(session->device()));
 }
 
@@ -132,34 +144,34 @@ void finishWrite(CommandRun *run, const BoardWrite &write, const QString &port)
     // seen by verificar.
     const ExitCode done = write.historyMissing() ? HistoricoAusente : Concluido;
     if (write.historyMissing())
-        printMessage(QStringLiteral("A gravação não ficou registrada no histórico."));
+        printMessage(BoardVerbs::tr("A gravação não ficou registrada no histórico."));
     switch (write.outcome()) {
     case BoardWrite::Outcome::Sent:
-        printMessage(QStringLiteral("Configuração enviada com sucesso para a placa controladora!"));
+        printMessage(WriteWords::sent());
         run->finish(done);
         return;
     case BoardWrite::Outcome::Kept:
-        printMessage(QStringLiteral("Configuração gravada e conferida na placa controladora."));
+        printMessage(BoardVerbs::tr("Configuração gravada e conferida na placa controladora."));
         run->finish(done);
         return;
     case BoardWrite::Outcome::NotKept: {
-        printMessage(QStringLiteral("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
+        printMessage(BoardVerbs::tr("A placa não guardou a configuração enviada.\nPorta: %1").arg(port));
         QString differences =
             differencesText(parseConfigString(write.sent()), write.boardHolds().config);
         if (differences.isEmpty()) // the same settings, written differently
-            differences = QStringLiteral("enviado: %1\nna placa: %2\n")
+            differences = BoardVerbs::tr("enviado: %1\nna placa: %2\n")
                               .arg(visibleText(write.sent()), visibleText(write.boardHolds().bytes));
         printResult(differences);
         run->finish(Diferente);
         return;
     }
     case BoardWrite::Outcome::Unchecked:
-        run->fail(NaoConferida, QStringLiteral("A configuração foi enviada à placa, mas não foi possível "
+        run->fail(NaoConferida, BoardVerbs::tr("A configuração foi enviada à placa, mas não foi possível "
                                                "conferi-la: a placa não pôde ser lida de novo.\n")
-                      + write.failure());
+                      + BoardWords::fault(write.failure()));
         return;
     case BoardWrite::Outcome::NotSent:
-        run->fail(FalhaNaPlaca, write.failure());
+        run->fail(FalhaNaPlaca, BoardWords::fault(write.failure()));
         return;
     }
 }
@@ -176,7 +188,7 @@ void runLer(CommandRun *run, const Invocation &inv)
         try {
             checkFileCanBeWritten(output);
         } catch (const FileError &e) {
-            throw usoInvalido(QString::fromUtf8(e.what()) + QStringLiteral("\nA placa não foi lida."));
+            throw usoInvalido(QString::fromUtf8(e.what()) + BoardVerbs::tr("\nA placa não foi lida."));
         }
     }
     // "-o -" hands a program the exact bytes; without -o a person reads them.
@@ -216,7 +228,7 @@ void runGravar(CommandRun *run, const Invocation &inv)
                      });
     QObject::connect(lock, &SiteLockWait::failed, run, [run, target](const QString &why) {
         run->fail(UsoInvalido, historyFailureText(HistoryStep::Keep, target.site, why)
-                                   + QStringLiteral("\nNada foi gravado na placa."));
+                                   + BoardVerbs::tr("\nNada foi gravado na placa."));
     });
     QObject::connect(lock, &SiteLockWait::taken, run, [run, keepCopy, readBack, config, target, port] {
         run->step([&] {
@@ -245,7 +257,7 @@ void runTocar(CommandRun *run, const Invocation &inv)
     bool ok = n.size() <= 2 && !n.isEmpty() && std::all_of(n.begin(), n.end(), [](QChar c) { return c.isDigit(); });
     const int beep = ok ? n.toInt(&ok) : -1;
     if (!ok || beep < 0 || beep > 20)
-        throw usoInvalido(QStringLiteral("O beep deve ser um número de 0 a 20: \"%1\".").arg(n));
+        throw usoInvalido(BoardVerbs::tr("O beep deve ser um número de 0 a 20: \"%1\".").arg(n));
     const BoardTarget target = resolvePortArgument(inv.arguments.at(0));
     BoardSession *session = openBoard(run, target, [beep, target](BoardSession *s, const BoardDump &dump) {
         if (!target.site.isEmpty())

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "link/boardsession.h"
+#include "words/boardwords.h"
 
 class QSslCertificate;
 class CommandRun;
@@ -20,7 +21,7 @@ class CommandRun;
 // is opened.
 
 // A board session's failure, as the command line tells it.
-QString boardFailureText(BoardSession::Failure failure, const QString &message, const QString &port);
+QString boardFailureText(const BoardFault &fault);
 
 // Throws UsoInvalido for a network address that is not well formed.
 void checkPortArgument(const QString &port);

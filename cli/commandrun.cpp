@@ -5,6 +5,7 @@
 #include "cli/helptexts.h"
 #include "config/configstring.h"
 #include "config/fileerror.h"
+#include "words/configwords.h"
 
 #include <exception>
 
@@ -19,7 +20,7 @@ void CommandRun::step(const std::function<void()> &work)
     } catch (const FileError &e) {
         fail(UsoInvalido, QString::fromUtf8(e.what()));
     } catch (const ConversionError &e) {
-        fail(UsoInvalido, QString::fromUtf8(e.what()));
+        fail(UsoInvalido, ConfigWords::conversion(e));
     } catch (const std::exception &e) {
         fail(FalhaNaPlaca, QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
     }

@@ -12,6 +12,7 @@
 #include "config/configstring.h"
 #include "link/boardsession.h"
 #include "link/networkaddress.h"
+#include "words/configwords.h"
 
 #include <memory>
 
@@ -30,7 +31,7 @@ ConfigPlaca decodeConfigFile(const QByteArray &bytes, const QString &path)
         return parseConfigString(bytes);
     } catch (const ConversionError &e) {
         throw usoInvalido(QStringLiteral("O arquivo \"%1\" não contém uma configuração válida: %2")
-                              .arg(path, QString::fromUtf8(e.what())));
+                              .arg(path, ConfigWords::conversion(e)));
     }
 }
 

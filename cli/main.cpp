@@ -8,7 +8,6 @@
 #include "cli/helptexts.h"
 #include "cli/utf8console.h"
 #include "config/appidentity.h"
-#include "words/linewords.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -62,7 +61,6 @@ int main(int argc, char *argv[])
     // (the board copies that gravar keeps).
     AppIdentity::apply();
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
-    installLineWords();
     // Every way out passes here: a result that did not reach standard output
     // is never a success.
     return closeStandardOutput(runProgram(app, given));

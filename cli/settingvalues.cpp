@@ -7,9 +7,17 @@
 #include "config/cwcallsign.h"
 #include "config/textrules.h"
 #include "config/visibletext.h"
+#include "words/writewords.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+
+// The context of this file's words in the translations.
+class SettingValues
+{
+    Q_DECLARE_TR_FUNCTIONS(SettingValues)
+};
 
 namespace {
 
@@ -35,25 +43,25 @@ std::optional<QString> textProblem(const ConfigField &f, const QByteArray &bytes
     const bool raw = f.coding == ConfigCoding::RawText;
     if (f.kind == ConfigKind::Digits) {
         if (raw && (bytes.size() != f.width || !TextRules::isDecimalDigits(QByteArrayView(bytes))))
-            return QStringLiteral("%1 deve ter exatamente %2 algarismos: %3").arg(name).arg(f.width).arg(quotedBytes(bytes));
+            return SettingValues::tr("%1 deve ter exatamente %2 algarismos: %3").arg(name).arg(f.width).arg(quotedBytes(bytes));
         if (!bytes.isEmpty() && !TextRules::isDecimalDigits(QByteArrayView(bytes)))
-            return QStringLiteral("%1 aceita só algarismos: %2").arg(name, quotedBytes(bytes));
+            return SettingValues::tr("%1 aceita só algarismos: %2").arg(name, quotedBytes(bytes));
     }
     if (value.size() < f.minimum || value.size() > f.maximum)
-        return QStringLiteral("%1 aceita até %2 %3: %4")
+        return SettingValues::tr("%1 aceita até %2 %3: %4")
             .arg(name)
             .arg(f.maximum)
-            .arg(f.kind == ConfigKind::Digits ? QStringLiteral("algarismos") : QStringLiteral("caracteres"))
+            .arg(f.kind == ConfigKind::Digits ? SettingValues::tr("algarismos") : SettingValues::tr("caracteres"))
             .arg(quotedBytes(bytes));
     if (bytes.size() > f.width)
-        return QStringLiteral("%1 ocupa mais de %2 bytes (letras acentuadas ocupam dois): %3")
+        return SettingValues::tr("%1 ocupa mais de %2 bytes (letras acentuadas ocupam dois): %3")
             .arg(name)
             .arg(f.width)
             .arg(quotedBytes(bytes));
     if (typed) {
         for (const QChar c : value) {
             if (TextRules::isControl(c.unicode()))
-                return QStringLiteral("%1 não aceita caracteres de controle").arg(name);
+                return SettingValues::tr("%1 não aceita caracteres de controle").arg(name);
         }
     }
     return std::nullopt;
@@ -63,7 +71,7 @@ std::optional<QString> numberProblem(const ConfigField &f, int value)
 {
     if (value >= f.minimum && value <= f.maximum)
         return std::nullopt;
-    return QStringLiteral("valor fora dos limites para %1: %2 (de %3 a %4)")
+    return SettingValues::tr("valor fora dos limites para %1: %2 (de %3 a %4)")
         .arg(f.name.toString())
         .arg(value)
         .arg(f.minimum)
@@ -94,12 +102,12 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment)
 {
     const qsizetype eq = assignment.indexOf(u'=');
     if (eq <= 0)
-        throw usoInvalido(QStringLiteral("Esperado campo=valor: %1.").arg(quoted(assignment)));
+        throw usoInvalido(SettingValues::tr("Esperado campo=valor: %1.").arg(quoted(assignment)));
     const QString name = assignment.left(eq);
     const QString value = assignment.mid(eq + 1);
     const ConfigField *field = findConfigField(name);
     if (!field)
-        throw usoInvalido(QStringLiteral("Campo desconhecido: %1. Os campos são: %2.")
+        throw usoInvalido(SettingValues::tr("Campo desconhecido: %1. Os campos são: %2.")
                               .arg(quoted(name), fieldNames().join(QStringLiteral(", "))));
 
     if (isTextKind(field->kind)) {
@@ -113,14 +121,14 @@ void applyAssignment(ConfigPlaca &config, const QString &assignment)
         else if (value == u"0" || value == u"não")
             fieldValue<bool>(config, *field) = false;
         else
-            throw usoInvalido(QStringLiteral("Valor inválido para %1: %2 (use 0, 1, sim ou não).")
+            throw usoInvalido(SettingValues::tr("Valor inválido para %1: %2 (use 0, 1, sim ou não).")
                                   .arg(name, quoted(value)));
     } else {
         // Digits only: no sign, no blanks; a long run is out of range anyway.
         bool ok = TextRules::isDecimalDigits(QStringView(value)) && value.size() <= 6;
         const int number = ok ? value.toInt(&ok) : 0;
         if (!ok)
-            throw usoInvalido(QStringLiteral("Valor inválido para %1: %2 (de %3 a %4).")
+            throw usoInvalido(SettingValues::tr("Valor inválido para %1: %2 (de %3 a %4).")
                                   .arg(name, quoted(value))
                                   .arg(field->minimum)
                                   .arg(field->maximum));
@@ -189,7 +197,6 @@ void checkCallsign(const QStringList &unsendable, QByteArrayView callsign, bool 
 {
     if (unsendable.isEmpty() || acceptAnyway)
         return;
-    throw usoInvalido(QStringLiteral("O indicativo \"%1\" tem caracteres que o beacon CW não transmite: %2.\n"
-                                     "Use --aceitar-indicativo para aceitá-lo assim mesmo.")
-                          .arg(readableCallsign(callsign), unsendable.join(QStringLiteral(", "))));
+    throw usoInvalido(WriteWords::unsendableCallsign(readableCallsign(callsign), unsendable) + QLatin1Char('\n')
+                      + SettingValues::tr("Use --aceitar-indicativo para aceitá-lo assim mesmo."));
 }

@@ -9,7 +9,7 @@
 #include "config/sitehistory.h"
 #include "link/boardsession.h"
 #include "link/networkaddress.h"
-#include "link/portcheck.h"
+#include "words/portcheck.h"
 #include "link/sitelockwait.h"
 #include "words/sitelistwords.h"
 

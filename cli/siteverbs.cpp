@@ -13,6 +13,7 @@
 #include "config/sitehistory.h"
 #include "config/visibletext.h"
 #include "link/boardbatch.h"
+#include "words/sitewords.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -66,9 +67,9 @@ public:
         connect(batch, &BoardBatch::boardRead, this,
                 [this](qsizetype i, const BoardDump &dump) { read(i, dump.bytes); });
         connect(batch, &BoardBatch::boardFailed, this,
-                [this](qsizetype i, BoardSession::Failure failure, const QString &message) {
-                    m_checks[i].failure = failureInFewWords(failure);
-                    printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + boardFailureText(failure, message, m_checks.at(i).site.address));
+                [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
+                    m_checks[i].failure = BoardWords::inFewWords(failure);
+                    printMessage(m_checks.at(i).site.name + QStringLiteral(": ") + boardFailureText(fault));
                 });
         connect(batch, &BoardBatch::serverCertificateExpired, this,
                 [this](qsizetype i, const QSslCertificate &certificate) {
@@ -128,7 +129,7 @@ private:
                 out += line + QStringLiteral("não foi lida: ") + c.failure + QLatin1Char('\n');
                 continue;
             }
-            line += siteStateText(c.status->state);
+            line += SiteWords::state(c.status->state);
             if (c.status->state == SiteState::Changed)
                 line += QStringLiteral(" (%1)").arg(recordTimeText(c.status->lastWrite->when));
             out += line + QLatin1Char('\n');
@@ -148,7 +149,7 @@ private:
             QJsonObject o{{QStringLiteral("nome"), c.site.name}, {QStringLiteral("endereco"), c.site.address}};
             QJsonArray differences;
             if (c.status) {
-                o.insert(QStringLiteral("estado"), siteStateText(c.status->state));
+                o.insert(QStringLiteral("estado"), SiteWords::stateKey(c.status->state));
                 o.insert(QStringLiteral("indicativo"), recordCallsign(c.status->board));
                 o.insert(QStringLiteral("ultimaGravacao"), isoTime(timeOf(c.status->lastWrite)));
                 if (c.status->state == SiteState::Changed) {
@@ -206,13 +207,13 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
         rows.append({site.name, visibleLines(site.address),
                      ownBound ? QStringLiteral("%1 s").arg(site.openingBound.count()) : QStringLiteral("-"),
                      callsign.isEmpty() ? QStringLiteral("-") : callsign,
-                     shownTime(lastRead), shownTime(lastWrite), siteStateText(status.state)});
+                     shownTime(lastRead), shownTime(lastWrite), SiteWords::state(status.state)});
         array.append(QJsonObject{{QStringLiteral("nome"), site.name},
                                  {QStringLiteral("endereco"), site.address},
                                  {QStringLiteral("indicativo"), status.board.isEmpty() ? QJsonValue() : QJsonValue(callsign)},
                                  {QStringLiteral("ultimaLeitura"), isoTime(lastRead)},
                                  {QStringLiteral("ultimaGravacao"), isoTime(lastWrite)},
-                                 {QStringLiteral("estado"), siteStateText(status.state)},
+                                 {QStringLiteral("estado"), SiteWords::stateKey(status.state)},
                                  {QStringLiteral("prazo"), ownBound ? QJsonValue(qint64(site.openingBound.count()))
                                                                     : QJsonValue(QJsonValue::Null)}});
     }

@@ -4,6 +4,10 @@
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "link/boardsession.h"
+#include "words/boardwords.h"
+#include "words/identitywords.h"
+#include "words/linewords.h"
+#include "words/trustwords.h"
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
 #include "link/networkaddress.h"
@@ -13,8 +17,9 @@ namespace {
 
 NetworkAddress serverAddress(const QString &text, bool tlsOnly)
 {
-    if (const std::optional<QString> why = networkAddressProblem(text))
-        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(text, *why));
+    if (const std::optional<AddressProblem> problem = networkAddressProblem(text))
+        throw usoInvalido(LineWords::portReason(
+            {.kind = LineFault::Kind::MalformedAddress, .port = text, .address = *problem}));
     const std::optional<NetworkAddress> address = parseNetworkAddress(text);
     if (tlsOnly && !address->tls)
         throw usoInvalido(QStringLiteral("Porta %1: só um endereço com TLS (socket+tls:// ou rfc2217+tls://) tem "
@@ -31,12 +36,12 @@ void runCertificado(CommandRun *run, const Invocation &)
     try {
         identity = loadOrMakeIdentity();
     } catch (const IdentityError &e) {
-        throw usoInvalido(QString::fromUtf8(e.what()));
+        throw usoInvalido(IdentityWords::error(e));
     }
     printResult(QByteArrayView(identity.certificate.toPem()));
     printMessage(QStringLiteral("Impressão digital SHA-256: %1\nCertificado: %2\n\n%3")
                      .arg(fingerprintText(sha256Fingerprint(identity.certificate)), identity.certificatePath,
-                          allowingSteps(identity)));
+                          IdentityWords::allowingSteps(allowedCertificatePlace(identity))));
     run->finish(Concluido);
 }
 
@@ -75,17 +80,15 @@ void runConfiar(CommandRun *run, const Invocation &inv)
                                               "Impressão digital esperada:    %3")
                                    .arg(address.server(), fingerprintText(fingerprint), fingerprintText(*expected)));
             ServerPins().trust(address.server(), fingerprint);
-            printMessage(QStringLiteral("Servidor %1 confiado.\nImpressão digital SHA-256: %3\n"
-                                        "Nome no certificado (escrito pelo servidor): %2\nValidade: %4%5")
-                             .arg(address.server(), certificateNameLine(presented), fingerprintText(fingerprint),
-                                  validityText(presented),
-                                  hasExpired(presented) ? QStringLiteral(" (vencido)") : QString()));
+            printMessage(QCoreApplication::translate("TrustVerbs", "Servidor %1 confiado.").arg(address.server())
+                         + QLatin1Char('\n') + TrustWords::fingerprintLine(fingerprint) + QLatin1Char('\n')
+                         + TrustWords::certificateLines(presented));
             run->finish(Concluido);
         });
     };
     QObject::connect(session, &BoardSession::opened, run, [decide] { decide(QString()); });
     QObject::connect(session, &BoardSession::failed, run,
-                     [decide](BoardSession::Failure, const QString &message) { decide(message); });
+                     [decide](BoardSession::Failure, const BoardFault &fault) { decide(BoardWords::fault(fault)); });
     session->open(text);
 }
 

@@ -3,7 +3,6 @@
 
 #include "config/configfields.h"
 #include "config/textrules.h"
-#include "config/visibletext.h"
 
 namespace {
 
@@ -49,16 +48,18 @@ bool isNumericCoding(ConfigCoding coding)
 
 } // namespace
 
+ConversionError::ConversionError(QByteArray text)
+    : std::runtime_error("ConversionError")
+    , m_text(std::move(text))
+{
+}
+
 int converterInteiro(QByteArrayView text)
 {
     const QByteArrayView digits = withoutSign(text);
     const bool negative = !text.isEmpty() && text.front() == '-';
-    if (!isIntegerText(text)) {
-        // Shown visibly: a NUL would end the message's text, an escape
-        // would reach the terminal that prints it.
-        const QString message = QLatin1Char('"') + visibleText(text) + QLatin1String("\" is an invalid integer");
-        throw ConversionError(message.toStdString());
-    }
+    if (!isIntegerText(text))
+        throw ConversionError(text.toByteArray());
 
     int value = 0;
     for (char c : digits)

@@ -16,11 +16,21 @@ inline constexpr qsizetype TamanhoStringConfig = 32;
 struct ConfigField;
 
 // A numeric field that does not hold an optionally signed run of decimal
-// digits. what() is UTF-8, e.g. "05x0" is an invalid integer.
+// digits. text() is the field's bytes as they stood; the front ends word it
+// (words/). what() is only for a developer's log.
 class ConversionError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        InvalidInteger, // text() is no integer
+    };
+
+    explicit ConversionError(QByteArray text);
+    Kind kind() const { return Kind::InvalidInteger; }
+    QByteArray text() const { return m_text; }
+
+private:
+    QByteArray m_text;
 };
 
 // Builds the string. Padding never cuts, so a password that does not have four

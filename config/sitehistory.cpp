@@ -244,21 +244,6 @@ std::optional<QDateTime> lastReadTime(const QString &folder)
     return when;
 }
 
-QString siteStateText(SiteState state)
-{
-    switch (state) {
-    case SiteState::Equal:
-        return QStringLiteral("igual à última gravação");
-    case SiteState::Changed:
-        return QStringLiteral("mudou desde a última gravação");
-    case SiteState::NoWrite:
-        return QStringLiteral("sem gravação registrada");
-    case SiteState::NoRead:
-        break;
-    }
-    return QStringLiteral("sem leitura");
-}
-
 SiteStatus siteStatus(const QList<SiteRecord> &records)
 {
     const std::optional<SiteRecord> known = newestKnown(records);

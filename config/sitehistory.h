@@ -106,8 +106,6 @@ enum class SiteState {
     NoRead,  // no record at all
 };
 
-QString siteStateText(SiteState state);
-
 struct SiteStatus
 {
     SiteState state = SiteState::NoRead;

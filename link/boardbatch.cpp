@@ -44,12 +44,12 @@ void BoardBatch::startMore()
             Q_EMIT boardRead(i, dump);
         });
         connect(session, &BoardSession::failed, this,
-                [this, session, i](BoardSession::Failure failure, const QString &message) {
+                [this, session, i](BoardSession::Failure failure, const BoardFault &fault) {
                     ended(session);
                     // Our own lack of descriptors is no fault of the board's.
                     if (failure == BoardSession::Failure::OpenFailed && m_slots.openAgainLater(i))
                         return;
-                    Q_EMIT boardFailed(i, failure, message);
+                    Q_EMIT boardFailed(i, failure, fault);
                 });
         Q_EMIT boardStarted(i);
         session->setOpeningBound(m_boards.at(i).openingBound);
@@ -71,22 +71,4 @@ void BoardBatch::ended(BoardSession *session)
     // The next boards start from the event loop, not from inside this
     // board's signal.
     QMetaObject::invokeMethod(this, [this] { startMore(); }, Qt::QueuedConnection);
-}
-
-QString failureInFewWords(BoardSession::Failure failure)
-{
-    switch (failure) {
-    case BoardSession::Failure::OpenFailed:
-        return QStringLiteral("porta não abre");
-    case BoardSession::Failure::UnknownServer:
-        return QStringLiteral("servidor desconhecido");
-    case BoardSession::Failure::TimedOut:
-        return QStringLiteral("sem resposta");
-    case BoardSession::Failure::ConnectionLost:
-    case BoardSession::Failure::WriteFailed:
-        return QStringLiteral("conexão perdida");
-    case BoardSession::Failure::DumpRefused:
-        return QStringLiteral("configuração ilegível");
-    }
-    return QStringLiteral("falhou");
 }

@@ -57,7 +57,7 @@ Q_SIGNALS:
     // rest of the line is the board's, not the configuration's); the
     // board's port is closed by then.
     void boardRead(qsizetype index, const BoardDump &dump);
-    void boardFailed(qsizetype index, BoardSession::Failure failure, const QString &message);
+    void boardFailed(qsizetype index, BoardSession::Failure failure, const BoardFault &fault);
     void finished();
 
 private:
@@ -70,6 +70,3 @@ private:
     bool m_done = false;
 };
 
-// A failure in a few words, for a table's cell: "porta não abre", "sem
-// resposta", "conexão perdida".
-QString failureInFewWords(BoardSession::Failure failure);

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "link/lineadvice.h"
+#include "link/linefault.h"
 
 #include <QIODevice>
 #include <QSslCertificate>
@@ -55,8 +55,8 @@ public:
     virtual void begin() = 0;
     virtual bool isOpening() const { return false; }
 
-    // Why the last opening failed; empty otherwise.
-    QString failure() const { return m_failure; }
+    // Why the last opening failed; None otherwise.
+    LineFault failure() const { return m_failure; }
     // The last opening failed only because the server at the other end is
     // not known yet: the certificate it presented is neither pinned nor
     // vouched for. Once the user trusts it, opening again can succeed.
@@ -64,10 +64,10 @@ public:
     // The certificate that the server presented at the last opening, on a
     // line that asks for one; null otherwise.
     QSslCertificate serverCertificate() const { return m_serverCertificate; }
-    // While opening: how far it has got, when that helps to understand a
+    // While opening: where it stalls, when that helps to understand a
     // time-out (a server that took the connection and then went quiet);
-    // empty otherwise.
-    virtual QString openingStage() const { return {}; }
+    // None otherwise.
+    virtual LineFault openingStall() const { return {}; }
     // While a network line opens: the stage it is at.
     virtual OpeningStage stage() const { return OpeningStage::Tcp; }
     // The last opening failed because the server ended a connection that it
@@ -88,7 +88,7 @@ public:
     void close() override = 0;
 
 protected:
-    QString m_failure;
+    LineFault m_failure;
     bool m_serverUnknown = false;
     bool m_endedByServer = false;
     QSslCertificate m_serverCertificate;
@@ -97,12 +97,11 @@ Q_SIGNALS:
     // The opening has finished: the line is open.
     void ready();
     // The opening failed; the line is closed. The reason, as failure()
-    // gives it, is the line that follows "Erro: Porta Serial não acessível!":
-    // the port and why, in Portuguese.
-    void failed(const QString &reason);
+    // gives it.
+    void failed(const LineFault &reason);
     // While opening: a stage has finished, or bytes came from the server.
     void progressed();
     // The line went away by itself while open (an unplugged adapter, a
     // server that stopped); it is closed already.
-    void lost(const QString &reason);
+    void lost(const LineFault &reason);
 };

@@ -2,57 +2,9 @@
 #include "link/boardsession.h"
 
 #include "config/configstring.h"
-#include "config/visibletext.h"
 #include "link/networkaddress.h"
 
 using namespace std::chrono_literals;
-
-namespace {
-
-QString openFailure(const QString &why)
-{
-    return portaNaoAcessivelMensagem() + QLatin1Char('\n') + why;
-}
-
-QString lostMessage(const QString &device, const QString &reason)
-{
-    QString message = QStringLiteral("A conexão com a placa foi perdida (porta %1).").arg(device);
-    if (!reason.isEmpty())
-        message += QLatin1Char('\n') + reason;
-    return message;
-}
-
-// Nothing came from the board through a serial server, after opening once
-// more. A raw TCP line cannot tell a silent board from a server that waits
-// for a TLS handshake; and behind any server, a board whose port another
-// client of the server holds open does not greet a second one.
-QString silenceHint(const QString &device)
-{
-    const std::optional<NetworkAddress> address = parseNetworkAddress(device);
-    if (!address)
-        return {};
-    const QString otherClient = QStringLiteral("se outro programa está conectado a essa porta do servidor, a "
-                                               "placa não se apresenta a uma segunda conexão.");
-    if (address->tls || address->mode != NetworkAddress::Mode::Raw)
-        return QStringLiteral("\nO servidor respondeu, mas nada chegou da placa: ") + otherClient;
-    return QStringLiteral("\nNada chegou do servidor. Se a porta dele usa TLS, use socket+tls://; ") + otherClient;
-}
-
-} // namespace
-
-QString portaNaoAcessivelMensagem()
-{
-    return QStringLiteral("Erro: Porta Serial não acessível!");
-}
-
-QString semComunicacaoMensagem(const QString &device)
-{
-    return QStringLiteral("Sem comunicação com a controladora nesta porta serial!\n"
-                          "Verifique as conexões usb/serial, verifique se ela está ligada e verifique "
-                          "se a porta de conexão é a correta.\n"
-                          "Porta: ")
-        + device;
-}
 
 BoardSession::BoardSession(QObject *parent)
     : QObject(parent)
@@ -71,13 +23,13 @@ BoardSession::BoardSession(QObject *parent)
     connect(&m_serial, &TLazSerial::bytesWritten, this, &BoardSession::checkWritten);
     connect(&m_serial, &TLazSerial::opened, this, &BoardSession::onLineOpened);
     connect(&m_serial, &TLazSerial::openingProgressed, this, &BoardSession::onOpeningProgressed);
-    connect(&m_serial, &TLazSerial::openFailed, this, [this](const QString &why) {
+    connect(&m_serial, &TLazSerial::openFailed, this, [this](const LineFault &why) {
         if (m_serial.serverUnknown())
-            fail(Failure::UnknownServer, openFailure(why));
+            fail(Failure::UnknownServer, notOpened(why));
         else if (m_serial.openingEndedByServer())
-            retryOrFail(Failure::OpenFailed, openFailure(why));
+            retryOrFail(Failure::OpenFailed, notOpened(why));
         else
-            fail(Failure::OpenFailed, openFailure(why));
+            fail(Failure::OpenFailed, notOpened(why));
     });
 }
 
@@ -127,7 +79,7 @@ void BoardSession::openLine()
     try {
         m_serial.open();
     } catch (const SerialPortError &e) {
-        failLater(Failure::OpenFailed, openFailure(QString::fromUtf8(e.what())));
+        failLater(Failure::OpenFailed, notOpened(e.fault()));
         return;
     }
     if (m_serial.isActive()) {
@@ -187,23 +139,21 @@ void BoardSession::onDeadline()
         return;
     }
     if (m_serial.isOpening()) {
-        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(m_openingBound).count();
-        const QString stage = m_serial.openingStage();
-        const QString what = stage.isEmpty() ? QStringLiteral("Porta %1: tempo esgotado, o servidor não respondeu em %2 "
-                                                              "segundos. Confira o endereço e a rede.")
-                                                   .arg(device())
-                                                   .arg(seconds)
-                                             : QStringLiteral("Porta %1: tempo esgotado em %2 segundos: %3")
-                                                   .arg(device())
-                                                   .arg(seconds)
-                                                   .arg(stage);
-        const LineAdvice advice{.kind = LineAdvice::Kind::StageTimedOut, .stage = m_serial.stage()};
-        fail(Failure::OpenFailed, openFailure(withLineAdvice(what, QStringLiteral("\n"), advice)));
+        BoardFault timedOut = fault(BoardFault::Kind::OpeningTimedOut);
+        timedOut.seconds = int(std::chrono::duration_cast<std::chrono::seconds>(m_openingBound).count());
+        timedOut.stage = m_serial.stage();
+        timedOut.line = m_serial.openingStall();
+        fail(Failure::OpenFailed, timedOut);
     } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
-        QString note = m_heardFromBoard ? m_log.misplacedDumpNote() : QString();
-        if (m_network && note.isEmpty())
-            note = m_heardFromBoard ? heardNote() : silenceHint(device());
-        fail(Failure::TimedOut, semComunicacaoMensagem(device()) + note);
+        BoardFault noDump = fault(BoardFault::Kind::NoDump);
+        const std::optional<qsizetype> misplaced = m_heardFromBoard ? m_log.misplacedDumpLine() : std::nullopt;
+        if (misplaced) {
+            noDump.note = BoardFault::Note::MisplacedDump;
+            noDump.dumpLine = int(*misplaced);
+        } else if (m_network) {
+            noDump = m_heardFromBoard ? withHeard(noDump) : withSilence(noDump);
+        }
+        fail(Failure::TimedOut, noDump);
     }
 }
 
@@ -211,14 +161,14 @@ void BoardSession::onSilence()
 {
     if (!m_heardFromBoard && m_serial.isActive()
         && (m_state == State::WaitingForDump || m_state == State::Verifying))
-        retryOrFail(Failure::TimedOut, semComunicacaoMensagem(device()) + silenceHint(device()));
+        retryOrFail(Failure::TimedOut, withSilence(fault(BoardFault::Kind::NoDump)));
 }
 
-void BoardSession::retryOrFail(Failure failure, const QString &message)
+void BoardSession::retryOrFail(Failure failure, const BoardFault &fault)
 {
     const bool reading = m_state == State::Opening || m_state == State::WaitingForDump || m_state == State::Verifying;
     if (!m_network || m_retried || !reading) {
-        fail(failure, message);
+        fail(failure, fault);
         return;
     }
     m_retried = true;
@@ -230,11 +180,38 @@ void BoardSession::retryOrFail(Failure failure, const QString &message)
     Q_EMIT retrying();
 }
 
-QString BoardSession::heardNote() const
+BoardFault BoardSession::fault(BoardFault::Kind kind) const
 {
-    if (m_heard.isEmpty())
-        return {};
-    return QStringLiteral("\nO que chegou: \"%1\"").arg(visibleLine(m_heard, 120));
+    return {.kind = kind, .port = device()};
+}
+
+BoardFault BoardSession::notOpened(const LineFault &why) const
+{
+    BoardFault notOpened = fault(BoardFault::Kind::NotOpened);
+    notOpened.line = why;
+    return notOpened;
+}
+
+BoardFault BoardSession::withHeard(BoardFault fault) const
+{
+    if (!m_heard.isEmpty()) {
+        fault.note = BoardFault::Note::Heard;
+        fault.heard = m_heard;
+    }
+    return fault;
+}
+
+// A raw TCP line cannot tell a silent board from a server that waits for a
+// TLS handshake; and behind any server, a board whose port another client
+// of the server holds open does not greet a second one.
+BoardFault BoardSession::withSilence(BoardFault fault) const
+{
+    const std::optional<NetworkAddress> address = parseNetworkAddress(device());
+    if (!address)
+        return fault;
+    const bool raw = !address->tls && address->mode == NetworkAddress::Mode::Raw;
+    fault.note = raw ? BoardFault::Note::ServerSilent : BoardFault::Note::BoardSilent;
+    return fault;
 }
 
 void BoardSession::onRxData()
@@ -266,7 +243,9 @@ void BoardSession::takeDump(const QByteArray &line)
     try {
         m_dump = decodeBoardDump(line);
     } catch (const ConversionError &e) {
-        fail(Failure::DumpRefused, QString::fromUtf8(e.what()));
+        BoardFault refused = fault(BoardFault::Kind::DumpRefused);
+        refused.conversion = e;
+        fail(Failure::DumpRefused, refused);
         return;
     }
     const bool verifying = std::exchange(m_verifying, false);
@@ -326,30 +305,28 @@ void BoardSession::onWriteDeadline()
         m_writeTimer.start(std::max<qint64>(1, m_writeDeadline.remainingTime()));
         return;
     }
-    fail(Failure::WriteFailed,
-         QStringLiteral("Os dados não saíram para a placa: %1 de %2 bytes ficaram parados por %3 segundos.\n"
-                        "Porta: %4")
-             .arg(m_serial.bytesToWrite())
-             .arg(m_writing)
-             .arg(std::chrono::duration_cast<std::chrono::seconds>(WriteTimeout).count())
-             .arg(device()));
+    BoardFault stuck = fault(BoardFault::Kind::WriteStuck);
+    stuck.stuck = m_serial.bytesToWrite();
+    stuck.total = m_writing;
+    stuck.seconds = int(std::chrono::duration_cast<std::chrono::seconds>(WriteTimeout).count());
+    fail(Failure::WriteFailed, stuck);
 }
 
-void BoardSession::onStatus(TLazSerial::StatusReason reason, const QString &value)
+void BoardSession::onStatus(TLazSerial::StatusReason reason, const LineFault &value)
 {
     // Only a closing that nobody here asked for matters; a status while
     // the port is open changes nothing.
     if (reason != TLazSerial::StatusReason::HR_SerialClose || m_closingLine || m_state == State::Closed
         || m_serial.isActive())
         return;
-    if (m_writing > 0) {
-        fail(Failure::WriteFailed, lostMessage(device(), value)
-                                       + QStringLiteral("\nOs dados enviados não chegaram a sair para a placa."));
-    } else if (m_state == State::WaitingForDump || m_state == State::Verifying) {
-        retryOrFail(Failure::ConnectionLost, lostMessage(device(), value) + heardNote());
-    } else {
-        fail(Failure::ConnectionLost, lostMessage(device(), value));
-    }
+    BoardFault lost = fault(m_writing > 0 ? BoardFault::Kind::LostWhileWriting : BoardFault::Kind::Lost);
+    lost.line = value;
+    if (m_writing > 0)
+        fail(Failure::WriteFailed, lost);
+    else if (m_state == State::WaitingForDump || m_state == State::Verifying)
+        retryOrFail(Failure::ConnectionLost, withHeard(lost));
+    else
+        fail(Failure::ConnectionLost, lost);
 }
 
 qint64 BoardSession::close()
@@ -379,7 +356,7 @@ void BoardSession::closeLine()
     m_closingLine = false;
 }
 
-void BoardSession::fail(Failure failure, const QString &message)
+void BoardSession::fail(Failure failure, const BoardFault &fault)
 {
     if (m_writing > 0)
         m_delivery = m_writeProgressed || m_serial.bytesUnconfirmed() > 0 ? WriteDelivery::Unconfirmed
@@ -387,17 +364,17 @@ void BoardSession::fail(Failure failure, const QString &message)
     stopEverything();
     closeLine();
     setState(State::Closed);
-    Q_EMIT failed(failure, message);
+    Q_EMIT failed(failure, fault);
 }
 
-void BoardSession::failLater(Failure failure, const QString &message)
+void BoardSession::failLater(Failure failure, const BoardFault &fault)
 {
     stopEverything();
     closeLine();
     setState(State::Closed);
     const quint64 generation = m_generation;
-    QTimer::singleShot(0, this, [this, generation, failure, message] {
+    QTimer::singleShot(0, this, [this, generation, failure, fault] {
         if (generation == m_generation)
-            Q_EMIT failed(failure, message);
+            Q_EMIT failed(failure, fault);
     });
 }

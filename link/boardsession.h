@@ -2,6 +2,7 @@
 #pragma once
 
 #include "config/boarddump.h"
+#include "link/boardfault.h"
 #include "link/boardline.h"
 #include "link/lazserial.h"
 #include "link/seriallog.h"
@@ -23,10 +24,11 @@
 // and the facts (BoardSession::failed(), BoardWrite::Outcome,
 // BoardWriteBatch::Result); a call that cannot do its job at once throws
 // this folder's exceptions (SerialPortError, IdentityError, PinFileError)
-// or config/'s FileError. A check returns std::optional<QString>: the
-// reason, or nothing (portNameProblem(), networkAddressProblem()). The
-// messages tell what happened; what the user can do about it, where only a
-// front end knows how, is a LineAdvice that the front end words.
+// or config/'s FileError. A check returns the reason as a fact, or
+// nothing (networkAddressProblem()). A session's failure is a BoardFault:
+// what happened and its facts (the port, the stage, the line's own fault,
+// the bytes); the front ends word it, and what the user can do about it,
+// in words/. PinFileError still carries its own words.
 
 // One board on one line, from its opening to its closing: the only code that
 // drives the board's port, for both front ends alike.
@@ -77,8 +79,8 @@ public:
         // not known yet: serverCertificate() is what it presented. Once the
         // user trusts it (ServerPins), opening again can succeed.
         UnknownServer,
-        // The dump's line does not decode as a configuration; the message is
-        // the conversion's own.
+        // The dump's line does not decode as a configuration; the fault
+        // carries the conversion's error.
         DumpRefused,
     };
     Q_ENUM(Failure)
@@ -180,29 +182,34 @@ Q_SIGNALS:
     void verified(const BoardDump &dump);
     // Every byte given to write() so far has left.
     void written();
-    // The session is Closed. message is Portuguese, for the user, and names
-    // the port.
-    void failed(BoardSession::Failure failure, const QString &message);
+    // The session is Closed; fault tells why.
+    void failed(BoardSession::Failure failure, const BoardFault &fault);
 
 private:
     void setState(State state);
     void openLine();
     void onLineOpened();
     void onRxData();
-    void onStatus(TLazSerial::StatusReason reason, const QString &value);
+    void onStatus(TLazSerial::StatusReason reason, const LineFault &value);
     void onDeadline();
     void onSilence();
     // Closes and opens once more, or fails when it has already.
-    void retryOrFail(Failure failure, const QString &message);
+    void retryOrFail(Failure failure, const BoardFault &fault);
     void checkWritten();
     void onWriteDeadline();
     void takeDump(const QByteArray &line);
-    // What the server or board sent at this opening, as the messages show it.
-    QString heardNote() const;
+    // A fault of this session's port.
+    BoardFault fault(BoardFault::Kind kind) const;
+    // The line did not open, for this reason.
+    BoardFault notOpened(const LineFault &why) const;
+    // What the server or board sent at this opening, added to the fault.
+    BoardFault withHeard(BoardFault fault) const;
+    // Nothing came from the board through a serial server.
+    BoardFault withSilence(BoardFault fault) const;
     void stopEverything();
     void closeLine();
-    void fail(Failure failure, const QString &message);
-    void failLater(Failure failure, const QString &message);
+    void fail(Failure failure, const BoardFault &fault);
+    void failLater(Failure failure, const BoardFault &fault);
     void armDeadline(std::chrono::milliseconds timeout);
     void onOpeningProgressed();
     std::chrono::milliseconds dumpTimeout() const;
@@ -232,10 +239,3 @@ private:
     QTimer m_writeTimer;
     quint64 m_generation = 0;     // outcomes queued for an earlier opening are dropped
 };
-
-// The first line of the message of a port that would not open; alone, the
-// message of a write that found the port closed.
-QString portaNaoAcessivelMensagem();
-
-// The message of a wait for the dump that timed out, naming the port.
-QString semComunicacaoMensagem(const QString &device);

@@ -40,7 +40,7 @@ BoardWrite::BoardWrite(BoardSession *session, QObject *parent)
     connect(session, &BoardSession::written, this, &BoardWrite::onWritten);
     connect(session, &BoardSession::verified, this, &BoardWrite::onReadBack);
     connect(session, &BoardSession::failed, this,
-            [this](BoardSession::Failure, const QString &message) { onFailed(message); });
+            [this](BoardSession::Failure, const BoardFault &fault) { onFailed(fault); });
 }
 
 void BoardWrite::start(const QByteArray &config, const QString &site, bool readBack)
@@ -49,7 +49,7 @@ void BoardWrite::start(const QByteArray &config, const QString &site, bool readB
     m_site = site;
     m_readBack = readBack;
     m_boardHolds = {};
-    m_failure.clear();
+    m_failure = {};
     m_historyProblems.clear();
     m_historyMissing = false;
     m_written = false;
@@ -57,7 +57,7 @@ void BoardWrite::start(const QByteArray &config, const QString &site, bool readB
     m_started = true;
     m_running = true;
     if (!m_session->write(config)) {
-        m_failure = QStringLiteral("Porta %1: a porta não está aberta.").arg(m_session->device());
+        m_failure = {.kind = BoardFault::Kind::PortNotOpen, .port = m_session->device()};
         // Told from the event loop, as every other outcome.
         QTimer::singleShot(0, this, [this] { finish(Outcome::NotSent); });
     }
@@ -110,11 +110,11 @@ void BoardWrite::keepInHistory(const std::function<void(const QString &folder)> 
     }
 }
 
-void BoardWrite::onFailed(const QString &message)
+void BoardWrite::onFailed(const BoardFault &fault)
 {
     if (!m_running)
         return;
-    m_failure = message;
+    m_failure = fault;
     if (!m_written)
         m_delivery = m_session->writeDelivery();
     // Sent, but whether the board kept it is not known: the bytes left, or

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "config/boarddump.h"
+#include "link/boardfault.h"
+#include "link/boardline.h"
 #include "config/sitehistory.h"
 #include "link/boardline.h"
 
@@ -90,7 +92,7 @@ public:
     Outcome outcome() const { return m_outcome; }
     QByteArray sent() const { return m_sent; }
     const BoardDump &boardHolds() const { return m_boardHolds; }
-    QString failure() const { return m_failure; }
+    BoardFault failure() const { return m_failure; }
     // How far the sent bytes got, whatever the outcome: NotSent may still
     // have left this computer without being known to arrive (Unconfirmed),
     // and Sent or a read-back outcome is Delivered unless the line could not
@@ -110,7 +112,7 @@ Q_SIGNALS:
 private:
     void onWritten();
     void onReadBack(const BoardDump &dump);
-    void onFailed(const QString &message);
+    void onFailed(const BoardFault &fault);
     // Keeps a record in the site's history, if any; one that cannot be kept
     // is a history problem, and the write stands.
     void keepInHistory(const std::function<void(const QString &folder)> &keep);
@@ -122,7 +124,7 @@ private:
     QByteArray m_sent;
     BoardDump m_boardHolds;
     QString m_site;
-    QString m_failure;
+    BoardFault m_failure;
     QStringList m_historyProblems;
     Outcome m_outcome = Outcome::NotSent;
     WriteDelivery m_delivery = WriteDelivery::NotSent;

@@ -78,18 +78,18 @@ void BoardWriteBatch::openBoard(qsizetype index, SiteLockWait *lock)
         write->start(item.config, item.site, true);
     });
     connect(session, &BoardSession::failed, this,
-            [this, session, write, lock, index](BoardSession::Failure failure, const QString &message) {
+            [this, session, write, lock, index](BoardSession::Failure failure, const BoardFault &fault) {
                 // Once the write has begun, its workflow tells how it ended.
                 if (write->hasStarted())
                     return;
                 Result result;
                 result.failure = failure;
-                result.message = message;
+                result.fault = fault;
                 done(session, lock, index, result);
             });
     connect(write, &BoardWrite::finished, this, [this, session, write, lock, index](BoardWrite::Outcome outcome) {
         Result result;
-        result.message = write->failure();
+        result.fault = write->failure();
         result.boardHolds = write->boardHolds().bytes;
         result.delivery = write->delivery();
         result.copyPath = m_copyPaths.take(index);

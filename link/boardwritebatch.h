@@ -44,16 +44,17 @@ public:
         enum class Kind {
             Kept,      // written and read back the same
             NotKept,   // written, and the board holds something else (boardHolds)
-            Unchecked, // written, but the board could not be read back (message)
-            NotSent,   // the bytes did not leave (message)
+            Unchecked, // written, but the board could not be read back (fault)
+            NotSent,   // the bytes did not leave (fault)
             Changed,   // the board held something else than `before`; nothing was written (boardHolds)
             NoCopy,    // what it held could not be kept; nothing was written (message)
-            NotRead,   // it could not be read; nothing was written (failure, message)
+            NotRead,   // it could not be read; nothing was written (failure, fault)
             Busy,      // another process held the site's history past the bound; nothing was written (holder)
         };
         Kind kind = Kind::NotRead;
         std::optional<BoardSession::Failure> failure;
-        QString message;
+        BoardFault fault;
+        QString message; // NoCopy: why, as the file's or the lock's error tells it
         QByteArray boardHolds;
         QString copyPath; // where what it held was kept, when a new file
         QStringList historyProblems;

@@ -54,14 +54,6 @@ QString certificateNameLine(const QSslCertificate &certificate)
     return visibleLine(certificate.subjectDisplayName(), MaxShownNameLength);
 }
 
-QString validityText(const QSslCertificate &certificate)
-{
-    const QString format = QStringLiteral("dd/MM/yyyy");
-    return QStringLiteral("de %1 a %2")
-        .arg(certificate.effectiveDate().toLocalTime().toString(format),
-             certificate.expiryDate().toLocalTime().toString(format));
-}
-
 bool hasExpired(const QSslCertificate &certificate, const QDateTime &now)
 {
     return !certificate.isNull() && certificate.expiryDate() < now;

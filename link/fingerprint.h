@@ -32,9 +32,6 @@ std::optional<QByteArray> parseFingerprint(QStringView text);
 inline constexpr qsizetype MaxShownNameLength = 60;
 QString certificateNameLine(const QSslCertificate &certificate);
 
-// "de 16/12/2026 a 15/01/2027", the dates in local time.
-QString validityText(const QSslCertificate &certificate);
-
 // Past its last day of validity.
 bool hasExpired(const QSslCertificate &certificate,
                 const QDateTime &now = QDateTime::currentDateTimeUtc());

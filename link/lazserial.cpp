@@ -50,8 +50,8 @@ void TLazSerial::open()
         m_line.release()->deleteLater();
     }
     if (portKind(m_device) == PortKind::Network) {
-        if (const std::optional<QString> why = networkAddressProblem(m_device))
-            throw SerialPortError(QStringLiteral("Porta %1: %2").arg(m_device, *why).toStdString());
+        if (const std::optional<AddressProblem> why = networkAddressProblem(m_device))
+            throw SerialPortError({.kind = LineFault::Kind::MalformedAddress, .port = m_device, .address = *why});
         m_line = std::make_unique<NetworkLine>(*parseNetworkAddress(m_device), m_device);
     } else {
         m_line = makeLocalLine(m_device);
@@ -72,7 +72,7 @@ void TLazSerial::open()
     if (m_line->isOpen())
         onReady();
     else if (!m_line->isOpening())
-        throw SerialPortError(m_line->failure().toStdString());
+        throw SerialPortError(m_line->failure());
 }
 
 void TLazSerial::onReady()
@@ -80,7 +80,7 @@ void TLazSerial::onReady()
     m_active = m_line && m_line->isOpen();
 }
 
-void TLazSerial::onLost(const QString &reason)
+void TLazSerial::onLost(const LineFault &reason)
 {
     if (!m_active)
         return;
@@ -96,7 +96,7 @@ void TLazSerial::close()
     m_active = false;
     m_line->close();
     if (wasActive)
-        Q_EMIT status(StatusReason::HR_SerialClose, QString());
+        Q_EMIT status(StatusReason::HR_SerialClose, LineFault());
 }
 
 QByteArray TLazSerial::readAll()
@@ -136,9 +136,9 @@ QSslCertificate TLazSerial::serverCertificate() const
     return m_line ? m_line->serverCertificate() : QSslCertificate();
 }
 
-QString TLazSerial::openingStage() const
+LineFault TLazSerial::openingStall() const
 {
-    return m_line ? m_line->openingStage() : QString();
+    return m_line ? m_line->openingStall() : LineFault();
 }
 
 OpeningStage TLazSerial::stage() const

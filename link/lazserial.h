@@ -5,20 +5,29 @@
 #include <QObject>
 #include <QSslCertificate>
 
-#include "link/lineadvice.h"
+#include "link/linefault.h"
 #include <QString>
 
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
 class BoardLine;
 
 // Raised by TLazSerial::open() when the device cannot be opened; the port then
-// stays closed. what() is UTF-8: the port and why, in words for the user.
+// stays closed. fault() tells why; what() is only for a developer's log.
 class SerialPortError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    explicit SerialPortError(LineFault fault)
+        : std::runtime_error("SerialPortError")
+        , m_fault(std::move(fault))
+    {
+    }
+    const LineFault &fault() const { return m_fault; }
+
+private:
+    LineFault m_fault;
 };
 
 // The board's serial line: one device at 9600 baud, 8 data bits, no parity,
@@ -82,7 +91,7 @@ public:
     // presented, and while opening, how far it has got.
     bool serverUnknown() const;
     QSslCertificate serverCertificate() const;
-    QString openingStage() const;
+    LineFault openingStall() const;
     OpeningStage stage() const;
     // The last opening failed because the server ended the connection after
     // answering it (BoardLine::endedByServer()).
@@ -97,19 +106,18 @@ Q_SIGNALS:
     void bytesWritten();
     // The port closed. A line that goes away while open (an unplugged
     // adapter, a server that stopped) closes the port once and emits
-    // status(HR_SerialClose) with the reason as value.
-    void status(TLazSerial::StatusReason reason, const QString &value);
+    // status(HR_SerialClose) with the reason; a closing asked for has None.
+    void status(TLazSerial::StatusReason reason, const LineFault &value);
     // A network opening has finished: the port is open.
     void opened();
     // A network opening moved on (BoardLine::progressed()).
     void openingProgressed();
-    // A network opening failed: the line that follows "Erro: Porta Serial
-    // não acessível!".
-    void openFailed(const QString &why);
+    // A network opening failed.
+    void openFailed(const LineFault &why);
 
 private:
     void onReady();
-    void onLost(const QString &reason);
+    void onLost(const LineFault &reason);
 
     std::unique_ptr<BoardLine> m_line; // kept until the next opening
     QString m_device;

@@ -3,15 +3,11 @@
 
 #include <QString>
 
-#include <functional>
-
 // What the user can do about a line that did not open or did not bring the
 // dump, where only a front end knows how it is done: a button to press, a
-// menu, a command to type, a chapter of its guide to read.
-// link/ names the case and its facts; the front end that runs installs its
-// words once at start-up, as it would a translator, and every message of a
-// line that ends in such a case ends in them. Without words installed the
-// message stops at what happened.
+// menu, a command to type, a chapter of its guide to read. link/ names the
+// case and its facts; words/ says it (LineWords::advice()).
+
 // The stages of a network line's opening, in order; each may stay silent
 // only so long.
 enum class OpeningStage {
@@ -42,14 +38,3 @@ struct LineAdvice
     QString user{};        // the common name of this computer's certificate
     OpeningStage stage{};  // the stage that ran out of time
 };
-
-using LineAdviceWords = std::function<QString(const LineAdvice &advice)>;
-
-// Replaces the words; an empty function takes them away.
-void installLineAdviceWords(LineAdviceWords words);
-
-// The installed words for the advice, or an empty text.
-QString lineAdviceText(const LineAdvice &advice);
-
-// The text, then the separator and the advice when there are words for it.
-QString withLineAdvice(const QString &text, const QString &separator, const LineAdvice &advice);

@@ -29,9 +29,16 @@ constexpr int kKeyMode = 0600;
 // The certificate is for anyone to see; only its owner may change it.
 constexpr int kCertificateMode = 0644;
 
-[[noreturn]] void refuse(const QString &message)
+using Kind = IdentityError::Kind;
+
+[[noreturn]] void refuse(Kind kind, IdentityError::Facts facts = {})
 {
-    throw IdentityError(message.toStdString());
+    throw IdentityError(kind, std::move(facts));
+}
+
+[[noreturn]] void refuseFile(const FileError &e)
+{
+    refuse(Kind::FileProblem, {.detail = QString::fromUtf8(e.what())});
 }
 
 // Anything at the name, a link that leads nowhere included.
@@ -46,9 +53,9 @@ QByteArray readIdentityFile(const QString &path)
         if (std::optional<QByteArray> bytes = readOwnFile(path, kMaxFileBytes))
             return *bytes;
     } catch (const FileError &e) {
-        refuse(QString::fromUtf8(e.what()));
+        refuseFile(e);
     }
-    refuse(QStringLiteral("O arquivo \"%1\" não existe.").arg(path));
+    refuse(Kind::Missing, {.path = path});
 }
 
 // The folder above which nobody else may change anything: the
@@ -65,7 +72,7 @@ QString topFolder(const QString &folder)
 void checkNobodyElseCanChange(const QString &folder, const QString &path)
 {
     if (const std::optional<OpenToOthers> open = openToOthers(path, topFolder(folder)))
-        refuse(openToOthersText(*open));
+        refuse(Kind::OpenToOthers, {.detail = openToOthersText(*open)});
 }
 
 // The key, for its owner's eyes only.
@@ -73,9 +80,7 @@ QByteArray readKey(const QString &folder, const QString &keyPath)
 {
     // Anything but a file is refused for what it is, when it is read.
     if (QFileInfo(keyPath).isFile() && othersMayRead(keyPath))
-        refuse(QStringLiteral("A chave deste computador pode ser lida por outros usuários e não será usada: "
-                              "\"%1\".\nDeixe-a só para você com:\n  %2")
-                   .arg(keyPath, ownerOnlyCommand(keyPath)));
+        refuse(Kind::KeyReadable, {.path = keyPath, .command = ownerOnlyCommand(keyPath)});
     checkNobodyElseCanChange(folder, keyPath);
     return readIdentityFile(keyPath);
 }
@@ -96,13 +101,13 @@ void makeIdentity(const QString &folder)
     try {
         made = makeSelfSignedCertificate(loginName(), now, now.addYears(IdentityValidYears));
     } catch (const CertificateError &e) {
-        refuse(QString::fromUtf8(e.what()));
+        refuse(Kind::NotMade, {.certificate = e});
     }
     try {
         createFileAtomically(identityKeyPath(folder), made.privateKeyPem, kKeyMode);
         replaceFileAtomically(identityCertificatePath(folder), made.certificatePem, kCertificateMode);
     } catch (const FileError &e) {
-        refuse(QString::fromUtf8(e.what()));
+        refuseFile(e);
     }
 }
 
@@ -118,14 +123,12 @@ void makeCertificateAgain(const QString &folder)
     try {
         certificatePem = makeCertificateForKey(keyPem, loginName(), now, now.addYears(IdentityValidYears));
     } catch (const CertificateError &e) {
-        refuse(QStringLiteral("O certificado deste computador não existe, e não pode ser feito de novo para a "
-                              "chave \"%1\": %2\nA chave não foi alterada.")
-                   .arg(keyPath, QString::fromUtf8(e.what())));
+        refuse(Kind::CertificateNotMade, {.path = keyPath, .certificate = e});
     }
     try {
         createFileAtomically(identityCertificatePath(folder), certificatePem, kCertificateMode);
     } catch (const FileError &e) {
-        refuse(QString::fromUtf8(e.what()));
+        refuseFile(e);
     }
 }
 
@@ -146,11 +149,7 @@ LocalIdentity load(const QString &folder)
     }
     if (identity.certificate.isNull() || identity.key.isNull()
         || !keyMatchesCertificate(certificatePem, keyPem))
-        refuse(QStringLiteral("A chave \"%1\" e o certificado \"%2\" deste computador não formam um par. Para "
-                              "fazer o certificado de novo para a chave, apague só o certificado; para criar um "
-                              "par novo, apague os dois arquivos (o certificado novo terá de ser permitido de novo "
-                              "em cada servidor).")
-                   .arg(identity.keyPath, identity.certificatePath));
+        refuse(Kind::NotAPair, {.path = identity.keyPath, .otherPath = identity.certificatePath});
     return identity;
 }
 
@@ -178,15 +177,13 @@ LocalIdentity loadOrMakeIdentity(const QString &folderGiven)
         try {
             makePrivateFolder(folder);
         } catch (const FileError &e) {
-            refuse(QString::fromUtf8(e.what()));
+            refuseFile(e);
         }
         // Both front ends may need it for the first time at once: one
         // makes it, the other then finds it made.
         QLockFile lock(QDir(folder).filePath(QStringLiteral("identidade.lock")));
         if (!lock.tryLock(kLockWaitMs))
-            refuse(QStringLiteral("Outro programa está criando o certificado deste computador em \"%1\"; "
-                                  "tente de novo.")
-                       .arg(folder));
+            refuse(Kind::Busy, {.path = folder});
         if (!standsThere(identityKeyPath(folder)))
             makeIdentity(folder);
         else if (!standsThere(identityCertificatePath(folder)))
@@ -210,21 +207,12 @@ QString loginName()
     return QStringLiteral("zunro");
 }
 
-QString allowingSteps(const LocalIdentity &identity)
+AllowedCertificatePlace allowedCertificatePlace(const LocalIdentity &identity)
 {
     const QString user = identity.certificate.subjectInfo(QSslCertificate::CommonName).value(0);
     QString machine = QSysInfo::machineHostName().section(u'.', 0, 0);
     machine.removeIf([](QChar c) { return !c.isLetterOrNumber() && c != u'-' && c != u'_'; });
     const QString folder = QStringLiteral("/etc/ser2net/auth/%1/allowed_certs").arg(user);
     const QString file = user + (machine.isEmpty() ? QString() : QLatin1Char('-') + machine) + QStringLiteral(".crt");
-    return QStringLiteral(
-               "Para permitir este computador num servidor ser2net, no computador do servidor:\n"
-               "1. Crie a pasta do usuário \"%1\":\n"
-               "   sudo mkdir -p %2\n"
-               "2. Grave o certificado, em PEM, num arquivo dessa pasta:\n"
-               "   %2/%3\n"
-               "3. Atualize o índice da pasta:\n"
-               "   sudo openssl rehash %2\n"
-               "A pasta /etc/ser2net/auth é o \"authdir\" do ser2net.yaml; se lá for outra, use a de lá.")
-        .arg(user, folder, file);
+    return {user, folder, file};
 }

@@ -5,7 +5,11 @@
 #include <QSslKey>
 #include <QString>
 
+#include "link/selfsignedcertificate.h"
+
+#include <optional>
 #include <stdexcept>
+#include <utility>
 
 // This computer's identity toward serial servers that admit only the
 // certificates they know (ser2net with clientauth and allowed_certs): a key
@@ -21,12 +25,43 @@ struct LocalIdentity
     QString keyPath;
 };
 
-// Why the identity cannot be used or made; what() is UTF-8, in Portuguese,
-// and says what to do.
+// Why the identity cannot be used or made, with its facts; the front ends
+// word it and what to do (words/). what() is only for a developer's log.
 class IdentityError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Kind {
+        FileProblem,        // a file or the folder: detail, as the file's error tells it
+        OpenToOthers,       // others may change a file or a folder above it: detail, as the check tells it
+        Missing,            // path does not exist
+        KeyReadable,        // others may read the key at path: command makes it the owner's only
+        NotMade,            // libcrypto could not make it (certificate)
+        CertificateNotMade, // no certificate, and none could be made for the key at path (certificate)
+        NotAPair,           // the key at path and the certificate at otherPath do not match
+        Busy,               // another program is making it in the folder at path
+    };
+
+    struct Facts
+    {
+        QString path{};
+        QString otherPath{};
+        QString command{};
+        QString detail{};
+        std::optional<CertificateError> certificate{};
+    };
+
+    IdentityError(Kind kind, Facts facts)
+        : std::runtime_error("IdentityError")
+        , m_kind(kind)
+        , m_facts(std::move(facts))
+    {
+    }
+    Kind kind() const { return m_kind; }
+    const Facts &facts() const { return m_facts; }
+
+private:
+    Kind m_kind;
+    Facts m_facts;
 };
 
 // How long a new certificate is valid: a site allows it once for years.
@@ -50,6 +85,13 @@ LocalIdentity loadOrMakeIdentity(const QString &folder = QString());
 // of allowed certificates at the server.
 QString loginName();
 
-// The three steps that allow this certificate at a site, for the person who
-// runs its ser2net (the authdir of the guide's configuration).
-QString allowingSteps(const LocalIdentity &identity);
+// Where a site keeps this certificate among its allowed ones: ser2net's
+// folder for the user, and the file's name in it. The front ends word the
+// steps that put it there (words/).
+struct AllowedCertificatePlace
+{
+    QString user;   // the certificate's common name
+    QString folder; // under the authdir of the guide's configuration
+    QString file;   // user-machine.crt
+};
+AllowedCertificatePlace allowedCertificatePlace(const LocalIdentity &identity);

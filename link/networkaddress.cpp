@@ -9,15 +9,12 @@
 
 namespace {
 
-const QString kUsage = QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA "
-                                      "(com TLS: socket+tls:// ou rfc2217+tls://).");
-
 // The address, or why it is malformed.
-using Reading = std::variant<NetworkAddress, QString>;
+using Reading = std::variant<NetworkAddress, AddressProblem>;
 
-Reading refuse(const QString &reason)
+Reading refuse(AddressProblem::Kind kind, QStringView text = {})
 {
-    return QStringLiteral("endereço de rede malformado: ") + reason + kUsage;
+    return AddressProblem{kind, text.toString()};
 }
 
 bool isAsciiAlnum(QChar c)
@@ -71,10 +68,10 @@ std::optional<NetworkAddress> parseNetworkAddress(QStringView text)
     return std::nullopt;
 }
 
-std::optional<QString> networkAddressProblem(QStringView text)
+std::optional<AddressProblem> networkAddressProblem(QStringView text)
 {
     const Reading reading = readNetworkAddress(text);
-    if (const auto *why = std::get_if<QString>(&reading))
+    if (const auto *why = std::get_if<AddressProblem>(&reading))
         return *why;
     return std::nullopt;
 }
@@ -86,7 +83,7 @@ Reading readNetworkAddress(QStringView text)
     text = text.trimmed();
     const qsizetype schemeEnd = text.indexOf(u"://");
     if (schemeEnd < 0)
-        return refuse(QStringLiteral("falta o esquema"));
+        return refuse(AddressProblem::Kind::NoScheme);
 
     NetworkAddress address;
     QStringView scheme = text.first(schemeEnd);
@@ -99,7 +96,7 @@ Reading readNetworkAddress(QStringView text)
     else if (scheme.compare(u"rfc2217", Qt::CaseInsensitive) == 0)
         address.mode = NetworkAddress::Mode::Rfc2217;
     else
-        return refuse(QStringLiteral("esquema \"%1\" desconhecido").arg(text.first(schemeEnd)));
+        return refuse(AddressProblem::Kind::UnknownScheme, text.first(schemeEnd));
 
     const QStringView rest = text.sliced(schemeEnd + 3);
     QStringView host;
@@ -107,32 +104,32 @@ Reading readNetworkAddress(QStringView text)
     if (rest.startsWith(u'[')) {
         const qsizetype close = rest.indexOf(u']');
         if (close < 0)
-            return refuse(QStringLiteral("falta o \"]\" do endereço IPv6"));
+            return refuse(AddressProblem::Kind::NoClosingBracket);
         host = rest.sliced(1, close - 1);
         const QStringView after = rest.sliced(close + 1);
         if (!after.startsWith(u':'))
-            return refuse(QStringLiteral("falta a porta"));
+            return refuse(AddressProblem::Kind::NoPort);
         port = after.sliced(1);
         const QHostAddress ip(host.toString());
         if (host.isEmpty() || ip.protocol() != QAbstractSocket::IPv6Protocol || host.contains(u'%'))
-            return refuse(QStringLiteral("\"%1\" não é um endereço IPv6").arg(host));
+            return refuse(AddressProblem::Kind::NotIpv6, host);
         address.host = ip.toString();
     } else {
         const qsizetype colon = rest.lastIndexOf(u':');
         if (colon < 0)
-            return refuse(QStringLiteral("falta a porta"));
+            return refuse(AddressProblem::Kind::NoPort);
         host = rest.first(colon);
         port = rest.sliced(colon + 1);
         if (host.isEmpty())
-            return refuse(QStringLiteral("falta o host"));
+            return refuse(AddressProblem::Kind::NoHost);
         if (host.contains(u':'))
-            return refuse(QStringLiteral("um endereço IPv6 vai entre colchetes, como [::1]"));
+            return refuse(AddressProblem::Kind::Ipv6WithoutBrackets);
         if (allDigitsAndDots(host)) {
             const QHostAddress ip(host.toString());
             if (ip.protocol() != QAbstractSocket::IPv4Protocol || host.count(u'.') != 3)
-                return refuse(QStringLiteral("\"%1\" não é um endereço IPv4").arg(host));
+                return refuse(AddressProblem::Kind::NotIpv4, host);
         } else if (!isHostName(host)) {
-            return refuse(QStringLiteral("\"%1\" não é um nome de host").arg(host));
+            return refuse(AddressProblem::Kind::NotHostName, host);
         }
         address.host = host.toString();
     }
@@ -143,9 +140,9 @@ Reading readNetworkAddress(QStringView text)
     for (const QChar c : port)
         digitsOnly = digitsOnly && c >= u'0' && c <= u'9';
     if (port.isEmpty())
-        return refuse(QStringLiteral("falta a porta"));
+        return refuse(AddressProblem::Kind::NoPort);
     if (!digitsOnly || !ok || number < 1 || number > 65535)
-        return refuse(QStringLiteral("a porta \"%1\" não é um número de 1 a 65535").arg(port));
+        return refuse(AddressProblem::Kind::BadPort, port);
     address.port = quint16(number);
     return address;
 }

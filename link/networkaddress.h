@@ -31,8 +31,31 @@ struct NetworkAddress
 
 // portKind() lives with the lists of sites, which need it too.
 
+// Why a text is no well-formed address: the kind, and the part at fault as
+// it was written (the scheme, the host or the port), where there is one.
+struct AddressProblem
+{
+    enum class Kind {
+        NoScheme,
+        UnknownScheme,  // text: the scheme
+        NoClosingBracket,
+        NoPort,
+        NotIpv6,        // text: the host
+        NoHost,
+        Ipv6WithoutBrackets,
+        NotIpv4,        // text: the host
+        NotHostName,    // text: the host
+        BadPort,        // text: the port
+    };
+
+    Kind kind = Kind::NoScheme;
+    QString text{};
+
+    friend bool operator==(const AddressProblem &, const AddressProblem &) = default;
+};
+
 // The address, or nullopt when the text is no well-formed one.
 std::optional<NetworkAddress> parseNetworkAddress(QStringView text);
 
-// Why the text is no well-formed address, in Portuguese, or nothing.
-std::optional<QString> networkAddressProblem(QStringView text);
+// Why the text is no well-formed address, or nothing.
+std::optional<AddressProblem> networkAddressProblem(QStringView text);

@@ -3,7 +3,6 @@
 
 #include "config/visibletext.h"
 #include "link/fingerprint.h"
-#include "link/lineadvice.h"
 #include "link/localidentity.h"
 #include "link/serverpins.h"
 #include "link/tcpsocket.h"
@@ -36,24 +35,6 @@ QList<QSslCipher> secureCiphers()
 // The socket reads no more than this from the system at a time; TCP holds
 // the rest back at the server.
 constexpr qint64 kSocketReadBuffer = 64 * 1024;
-
-QString reasonFor(QAbstractSocket::SocketError error, const QString &detail)
-{
-    switch (error) {
-    case QAbstractSocket::ConnectionRefusedError:
-        return QStringLiteral("conexão recusada. Confira o endereço e a porta, e se o ser2net está rodando.");
-    case QAbstractSocket::HostNotFoundError:
-        return QStringLiteral("servidor não encontrado. Confira o nome do host.");
-    case QAbstractSocket::SocketTimeoutError:
-        return QStringLiteral("tempo esgotado, o servidor não respondeu.");
-    case QAbstractSocket::RemoteHostClosedError:
-        return QStringLiteral("o servidor encerrou a conexão.");
-    case QAbstractSocket::NetworkError:
-        return QStringLiteral("falha de rede (") + detail + QStringLiteral(").");
-    default:
-        return QStringLiteral("falha de conexão (") + detail + QStringLiteral(").");
-    }
-}
 
 } // namespace
 
@@ -108,7 +89,7 @@ void NetworkLine::begin()
 {
     if (m_stage != Stage::Closed)
         return;
-    m_failure.clear();
+    m_failure = {};
     m_serverUnknown = false;
     m_endedByServer = false;
     m_serverCertificate.clear();
@@ -135,7 +116,8 @@ void NetworkLine::begin()
         try {
             identity = loadOrMakeIdentity();
         } catch (const IdentityError &e) {
-            m_failure = QStringLiteral("Porta %1: %2").arg(m_text, QString::fromUtf8(e.what()));
+            m_failure = fault(LineFault::Kind::IdentityUnusable);
+            m_failure.identity = e;
             return;
         }
         m_user = identity.certificate.subjectInfo(QSslCertificate::CommonName).value(0);
@@ -243,16 +225,19 @@ OpeningStage NetworkLine::stage() const
     return OpeningStage::Tcp;
 }
 
-QString NetworkLine::openingStage() const
+LineFault NetworkLine::fault(LineFault::Kind kind) const
+{
+    return {.kind = kind, .port = m_text, .server = m_address.server()};
+}
+
+LineFault NetworkLine::openingStall() const
 {
     if (!connected())
         return {};
     if (m_tls && tlsStarted() && !encrypted())
-        return m_pinnedAtStart ? plainPinnedServer()
-                               : QStringLiteral("o servidor aceitou a conexão, mas não respondeu ao TLS. A porta pode "
-                                                "ser de TCP simples: use socket:// ou rfc2217://.");
+        return fault(m_pinnedAtStart ? LineFault::Kind::PinnedServerPlain : LineFault::Kind::NoTlsAnswer);
     if (m_session)
-        return QStringLiteral("o servidor aceitou a conexão, mas não concluiu a negociação RFC 2217.");
+        return fault(LineFault::Kind::NoNegotiation);
     // A server that has not said a word about our certificate is not
     // blamed for it: the stage's own name tells what was awaited.
     return {};
@@ -302,7 +287,9 @@ void NetworkLine::onConnected()
             m_pinnedAtStart = ServerPins().pinFor(m_address.server()).has_value();
         } catch (const PinFileError &e) {
             // Nothing is sent to a server whose pin cannot be read.
-            fail(QString::fromUtf8(e.what()));
+            LineFault unreadable = fault(LineFault::Kind::PinsUnreadable);
+            unreadable.detail = QString::fromUtf8(e.what());
+            fail(unreadable);
             return;
         }
         m_quiet.start(int(std::min<qint64>(2 * m_connecting.elapsed() + QuietMarginMs, MaxQuietMs)));
@@ -339,10 +326,7 @@ void NetworkLine::onReadyRead()
     if (m_stage == Stage::Closed)
         return;
     if (m_tls && isOpening() && !tlsStarted() && m_socket->bytesAvailable() > 0) {
-        fail(m_pinnedAtStart ? plainPinnedServer() + QStringLiteral(" Nada foi enviado a ele.")
-                             : QStringLiteral("o servidor falou antes do TLS, como faz uma porta de TCP simples. Use "
-                                              "socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor. Nada "
-                                              "foi enviado a ele."));
+        fail(m_pinnedAtStart ? LineFault::Kind::PinnedServerSpoke : LineFault::Kind::SpokeBeforeTls);
         return;
     }
     if (m_tls && isOpening() && !encrypted())
@@ -356,8 +340,7 @@ void NetworkLine::onReadyRead()
     const qsizetype cap = isOpening() ? MaxBeforeReady : MaxUnread;
     if (m_received.size() >= cap) {
         if (isOpening())
-            fail(QStringLiteral("o servidor enviou dados demais sem preparar a porta serial. Confira se "
-                                "ele fala RFC 2217 (telnet) ou use socket://."));
+            fail(LineFault::Kind::TooMuchBeforeSetup);
         return; // read again once the board's bytes are taken
     }
     const QByteArray wire = m_socket->read(cap - m_received.size());
@@ -394,7 +377,7 @@ void NetworkLine::sendWire(const QByteArray &wire, qint64 dataBytes)
     m_segments.push_back({wire.size(), dataBytes});
     if (socketPending() <= MaxPendingOutput)
         return;
-    const QString reason = QStringLiteral("o servidor não está recebendo o que lhe é enviado.");
+    const LineFault reason = fault(LineFault::Kind::NotReceiving);
     if (isOpening())
         fail(reason);
     else
@@ -461,7 +444,9 @@ void NetworkLine::onSocketError()
     const QAbstractSocket::SocketError error = m_socket->error() == QAbstractSocket::UnknownSocketError
         ? QAbstractSocket::RemoteHostClosedError
         : m_socket->error();
-    QString reason = reasonFor(error, m_socket->errorString());
+    LineFault reason = fault(LineFault::Kind::Socket);
+    reason.socketError = error;
+    reason.detail = m_socket->errorString();
     const bool closedByServer = error == QAbstractSocket::RemoteHostClosedError;
     if (connected()) {
         if (m_tls && m_refusal == Refusal::None && m_accepted && closedByServer)
@@ -470,16 +455,16 @@ void NetworkLine::onSocketError()
             reason = tlsFailureReason(reason);
         } else if (m_session && m_fromServer == 0 && closedByServer) {
             // ser2net closes a TLS port at once on the telnet offers.
-            reason = QStringLiteral("o servidor encerrou a conexão sem responder ao telnet. Se a porta usa TLS, "
-                                    "use rfc2217+tls://.");
+            reason = fault(LineFault::Kind::ClosedWithoutTelnet);
         } else if (closedByServer) {
             m_endedByServer = true;
         }
         // What a server says as it turns a client away ("Port already in
         // use") is the reason.
-        if (closedByServer && !m_received.isEmpty())
-            reason = QStringLiteral("o servidor encerrou a conexão depois de enviar: \"%1\"")
-                         .arg(visibleLine(m_received, 120));
+        if (closedByServer && !m_received.isEmpty()) {
+            reason = fault(LineFault::Kind::ClosedAfterSending);
+            reason.heard = m_received;
+        }
     }
     if (isOpening())
         fail(reason);
@@ -487,19 +472,19 @@ void NetworkLine::onSocketError()
         lose(reason);
 }
 
-void NetworkLine::fail(const QString &reason)
+void NetworkLine::fail(const LineFault &reason)
 {
     if (!isOpening())
         return;
     const bool unknown = m_refusal == Refusal::UnknownServer;
     close();
     m_serverUnknown = unknown;
-    m_failure = QStringLiteral("Porta %1: %2").arg(m_text, reason);
+    m_failure = reason;
     if (!m_beginning)
         Q_EMIT failed(m_failure);
 }
 
-void NetworkLine::lose(const QString &reason)
+void NetworkLine::lose(const LineFault &reason)
 {
     if (m_stage != Stage::Open)
         return;
@@ -573,7 +558,7 @@ void NetworkLine::onEncrypted()
     if (!isOpening() || encrypted())
         return;
     if (!m_judged && !trustServer(true)) {
-        fail(tlsFailureReason(QString()));
+        fail(tlsFailureReason(LineFault()));
         return;
     }
     m_stage = Stage::Encrypted;
@@ -635,67 +620,46 @@ void NetworkLine::checkCipherLeft()
 }
 
 // A server that this computer trusts by its pin and that answers in plain
-// text is never to be reached without TLS: it may not be the server at all.
-QString NetworkLine::plainPinnedServer() const
+// text is never to be reached without TLS: it may not be the server at all
+// (PinnedServerPlain).
+LineFault NetworkLine::tlsFailureReason(const LineFault &socketReason) const
 {
-    return QStringLiteral("ATENÇÃO: o servidor %1, em que este computador confia, não respondeu em TLS, como se a "
-                          "porta fosse de TCP simples. Alguém pode estar no meio da conexão, ou a porta do servidor "
-                          "mudou. A conexão foi recusada. Confira com quem cuida do servidor antes de conectar de "
-                          "novo; não conecte a ele sem TLS.")
-        .arg(m_address.server());
-}
-
-QString NetworkLine::tlsFailureReason(const QString &socketReason) const
-{
-    const QString server = m_address.server();
+    LineFault reason = fault(LineFault::Kind::None);
     switch (m_refusal) {
-    case Refusal::UnknownServer: {
-        // The fingerprint first, on a line of its own: the name that the
-        // server gives itself comes after, on one line that it cannot leave.
-        const QString fingerprint = fingerprintText(sha256Fingerprint(m_serverCertificate));
-        const LineAdvice advice{.kind = LineAdvice::Kind::TrustServer, .address = m_text.trimmed(), .fingerprint = fingerprint};
-        return withLineAdvice(QStringLiteral("este computador ainda não conhece o servidor %1, e nenhuma autoridade "
-                                             "do sistema garante o certificado dele.\n"
-                                             "Impressão digital SHA-256: %3\n"
-                                             "Nome no certificado (escrito pelo servidor): %2\n"
-                                             "Validade: %4%5")
-                                  .arg(server, certificateNameLine(m_serverCertificate), fingerprint,
-                                       validityText(m_serverCertificate),
-                                       hasExpired(m_serverCertificate) ? QStringLiteral(" (vencido)") : QString()),
-                              QStringLiteral("\n"), advice);
-    }
+    case Refusal::UnknownServer:
+        reason.kind = LineFault::Kind::UnknownServer;
+        reason.certificate = m_serverCertificate;
+        return reason;
     case Refusal::PinsUnreadable:
-        return m_pinsProblem;
-    case Refusal::ChangedServer: {
-        const LineAdvice advice{.kind = LineAdvice::Kind::ForgetServer,
-                                .address = m_text.trimmed(),
-                                .server = server,
-                                .pinsFile = ServerPins().file()};
-        return withLineAdvice(QStringLiteral("ATENÇÃO: o certificado do servidor %1 mudou! Alguém pode estar no meio "
-                                             "da conexão, passando-se pelo servidor. A conexão foi recusada.\n"
-                                             "Impressão digital confiada: %2\n"
-                                             "Impressão digital apresentada: %3")
-                                  .arg(server, fingerprintText(m_pin.value_or(QByteArray())),
-                                       fingerprintText(sha256Fingerprint(m_serverCertificate))),
-                              QStringLiteral("\n"), advice);
-    }
+        reason.kind = LineFault::Kind::PinsUnreadable;
+        reason.detail = m_pinsProblem;
+        return reason;
+    case Refusal::ChangedServer:
+        reason.kind = LineFault::Kind::ChangedServer;
+        reason.certificate = m_serverCertificate;
+        reason.pinned = m_pin.value_or(QByteArray());
+        reason.pinsFile = ServerPins().file();
+        return reason;
     case Refusal::None:
         break;
     }
     if (m_tlsTooOld && !encrypted()) {
-        const QString what = m_alert.isEmpty() ? socketReason : QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);
-        return withLineAdvice(what, QStringLiteral(" "), LineAdvice{.kind = LineAdvice::Kind::UpgradeServerTls});
+        reason = socketReason;
+        reason.kind = LineFault::Kind::TlsTooOld;
+        reason.alert = m_alert;
+        return reason;
     }
-    if (!m_alert.isEmpty() && !encrypted())
-        return QStringLiteral("o servidor recusou o TLS (%1).").arg(m_alert);
+    if (!m_alert.isEmpty() && !encrypted()) {
+        reason.kind = LineFault::Kind::TlsRefused;
+        reason.alert = m_alert;
+        return reason;
+    }
     if (m_serverCertificate.isNull())
-        return m_pinnedAtStart ? plainPinnedServer()
-                               : QStringLiteral("a porta não respondeu em TLS: parece ser de TCP simples. Use "
-                                                "socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor.");
+        return fault(m_pinnedAtStart ? LineFault::Kind::PinnedServerPlain : LineFault::Kind::PlainTcpPort);
     if (!m_accepted) {
-        const LineAdvice advice{.kind = LineAdvice::Kind::AllowOurCertificate, .user = m_user};
-        return withLineAdvice(QStringLiteral("o servidor recusou o certificado deste computador."),
-                              QStringLiteral(" "), advice);
+        reason.kind = LineFault::Kind::CertificateRefused;
+        reason.user = m_user;
+        return reason;
     }
     return socketReason;
 }

@@ -89,7 +89,7 @@ public:
     qint64 bytesToWrite() const override;
     qint64 bytesUnconfirmed() const override;
     bool confirmsArrival() const override { return m_confirmsArrival; }
-    QString openingStage() const override;
+    LineFault openingStall() const override;
     OpeningStage stage() const override;
 
 protected:
@@ -143,13 +143,15 @@ private:
     bool trustServer(bool vouched);
     // Runs the step from the event loop, unless this opening has ended.
     void later(void (NetworkLine::*step)());
-    QString tlsFailureReason(const QString &socketReason) const;
-    QString plainPinnedServer() const;
+    LineFault tlsFailureReason(const LineFault &socketReason) const;
+    // A fault of this line: its port and this kind.
+    LineFault fault(LineFault::Kind kind) const;
     qint64 socketPending() const;
     void sendWire(const QByteArray &wire, qint64 dataBytes);
     void becomeOpen();
-    void fail(const QString &reason);
-    void lose(const QString &reason);
+    void fail(const LineFault &reason);
+    void fail(LineFault::Kind kind) { fail(fault(kind)); }
+    void lose(const LineFault &reason);
     void abortSocket();
 
     NetworkAddress m_address;

@@ -1,54 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "link/portfailure.h"
 
-#include "link/lineadvice.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cerrno>
 
-QString portFailureText(const QString &device, PortFailure reason, const QStringList &holders,
-                        const QString &systemText)
+LineFault portFailure(const QString &device, LineFault::Kind kind, const QList<PortHolder> &holders,
+                      const QString &systemText)
 {
-    const QString porta = QStringLiteral("Porta %1: ").arg(device);
-    switch (reason) {
-    case PortFailure::PermissionDenied:
-        return porta
-            + QStringLiteral("o sistema não deu permissão para abrir a porta. Inclua seu usuário no grupo "
-                             "dialout com o comando sudo usermod -aG dialout $USER, depois saia da sessão "
-                             "e entre de novo.");
-    case PortFailure::InUse:
-        if (holders.isEmpty())
-            return porta
-                + QStringLiteral("a porta está em uso por outro programa. Feche esse programa e tente de "
-                                 "novo.");
-        return porta + QStringLiteral("a porta está em uso por outro programa: %1. Feche esse programa e "
-                                      "tente de novo.")
-                           .arg(holders.join(QStringLiteral(", ")));
-    case PortFailure::Gone:
-        return withLineAdvice(porta + QStringLiteral("a porta não existe mais; o adaptador foi desconectado."),
-                              QStringLiteral(" "), {.kind = LineAdvice::Kind::ReconnectAdapter, .address = device});
-    case PortFailure::NoDescriptors: {
-        const QString words = lineAdviceText({.kind = LineAdvice::Kind::RaiseDescriptorLimit, .address = device});
-        return porta + (words.isEmpty() ? qt_error_string(EMFILE) : words);
-    }
-    case PortFailure::Other:
-        break;
-    }
-    return porta + (systemText.isEmpty() ? QStringLiteral("erro desconhecido.") : systemText);
+    return {.kind = kind, .port = device, .detail = systemText, .holders = holders};
 }
 
-QString lostPortText()
+LineFault lostPort(const QString &device)
 {
-    return QStringLiteral("a porta deixou de responder: o cabo ou o adaptador pode ter sido desconectado.");
+    return {.kind = LineFault::Kind::StoppedResponding, .port = device};
 }
 
-QStringList processesHoldingDevice(const QString &device)
+QList<PortHolder> processesHoldingDevice(const QString &device)
 {
-    QStringList holders;
+    QList<PortHolder> holders;
 #ifdef Q_OS_LINUX
     const QString target = QFileInfo(device).canonicalFilePath();
     if (target.isEmpty())
@@ -77,7 +49,7 @@ QStringList processesHoldingDevice(const QString &device)
             name = QString::fromLocal8Bit(comm.readAll()).trimmed();
         if (name.isEmpty())
             name = QStringLiteral("?");
-        holders.append(QStringLiteral("%1 (processo %2)").arg(name).arg(pid));
+        holders.append({name, pid});
     }
 #else
     Q_UNUSED(device);

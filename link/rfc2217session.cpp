@@ -140,8 +140,7 @@ void Rfc2217Session::setOurs(std::uint8_t option, Side side)
     if (side == Side::Yes && !m_settingsSent)
         sendLineSettings();
     else if (side == Side::No)
-        fail(QStringLiteral("o servidor não aceita o controle da porta serial (RFC 2217). Use socket:// ou "
-                            "configure o ser2net com telnet(rfc2217)."));
+        fail(LineFault::Kind::ComPortRefused);
 }
 
 void Rfc2217Session::sendLineSettings()
@@ -224,12 +223,12 @@ void Rfc2217Session::confirm(unsigned pending, bool asAsked)
         return; // not asked, or asked and answered already
     m_pending &= ~pending;
     if (!asAsked)
-        fail(QStringLiteral("o servidor não aplicou 9600 8N1 sem controle de fluxo."));
+        fail(LineFault::Kind::LineSettingsRefused);
     else if (m_pending == 0 && m_state == State::Negotiating)
         m_state = State::Ready;
 }
 
-void Rfc2217Session::fail(const QString &why)
+void Rfc2217Session::fail(LineFault::Kind why)
 {
     if (m_state != State::Negotiating)
         return;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "link/linefault.h"
 #include "link/telnet.h"
 
 #include <QByteArray>
@@ -73,8 +74,9 @@ public:
     void send(QByteArrayView data);
 
     State state() const { return m_state; }
-    // Why the session failed, in Portuguese; empty otherwise.
-    QString failure() const { return m_failure; }
+    // Why the session failed (ComPortRefused, LineSettingsRefused); None
+    // otherwise.
+    LineFault::Kind failure() const { return m_failure; }
     bool isSuspended() const { return m_suspended; }
     // Board bytes held while the server has asked us to pause.
     qsizetype heldSize() const { return m_held.size(); }
@@ -100,13 +102,13 @@ private:
     void askFor(std::uint8_t verb, std::uint8_t option);
     void sendLineSettings();
     void confirm(unsigned pending, bool asAsked);
-    void fail(const QString &why);
+    void fail(LineFault::Kind why);
 
     Telnet::Decoder m_decoder;
     std::array<Side, 256> m_us{};
     std::array<Side, 256> m_him{};
     State m_state = State::Negotiating;
-    QString m_failure;
+    LineFault::Kind m_failure = LineFault::Kind::None;
     unsigned m_pending = 0;
     bool m_settingsSent = false;
     bool m_suspended = false;

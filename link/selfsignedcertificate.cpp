@@ -27,17 +27,17 @@ using Number = std::unique_ptr<BIGNUM, Deleter<BN_free>>;
 using Memory = std::unique_ptr<BIO, Deleter<BIO_free>>;
 
 // libcrypto's own reason goes with ours, for whoever reads a report.
-[[noreturn]] void fail(const char *step)
+using Step = CertificateError::Step;
+
+[[noreturn]] void fail(Step step)
 {
     char detail[256] = "";
     ERR_error_string_n(ERR_get_error(), detail, sizeof detail);
     ERR_clear_error();
-    throw CertificateError(QStringLiteral("Não foi possível criar o certificado deste computador (%1: %2).")
-                               .arg(QLatin1String(step), QLatin1String(detail))
-                               .toStdString());
+    throw CertificateError(step, QString::fromLatin1(detail));
 }
 
-void check(int result, const char *step)
+void check(int result, Step step)
 {
     if (result <= 0)
         fail(step);
@@ -49,8 +49,8 @@ void addExtension(X509 *certificate, int nid, const char *value)
     X509V3_set_ctx(&context, certificate, certificate, nullptr, nullptr, 0);
     const Extension extension(X509V3_EXT_conf_nid(nullptr, &context, nid, value));
     if (!extension)
-        fail("extensão");
-    check(X509_add_ext(certificate, extension.get(), -1), "extensão");
+        fail(Step::Extension);
+    check(X509_add_ext(certificate, extension.get(), -1), Step::Extension);
 }
 
 template <typename Write>
@@ -58,8 +58,8 @@ QByteArray pem(Write write)
 {
     const Memory out(BIO_new(BIO_s_mem()));
     if (!out)
-        fail("PEM");
-    check(write(out.get()), "PEM");
+        fail(Step::Pem);
+    check(write(out.get()), Step::Pem);
     char *data = nullptr;
     const long size = BIO_get_mem_data(out.get(), &data);
     return QByteArray(data, qsizetype(size));
@@ -74,30 +74,30 @@ QByteArray certify(EVP_PKEY *key, const QString &commonName, const QDateTime &va
 {
     const Certificate certificate(X509_new());
     if (!certificate)
-        fail("certificado");
+        fail(Step::Certificate);
     X509 *x = certificate.get();
-    check(X509_set_version(x, X509_VERSION_3), "versão");
+    check(X509_set_version(x, X509_VERSION_3), Step::Version);
 
     // 127 random bits: unique without a register of issued numbers, and
     // positive as RFC 5280 asks.
     unsigned char serial[16];
-    check(RAND_bytes(serial, sizeof serial), "número de série");
+    check(RAND_bytes(serial, sizeof serial), Step::SerialNumber);
     serial[0] &= 0x7f;
     const Number number(BN_bin2bn(serial, sizeof serial, nullptr));
     if (!number || !BN_to_ASN1_INTEGER(number.get(), X509_get_serialNumber(x)))
-        fail("número de série");
+        fail(Step::SerialNumber);
 
     if (!ASN1_TIME_set(X509_getm_notBefore(x), time_t(validFrom.toSecsSinceEpoch()))
         || !ASN1_TIME_set(X509_getm_notAfter(x), time_t(validUntil.toSecsSinceEpoch())))
-        fail("validade");
-    check(X509_set_pubkey(x, key), "chave pública");
+        fail(Step::Validity);
+    check(X509_set_pubkey(x, key), Step::PublicKey);
 
     X509_NAME *name = X509_get_subject_name(x);
     const QByteArray cn = commonName.toUtf8();
     check(X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char *>(cn.constData()),
                                      int(cn.size()), -1, 0),
-          "nome");
-    check(X509_set_issuer_name(x, name), "emissor");
+          Step::Name);
+    check(X509_set_issuer_name(x, name), Step::Issuer);
 
     // No key usage: one without certificate signing would make the
     // certificate fail the check that it issued itself.
@@ -108,7 +108,7 @@ QByteArray certify(EVP_PKEY *key, const QString &commonName, const QDateTime &va
     // computer's of the same user, whose subject is the same: without it a
     // server that holds both may weigh this one against the other's key.
     addExtension(x, NID_authority_key_identifier, "keyid:always");
-    check(X509_sign(x, key, EVP_sha256()), "assinatura");
+    check(X509_sign(x, key, EVP_sha256()), Step::Signature);
     return pem([x](BIO *out) { return PEM_write_bio_X509(out, x); });
 }
 
@@ -144,7 +144,7 @@ SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const
 {
     const Key key = newKey();
     if (!key)
-        fail("chave");
+        fail(Step::Key);
     SelfSignedCertificate made;
     made.certificatePem = certify(key.get(), commonName, validFrom, validUntil);
     made.privateKeyPem = pem([&key](BIO *out) {
@@ -158,8 +158,7 @@ QByteArray makeCertificateForKey(const QByteArray &privateKeyPem, const QString 
 {
     const Key key = readPrivateKey(privateKeyPem);
     if (!key)
-        throw CertificateError(QStringLiteral("a chave não pôde ser lida: não é uma chave privada em PEM sem senha.")
-                                   .toStdString());
+        throw CertificateError(Step::KeyUnreadable);
     return certify(key.get(), commonName, validFrom, validUntil);
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <stdexcept>
+#include <utility>
 
 // A key pair and a self-signed certificate for it, in PEM, as a serial
 // server that pins its clients' certificates (ser2net's allowed_certs) takes
@@ -20,11 +21,39 @@ struct SelfSignedCertificate
     QByteArray privateKeyPem; // PKCS #8, not encrypted
 };
 
-// libcrypto failed; what() is UTF-8, in Portuguese.
+// libcrypto failed at this step, for this reason of its own (detail()); or
+// the key given is none it can read (KeyUnreadable). The front ends word it;
+// what() is only for a developer's log.
 class CertificateError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    enum class Step {
+        Key,
+        Certificate,
+        Version,
+        SerialNumber,
+        Validity,
+        PublicKey,
+        Name,
+        Issuer,
+        Extension,
+        Signature,
+        Pem,
+        KeyUnreadable, // not a private key in PEM without a password
+    };
+
+    CertificateError(Step step, QString detail = {})
+        : std::runtime_error("CertificateError")
+        , m_step(step)
+        , m_detail(std::move(detail))
+    {
+    }
+    Step step() const { return m_step; }
+    QString detail() const { return m_detail; }
+
+private:
+    Step m_step;
+    QString m_detail;
 };
 
 SelfSignedCertificate makeSelfSignedCertificate(const QString &commonName, const QDateTime &validFrom,

@@ -44,9 +44,9 @@ void SerialDeviceLine::begin()
 {
     if (isOpen())
         return;
-    m_failure.clear();
+    m_failure = {};
     if (!m_port.open(QIODevice::ReadWrite)) {
-        m_failure = localPortFailureText(m_device, m_port.error(), m_port.errorString());
+        m_failure = localPortFailure(m_device, m_port.error(), m_port.errorString());
         return;
     }
     // Pseudo-terminals and some adapters have no modem lines; the port
@@ -151,7 +151,7 @@ void SerialDeviceLine::onError(QSerialPort::SerialPortError error)
     case QSerialPort::ResourceError:
         if (isOpen()) {
             close();
-            Q_EMIT lost(lostPortText());
+            Q_EMIT lost(lostPort(m_device));
         }
         break;
     default:

@@ -2,7 +2,6 @@
 #include "link/seriallog.h"
 
 #include "config/configstring.h"
-#include "link/lineadvice.h"
 
 namespace {
 
@@ -62,12 +61,4 @@ std::optional<QByteArray> SerialLog::dumpLine() const
     if (m_thirdLine.size() < TamanhoStringConfig)
         return std::nullopt;
     return m_thirdLine;
-}
-
-QString SerialLog::misplacedDumpNote() const
-{
-    if (!m_misplacedDumpLine)
-        return {};
-    return withLineAdvice(QStringLiteral("\nA configuração da placa chegou como linha %1.").arg(*m_misplacedDumpLine),
-                          QStringLiteral(" "), {.kind = LineAdvice::Kind::BannerBeforeDump});
 }

@@ -61,10 +61,6 @@ public:
     // wait that timed out can say where the dump went.
     std::optional<qsizetype> misplacedDumpLine() const { return m_misplacedDumpLine; }
 
-    // The line that a time-out message gains for such a line, starting with
-    // a line break; empty without one.
-    QString misplacedDumpNote() const;
-
 private:
     void lineStartComplete();
 

@@ -22,29 +22,28 @@ bool userMayOpen(const QString &device)
     return ::access(QFile::encodeName(device).constData(), R_OK | W_OK) == 0 || errno != EACCES;
 }
 
-PortFailure classify(const QString &device, QSerialPort::SerialPortError error)
+LineFault::Kind classify(const QString &device, QSerialPort::SerialPortError error)
 {
     if (error == QSerialPort::DeviceNotFoundError || !QFileInfo::exists(device))
-        return PortFailure::Gone;
+        return LineFault::Kind::Gone;
     // A lock file or the device that could not be opened for want of
     // descriptors comes as a refusal, or as the system's error.
     if (!descriptorsToSpare(kDescriptorsForAPort))
-        return PortFailure::NoDescriptors;
+        return LineFault::Kind::NoDescriptors;
     if (error != QSerialPort::PermissionError)
-        return PortFailure::Other;
+        return LineFault::Kind::SystemError;
     // QSerialPort reports a refused open, a busy device and a port locked by
     // another program all as PermissionError.
     if (!userMayOpen(device))
-        return PortFailure::PermissionDenied;
-    return PortFailure::InUse;
+        return LineFault::Kind::PermissionDenied;
+    return LineFault::Kind::InUse;
 }
 
 } // namespace
 
-QString localPortFailureText(const QString &device, QSerialPort::SerialPortError error,
-                             const QString &systemText)
+LineFault localPortFailure(const QString &device, QSerialPort::SerialPortError error, const QString &systemText)
 {
-    const PortFailure reason = classify(device, error);
-    const QStringList holders = reason == PortFailure::InUse ? processesHoldingDevice(device) : QStringList();
-    return portFailureText(device, reason, holders, systemText);
+    const LineFault::Kind kind = classify(device, error);
+    const QList<PortHolder> holders = kind == LineFault::Kind::InUse ? processesHoldingDevice(device) : QList<PortHolder>();
+    return portFailure(device, kind, holders, systemText);
 }

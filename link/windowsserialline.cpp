@@ -17,19 +17,19 @@ std::wstring devicePath(const QString &device)
     return path.toStdWString();
 }
 
-PortFailure failureOf(DWORD error)
+LineFault::Kind failureOf(DWORD error)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
     case ERROR_PATH_NOT_FOUND:
-        return PortFailure::Gone;
+        return LineFault::Kind::Gone;
     // Windows lets one program at a time open a port: another one's hold
     // is refused as access denied.
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-        return PortFailure::InUse;
+        return LineFault::Kind::InUse;
     default:
-        return PortFailure::Other;
+        return LineFault::Kind::SystemError;
     }
 }
 
@@ -70,19 +70,19 @@ void WindowsSerialLine::begin()
 {
     if (isOpen())
         return;
-    m_failure.clear();
+    m_failure = {};
     m_handle = ::CreateFileW(devicePath(m_device).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                              FILE_FLAG_OVERLAPPED, nullptr);
     if (m_handle == INVALID_HANDLE_VALUE) {
         const DWORD error = ::GetLastError();
-        m_failure = portFailureText(m_device, failureOf(error), {}, qt_error_string(int(error)));
+        m_failure = portFailure(m_device, failureOf(error), {}, qt_error_string(int(error)));
         return;
     }
     if (!configure()) {
         const DWORD error = ::GetLastError();
         ::CloseHandle(m_handle);
         m_handle = INVALID_HANDLE_VALUE;
-        m_failure = portFailureText(m_device, PortFailure::Other, {}, qt_error_string(int(error)));
+        m_failure = portFailure(m_device, LineFault::Kind::SystemError, {}, qt_error_string(int(error)));
         return;
     }
     QIODevice::open(QIODevice::ReadWrite | QIODevice::Unbuffered);
@@ -294,5 +294,5 @@ void WindowsSerialLine::lose()
     if (!isOpen())
         return;
     close();
-    Q_EMIT lost(lostPortText());
+    Q_EMIT lost(lostPort(m_device));
 }

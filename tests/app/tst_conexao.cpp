@@ -486,13 +486,13 @@ void TestConexao::statusEventsWhileOpenChangeNothing()
     // The test stands in for the serial component, which raises these itself.
     auto &serial = const_cast<TLazSerial &>(f->frm().lazSerial1());
     for (R reason : reasons)
-        Q_EMIT serial.status(reason, QStringLiteral("x"));
+        Q_EMIT serial.status(reason, LineFault{.kind = LineFault::Kind::StoppedResponding});
     QCOMPARE(estado(), kWaiting);
     board.send(kBoardDump + "\r\n");
     QTRY_VERIFY(find<LogView>("Memo1")->toPlainText().contains(QString::fromLatin1(kBoardDump)));
     tickTimes(1);
     for (R reason : reasons)
-        Q_EMIT serial.status(reason, QString());
+        Q_EMIT serial.status(reason, LineFault());
     QCOMPARE(estado(), kConnected);
 }
 

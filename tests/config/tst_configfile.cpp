@@ -94,13 +94,13 @@ QFile::Permissions unixPermissions(const QString &path)
 }
 
 // What decoding makes of the text: the record, built again for comparison,
-// or the error's message.
+// or the field that would not convert.
 QString decodingOf(QByteArrayView text)
 {
     try {
         return QString::fromLatin1(buildConfigString(parseConfigString(text)).toHex());
     } catch (const ConversionError &e) {
-        return QString::fromUtf8(e.what());
+        return QStringLiteral("no integer: ") + QString::fromLatin1(e.text().toHex());
     }
 }
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "config/configstring.h"
+#include "words/configwords.h"
 #include "tests/support/testdata.h"
 
 #include <QTest>
@@ -184,7 +185,7 @@ void TestConfigString::decodeFailure()
         const ConfigPlaca decoded = parseConfigString(text);
         QFAIL(qPrintable(QStringLiteral("decoded without error, callsign \"%1\"").arg(QString::fromUtf8(decoded.indicativo))));
     } catch (const ConversionError &e) {
-        QCOMPARE(QString::fromUtf8(e.what()), message);
+        QCOMPARE(ConfigWords::conversion(e), message);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "config/configstring.h"
 #include "config/fileerror.h"
 #include "config/sitehistory.h"
+#include "words/sitewords.h"
 #include "tests/support/filebytes.h"
 #include "tests/support/ownhome.h"
 
@@ -215,7 +216,8 @@ void TestSiteHistory::state()
     }
     const SiteStatus status = siteStatus(siteRecords(dir.path()));
     QTEST(status.state, "state");
-    QTEST(siteStateText(status.state), "text");
+    QTEST(SiteWords::state(status.state), "text");
+    QCOMPARE(SiteWords::stateKey(status.state), SiteWords::state(status.state));
     QFETCH(int, writtenBeep);
     QFETCH(int, boardBeep);
     QCOMPARE(status.lastWrite.has_value(), writtenBeep != 0);

@@ -7,6 +7,7 @@
 #include "config/textrules.h"
 #include "config/visibletext.h"
 #include "tests/fuzz/fuzzcheck.h"
+#include "words/configwords.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -29,11 +30,12 @@ Decoded decode(QByteArrayView text)
     try {
         return {parseConfigString(text), {}};
     } catch (const ConversionError &e) {
-        const QByteArrayView message(e.what());
+        const QByteArray message = ConfigWords::conversion(e).toUtf8();
         FUZZ_CHECK(message.startsWith("\""), "conversion error without the field in quotes");
         FUZZ_CHECK(message.endsWith("\" is an invalid integer"), "conversion error without its closing words");
-        FUZZ_CHECK(message.isValidUtf8(), "conversion error that is not UTF-8");
-        return {std::nullopt, e.what()};
+        FUZZ_CHECK(QByteArrayView(message).isValidUtf8(), "conversion error that is not UTF-8");
+        FUZZ_CHECK(e.text().size() <= TamanhoStringConfig, "conversion error with more than a field");
+        return {std::nullopt, message.toStdString()};
     } catch (...) {
         FUZZ_CHECK(false, "decoding threw something other than ConversionError");
     }

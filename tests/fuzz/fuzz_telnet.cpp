@@ -35,7 +35,7 @@ Outcome run(const QList<QByteArrayView> &pieces)
         session.receive(piece);
         FUZZ_CHECK(before == State::Negotiating || session.state() == before,
                    "a session left Ready or Failed");
-        FUZZ_CHECK((session.state() == State::Failed) == !session.failure().isEmpty(),
+        FUZZ_CHECK((session.state() == State::Failed) == !(session.failure() == LineFault::Kind::None),
                    "a failure without a reason, or a reason without a failure");
         outcome.data += session.takeData();
         outcome.outgoing += session.takeOutgoing();

@@ -2,6 +2,7 @@
 // Opens one serial port as TLazSerial does and prints why it would not open.
 // The tests run it as another user, since file modes do not stop root.
 #include "link/lazserial.h"
+#include "words/linewords.h"
 
 #include <QCoreApplication>
 
@@ -19,7 +20,7 @@ int main(int argc, char *argv[])
     try {
         serial.open();
     } catch (const SerialPortError &error) {
-        std::printf("%s\n", error.what());
+        std::printf("%s\n", qPrintable(LineWords::portReason(error.fault())));
         return 1;
     }
     return 0;

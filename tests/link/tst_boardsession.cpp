@@ -10,7 +10,7 @@
 #include "tests/support/holdingserver.h"
 #include "tests/support/hostileserver.h"
 #include "tests/support/memoryuse.h"
-#include "words/linewords.h"
+#include "words/boardwords.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -63,10 +63,11 @@ public:
             dump = taken.bytes;
         });
         QObject::connect(&session, &BoardSession::written, &session, [this] { events << QStringLiteral("written"); });
-        QObject::connect(&session, &BoardSession::failed, &session, [this](Failure f, const QString &message) {
+        QObject::connect(&session, &BoardSession::failed, &session, [this](Failure f, const BoardFault &fault) {
             events << QStringLiteral("failed");
             failure = f;
-            this->message = message;
+            this->fault = fault;
+            message = BoardWords::fault(fault);
         });
         QObject::connect(&session, &BoardSession::received, &session,
                          [this](const QByteArray &bytes) { received += bytes; });
@@ -78,7 +79,8 @@ public:
     QByteArray dump;
     QByteArray received;
     std::optional<Failure> failure;
-    QString message;
+    BoardFault fault;
+    QString message; // the fault, as both front ends word it
 };
 
 std::unique_ptr<BoardSimulator> makeBoard(const BoardSimulator::Options &options = {})
@@ -96,8 +98,6 @@ class TestBoardSession : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The messages end in what the front ends tell the user to do.
-    void initTestCase() { installLineWords(); }
     void takesTheDumpAndStaysOpen_data();
     void takesTheDumpAndStaysOpen();
     void writtenOnceTheBytesHaveLeft();
@@ -282,7 +282,7 @@ void TestBoardSession::dumpOnTheFourthLineTimesOutAtTheDeadline()
     QVERIFY2(clock.elapsed() >= ms(BoardSession::DumpTimeout), qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(r.failure, std::optional(Failure::TimedOut));
     // The message says where the dump went.
-    QCOMPARE(r.message, semComunicacaoMensagem(board->portPath())
+    QCOMPARE(r.message, BoardWords::noCommunication(board->portPath())
                             + QStringLiteral("\nA configuração da placa chegou como linha 4. Um servidor serial "
                                              "pode estar enviando um banner antes dela: veja Placas remotas."));
     QVERIFY(!r.saw(QStringLiteral("dump")));

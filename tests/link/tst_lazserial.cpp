@@ -66,7 +66,7 @@ struct Status
 {
     Reason reason;
     bool activeWhenEmitted;
-    QString value;
+    LineFault value;
 };
 
 // The program's side of the line, wired as the main window wires it: every
@@ -83,7 +83,7 @@ public:
             log.append(piece);
         });
         QObject::connect(&serial, &TLazSerial::status, &serial,
-                         [this](Reason reason, const QString &value) {
+                         [this](Reason reason, const LineFault &value) {
                              statuses.append({reason, serial.isActive(), value});
                          });
     }
@@ -159,8 +159,6 @@ class TestLazSerial : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // A failure's text ends in the front ends' words, as the user reads it.
-    void initTestCase() { installLineWords(); }
     void opensQuietly();
     void receivesTheGreeting_data();
     void receivesTheGreeting();
@@ -382,34 +380,33 @@ void TestLazSerial::openFailureSaysWhy()
     auto board = makeBoard();
     Tool holder;
     QString device = board->portPath();
-    QString expected;
+    LineFault expected;
     switch (failure) {
     case OpenFailure::Missing:
         device = QStringLiteral("/dev/zunro-no-such-port");
-        expected = portFailureText(device, PortFailure::Gone);
+        expected = portFailure(device, LineFault::Kind::Gone);
         break;
     case OpenFailure::PtyGone:
         board.reset(); // the board's end closes: the system removes the device
         if (QFileInfo::exists(device))
             QSKIP("the pseudo-terminal's number was taken again at once");
-        expected = portFailureText(device, PortFailure::Gone);
+        expected = portFailure(device, LineFault::Kind::Gone);
         break;
     case OpenFailure::HeldInThisProcess:
         QVERIFY(openOn(holder, *board));
-        expected = portFailureText(device, PortFailure::InUse,
-                                   {QStringLiteral("tst_lazserial (processo %1)")
-                                        .arg(QCoreApplication::applicationPid())});
+        expected = portFailure(device, LineFault::Kind::InUse,
+                               {{QStringLiteral("tst_lazserial"), QCoreApplication::applicationPid()}});
         break;
     case OpenFailure::NotSerial: {
         device = QStringLiteral("/dev/null");
         QSerialPort plain(device);
         QVERIFY(!plain.open(QIODevice::ReadWrite));
         QVERIFY(!plain.errorString().isEmpty());
-        expected = portFailureText(device, PortFailure::Other, {}, plain.errorString());
+        expected = portFailure(device, LineFault::Kind::SystemError, {}, plain.errorString());
         break;
     }
     case OpenFailure::PermissionRefused:
-        expected = portFailureText(device, PortFailure::PermissionDenied);
+        expected = portFailure(device, LineFault::Kind::PermissionDenied);
         if (::geteuid() == 0) {
             // Root opens whatever the file modes say: ask as the unprivileged
             // user nobody, for whom the terminal's mode (crw--w----) refuses it.
@@ -431,13 +428,13 @@ void TestLazSerial::openFailureSaysWhy()
             QVERIFY(probe.waitForFinished(10000));
             QCOMPARE(QString::fromUtf8(probe.readAllStandardError()), QString());
             QCOMPARE(probe.exitCode(), 1);
-            QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), expected + QLatin1Char('\n'));
+            QCOMPARE(QString::fromUtf8(probe.readAllStandardOutput()), LineWords::portReason(expected) + QLatin1Char('\n'));
             return;
         }
         QVERIFY(QFile::setPermissions(device, QFileDevice::Permissions()));
         break;
     case OpenFailure::NoDescriptors:
-        expected = portFailureText(device, PortFailure::NoDescriptors);
+        expected = portFailure(device, LineFault::Kind::NoDescriptors);
         break;
     }
 
@@ -452,7 +449,8 @@ void TestLazSerial::openFailureSaysWhy()
         QFAIL("the port opened");
     } catch (const SerialPortError &e) {
         usedUp.reset();
-        QCOMPARE(QString::fromUtf8(e.what()), expected);
+        QCOMPARE(LineWords::portReason(e.fault()), LineWords::portReason(expected));
+        QCOMPARE(e.fault().holders, expected.holders);
     }
     QVERIFY(!tool.serial.isActive());
 }

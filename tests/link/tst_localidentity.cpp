@@ -4,6 +4,7 @@
 // that does not match, is refused with what to do.
 #include "link/fingerprint.h"
 #include "link/localidentity.h"
+#include "words/identitywords.h"
 #include "link/selfsignedcertificate.h"
 
 #include <QDir>
@@ -48,7 +49,7 @@ QString refusal(const QString &folder)
     try {
         loadOrMakeIdentity(folder);
     } catch (const IdentityError &e) {
-        return QString::fromUtf8(e.what());
+        return IdentityWords::error(e);
     }
     return {};
 }
@@ -271,7 +272,7 @@ void TestLocalIdentity::stepsNameTheUsersFolder()
 {
     QTemporaryDir dir;
     const LocalIdentity identity = loadOrMakeIdentity(dir.path());
-    const QString steps = allowingSteps(identity);
+    const QString steps = IdentityWords::allowingSteps(allowedCertificatePlace(identity));
     const QString folder = QStringLiteral("/etc/ser2net/auth/%1/allowed_certs").arg(loginName());
     for (const QString &part : {QStringLiteral("1. "), QStringLiteral("2. "), QStringLiteral("3. "),
                                 QStringLiteral("mkdir -p ") + folder, folder + QLatin1Char('/') + loginName(),

@@ -1,8 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Network addresses as TLazSerial takes them in place of a device name.
 #include "link/networkaddress.h"
+#include "words/linewords.h"
 
 #include <QTest>
+
+namespace {
+
+// Why the text is no address, as the front ends say it; empty when it is one.
+QString problemWords(const QString &text)
+{
+    const std::optional<AddressProblem> problem = networkAddressProblem(text);
+    return problem ? LineWords::addressProblem(*problem) : QString();
+}
+
+} // namespace
 
 using Mode = NetworkAddress::Mode;
 
@@ -65,7 +77,7 @@ void TestNetworkAddress::wellFormed()
     QFETCH(QString, server);
 
     const std::optional<NetworkAddress> address = parseNetworkAddress(text);
-    QVERIFY2(address, qPrintable(networkAddressProblem(text).value_or(QString())));
+    QVERIFY2(address, qPrintable(problemWords(text)));
     QVERIFY(!networkAddressProblem(text));
     QCOMPARE(address->mode, mode);
     QCOMPARE(address->tls, tls);
@@ -118,7 +130,7 @@ void TestNetworkAddress::malformed()
     QFETCH(QString, reason);
 
     QVERIFY(!parseNetworkAddress(text));
-    const QString why = networkAddressProblem(text).value_or(QString());
+    const QString why = problemWords(text);
     QVERIFY2(why.startsWith(QStringLiteral("endereço de rede malformado: ")), qPrintable(why));
     QVERIFY2(why.contains(reason), qPrintable(why));
     QVERIFY2(why.endsWith(QStringLiteral(". Use socket://HOST:PORTA ou rfc2217://HOST:PORTA "

@@ -6,6 +6,7 @@
 #include "link/boardcommands.h"
 #include "link/lazserial.h"
 #include "link/seriallog.h"
+#include "words/linewords.h"
 #include "tests/support/boardsimulator.h"
 #include "tests/support/ser2netserver.h"
 
@@ -32,7 +33,7 @@ struct Status
 {
     Reason reason;
     bool activeWhenEmitted;
-    QString value;
+    LineFault value;
 };
 
 // The program's side, wired as the main window wires it.
@@ -46,7 +47,7 @@ public:
             rx += piece;
             log.append(piece);
         });
-        QObject::connect(&serial, &TLazSerial::status, &serial, [this](Reason reason, const QString &value) {
+        QObject::connect(&serial, &TLazSerial::status, &serial, [this](Reason reason, const LineFault &value) {
             statuses.append({reason, serial.isActive(), value});
         });
     }
@@ -61,11 +62,11 @@ public:
         try {
             serial.open();
         } catch (const SerialPortError &e) {
-            return QString::fromUtf8(e.what());
+            return LineWords::portReason(e.fault());
         }
         if (!QTest::qWaitFor([&] { return !opened.isEmpty() || !failed.isEmpty(); }, 10000))
             return QStringLiteral("still opening");
-        return failed.isEmpty() ? QString() : failed.first().first().toString();
+        return failed.isEmpty() ? QString() : LineWords::portReason(failed.first().first().value<LineFault>());
     }
 
     int countOf(Reason reason) const
@@ -268,7 +269,7 @@ void TestRemoteSerial::serverStoppedIsALostBoard()
     QTRY_COMPARE_WITH_TIMEOUT(tool.countOf(Reason::HR_SerialClose), 1, kServerWaitMs);
     QVERIFY(!tool.serial.isActive());
     QVERIFY(!tool.statuses.last().activeWhenEmitted);
-    QCOMPARE(tool.statuses.last().value, QStringLiteral("o servidor encerrou a conexão."));
+    QCOMPARE(LineWords::reason(tool.statuses.last().value), QStringLiteral("o servidor encerrou a conexão."));
     QTest::qWait(200);
     QCOMPARE(tool.countOf(Reason::HR_SerialClose), 1);
     QCOMPARE(tool.serial.write("tocarbeep01"), qint64(-1));

@@ -17,7 +17,7 @@
 #include "tests/support/ser2netserver.h"
 #include "tests/support/slowlink.h"
 #include "tests/support/tlssite.h"
-#include "words/linewords.h"
+#include "words/boardwords.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -44,7 +44,7 @@ struct Outcome
 {
     std::optional<QByteArray> dump;
     std::optional<Failure> failure;
-    QString message;
+    QString message; // the fault, as both front ends word it
 };
 
 Outcome openAndWait(BoardSession &session, const QString &address)
@@ -52,9 +52,9 @@ Outcome openAndWait(BoardSession &session, const QString &address)
     Outcome outcome;
     const auto a = QObject::connect(&session, &BoardSession::dumpReady, &session,
                                     [&](const BoardDump &taken) { outcome.dump = taken.bytes; });
-    const auto b = QObject::connect(&session, &BoardSession::failed, &session, [&](Failure f, const QString &m) {
+    const auto b = QObject::connect(&session, &BoardSession::failed, &session, [&](Failure f, const BoardFault &fault) {
         outcome.failure = f;
-        outcome.message = m;
+        outcome.message = BoardWords::fault(fault);
     });
     session.open(address);
     // An opening that never ends shows as neither, below.
@@ -135,8 +135,6 @@ private:
 
 void TestRemoteTls::initTestCase()
 {
-    // The refusals end in what the front ends tell the user to do.
-    installLineWords();
     if (!Ser2netServer::isInstalled())
         QFAIL("ser2net is not installed: scripts/test.sh installs it (Debian package ser2net)");
     if (!TlsSite::isOpensslInstalled())
@@ -493,9 +491,9 @@ void TestRemoteTls::serverStoppedIsALostBoard()
 
     QList<Failure> failures;
     QString message;
-    connect(&session, &BoardSession::failed, &session, [&](Failure f, const QString &m) {
+    connect(&session, &BoardSession::failed, &session, [&](Failure f, const BoardFault &fault) {
         failures << f;
-        message = m;
+        message = BoardWords::fault(fault);
     });
     site.server->stop();
     QTRY_COMPARE_WITH_TIMEOUT(failures, QList<Failure>{Failure::ConnectionLost}, kOutcomeMs);

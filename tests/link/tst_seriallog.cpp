@@ -2,7 +2,7 @@
 #include "link/seriallog.h"
 #include "config/configstring.h"
 #include "tests/support/testdata.h"
-#include "words/linewords.h"
+#include "words/boardwords.h"
 
 #include <QTest>
 
@@ -42,8 +42,6 @@ private Q_SLOTS:
 void TestSerialLog::initTestCase()
 {
     QCOMPARE(kDump.size(), TamanhoStringConfig);
-    // The notes end in what the front ends tell the user to do.
-    installLineWords();
 }
 
 void TestSerialLog::thirdLine_data()
@@ -230,12 +228,19 @@ void TestSerialLog::misplacedDumpNote()
     SerialLog log;
     log.portOpened();
     log.append(kTwoLines);
-    QCOMPARE(log.misplacedDumpNote(), QString());
+    QCOMPARE(log.misplacedDumpLine(), std::nullopt);
     log.portOpened();
     log.append(kBanner + kTwoLines + kDump);
-    QCOMPARE(log.misplacedDumpNote(),
-             QStringLiteral("\nA configuração da placa chegou como linha 6. Um servidor serial pode estar enviando "
-                            "um banner antes dela: veja Placas remotas."));
+    QCOMPARE(log.misplacedDumpLine(), std::optional<qsizetype>(6));
+    // The line that a time-out message gains for it.
+    const BoardFault noDump{.kind = BoardFault::Kind::NoDump,
+                            .port = QStringLiteral("/dev/ttyUSB0"),
+                            .note = BoardFault::Note::MisplacedDump,
+                            .dumpLine = int(*log.misplacedDumpLine())};
+    QCOMPARE(BoardWords::fault(noDump),
+             BoardWords::noCommunication(QStringLiteral("/dev/ttyUSB0"))
+                 + QStringLiteral("\nA configuração da placa chegou como linha 6. Um servidor serial pode estar "
+                                  "enviando um banner antes dela: veja Placas remotas."));
 }
 
 void TestSerialLog::firstConfigurationBehindAServer_data()

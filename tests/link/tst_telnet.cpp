@@ -308,7 +308,7 @@ void TestTelnet::session()
     QCOMPARE(answered, answer);
     QCOMPARE(session.state(), state);
     QCOMPARE(received, data);
-    QCOMPARE(session.failure().isEmpty(), state != State::Failed);
+    QCOMPARE((session.failure() == LineFault::Kind::None), state != State::Failed);
 }
 
 void TestTelnet::sendEscapesAndHoldsWhileSuspended()
