@@ -23,9 +23,9 @@
 
 namespace {
 
-const QString kBoard = QStringLiteral("placa");
-const QString kWindow = QStringLiteral("janela");
-const QString kRecord = QStringLiteral("registro");
+const char *const kBoard = QT_TRANSLATE_NOOP("ConnectionController", "placa");
+const char *const kWindow = QT_TRANSLATE_NOOP("ConnectionController", "janela");
+const char *const kRecord = QT_TRANSLATE_NOOP("ConnectionController", "registro");
 
 // The wait for a dump shows, and its ticks count.
 bool waits(ConnectionController::State state)
@@ -116,7 +116,7 @@ void ConnectionController::onSessionState(BoardSession::State state)
         m_sessionWas = state;
     // The write reads the board back itself: the log tells the closing.
     if (state == BoardSession::State::Verifying && was != state && m_writing)
-        Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
+        Q_EMIT noted(Note::Closed, tr("Conferir a placa"));
     // A dump taken: its signal follows at once, and the wait is decided there.
     const bool dumpFollows = (was == BoardSession::State::WaitingForDump || was == BoardSession::State::Verifying)
         && (state == BoardSession::State::Connected || state == BoardSession::State::Writing);
@@ -128,7 +128,7 @@ void ConnectionController::onSessionState(BoardSession::State state)
 // still in the log from an earlier board or attempt is never taken.
 void ConnectionController::open(const QString &port, const QString &site)
 {
-    close(QStringLiteral("nova conexão"));
+    close(tr("nova conexão"));
     m_site = site;
     m_session.open(port);
     changed();
@@ -237,7 +237,7 @@ void ConnectionController::verify()
 {
     if (state() != State::Connected)
         return;
-    Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
+    Q_EMIT noted(Note::Closed, tr("Conferir a placa"));
     m_session.verify();
     changed();
 }
@@ -270,9 +270,9 @@ void ConnectionController::endWait(const Decided &decided)
             else if (!m_site.isEmpty())
                 recordSiteRead(*decided.dump);
             if (checking)
-                reportCheck(*decided.dump, *checking, kRecord, News::RestoreKept, News::RestoreNotKept);
+                reportCheck(*decided.dump, *checking, tr(kRecord), News::RestoreKept, News::RestoreNotKept);
             else if (!restoring)
-                reportCheck(*decided.dump, buildConfigString(m_settings.read()), kWindow, News::SameAsWindow,
+                reportCheck(*decided.dump, buildConfigString(m_settings.read()), tr(kWindow), News::SameAsWindow,
                             News::DiffersFromWindow);
         }
         if (restoring)
@@ -291,7 +291,7 @@ void ConnectionController::endWait(const Decided &decided)
 void ConnectionController::reportCheck(const QByteArray &board, const QByteArray &expected, const QString &expectedName,
                                        News same, News differs)
 {
-    const QStringList linhas = differenceLines(board, expected, kBoard, expectedName);
+    const QStringList linhas = differenceLines(board, expected, tr(kBoard), expectedName);
     if (linhas.isEmpty())
         Q_EMIT told(same, {});
     else
@@ -326,7 +326,7 @@ void ConnectionController::takeConnectionDump(const QByteArray &placa)
         Q_EMIT told(mudou->news, mudou->facts);
     if (!proprias || daJanela == m_takenFromBoard)
         return;
-    if (!m_questions.keepBoardSettings(differenceLines(m_takenFromBoard, daJanela, kBoard, kWindow)))
+    if (!m_questions.keepBoardSettings(differenceLines(m_takenFromBoard, daJanela, tr(kBoard), tr(kWindow))))
         m_settings.write(janela);
 }
 
@@ -346,7 +346,7 @@ std::optional<ConnectionController::Told> ConnectionController::boardChangedSinc
         if (status.state != SiteState::Changed)
             return std::nullopt;
         return Told{News::BoardChanged, QStringList{recordTimeText(status.lastWrite->when)}
-                                            + differenceLines(status.written, board, QStringLiteral("gravado"), kBoard)};
+                                            + differenceLines(status.written, board, tr("gravado"), tr(kBoard))};
     } catch (const FileError &e) {
         return Told{News::HistoryUnreadable, {m_site, QString::fromUtf8(e.what())}};
     }
@@ -460,7 +460,7 @@ void ConnectionController::send(const QByteArray &config, QByteArrayView passwor
 void ConnectionController::restore(const QString &site, const QString &port, const QByteArray &record)
 {
     if (state() == State::Connected && m_site == site) {
-        Q_EMIT noted(Note::Closed, QStringLiteral("Restaurar na placa"));
+        Q_EMIT noted(Note::Closed, tr("Restaurar na placa"));
         m_session.verify();
         changed();
     } else {
@@ -480,7 +480,7 @@ void ConnectionController::offerRestore(const QByteArray &board, const QByteArra
         Q_EMIT told(News::RecordUnreadable, {QString::fromUtf8(e.what())});
         return;
     }
-    const QStringList linhas = differenceLines(board, record, kBoard, kRecord);
+    const QStringList linhas = differenceLines(board, record, tr(kBoard), tr(kRecord));
     if (linhas.isEmpty()) {
         Q_EMIT told(News::AlreadyRestored, {});
         return;

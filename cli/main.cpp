@@ -8,6 +8,7 @@
 #include "cli/helptexts.h"
 #include "cli/utf8console.h"
 #include "config/appidentity.h"
+#include "words/language.h"
 #include "words/linewords.h"
 
 #include <QCoreApplication>
@@ -62,6 +63,8 @@ int main(int argc, char *argv[])
     // (the board copies that gravar keeps).
     AppIdentity::apply();
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
+    // As every command line: LANGUAGE, LC_ALL, LC_MESSAGES, LANG.
+    installCatalogues(systemLanguage());
     installLineWords();
     // Every way out passes here: a result that did not reach standard output
     // is never a success.

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/trustverbs.h"
 
+#include "cli/clitext.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "link/boardsession.h"
@@ -14,11 +15,11 @@ namespace {
 NetworkAddress serverAddress(const QString &text, bool tlsOnly)
 {
     if (const std::optional<QString> why = networkAddressProblem(text))
-        throw usoInvalido(QStringLiteral("Porta %1: %2").arg(text, *why));
+        throw usoInvalido(Cli::tr("Porta %1: %2").arg(text, *why));
     const std::optional<NetworkAddress> address = parseNetworkAddress(text);
     if (tlsOnly && !address->tls)
-        throw usoInvalido(QStringLiteral("Porta %1: só um endereço com TLS (socket+tls:// ou rfc2217+tls://) tem "
-                                         "certificado para confiar.")
+        throw usoInvalido(Cli::tr("Porta %1: só um endereço com TLS (socket+tls:// ou rfc2217+tls://) tem "
+                                  "certificado para confiar.")
                               .arg(text));
     return *address;
 }
@@ -34,7 +35,7 @@ void runCertificado(CommandRun *run, const Invocation &)
         throw usoInvalido(QString::fromUtf8(e.what()));
     }
     printResult(QByteArrayView(identity.certificate.toPem()));
-    printMessage(QStringLiteral("Impressão digital SHA-256: %1\nCertificado: %2\n\n%3")
+    printMessage(Cli::tr("Impressão digital SHA-256: %1\nCertificado: %2\n\n%3")
                      .arg(fingerprintText(sha256Fingerprint(identity.certificate)), identity.certificatePath,
                           allowingSteps(identity)));
     run->finish(Concluido);
@@ -47,15 +48,15 @@ void runConfiar(CommandRun *run, const Invocation &inv)
     const QString given = inv.values.value(QStringLiteral("impressao"));
     const std::optional<QByteArray> expected = parseFingerprint(given);
     if (!expected)
-        throw usoInvalido(QStringLiteral("A impressão digital \"%1\" não é um SHA-256: são 32 pares de algarismos "
-                                         "hexadecimais, como AB:CD:...")
+        throw usoInvalido(Cli::tr("A impressão digital \"%1\" não é um SHA-256: são 32 pares de algarismos "
+                                  "hexadecimais, como AB:CD:...")
                               .arg(given));
     ServerPins pins;
     const std::optional<QByteArray> pinned = pins.pinFor(address.server());
     if (pinned && *pinned != *expected)
-        throw usoInvalido(QStringLiteral("O servidor %1 já tem outra impressão digital confiada: %2.\nSe o "
-                                         "certificado dele foi trocado de propósito, esqueça a antiga primeiro com\n"
-                                         "  zunro-cli esquecer %3")
+        throw usoInvalido(Cli::tr("O servidor %1 já tem outra impressão digital confiada: %2.\nSe o "
+                                  "certificado dele foi trocado de propósito, esqueça a antiga primeiro com\n"
+                                  "  zunro-cli esquecer %3")
                               .arg(address.server(), fingerprintText(*pinned), text));
 
     // The server's certificate is all that is needed: the session ends as
@@ -70,16 +71,16 @@ void runConfiar(CommandRun *run, const Invocation &inv)
             const QByteArray fingerprint = sha256Fingerprint(presented);
             if (fingerprint != *expected)
                 throw CliError(FalhaNaPlaca,
-                               QStringLiteral("O servidor %1 apresentou outro certificado; nada foi guardado.\n"
-                                              "Impressão digital apresentada: %2\n"
-                                              "Impressão digital esperada:    %3")
+                               Cli::tr("O servidor %1 apresentou outro certificado; nada foi guardado.\n"
+                                       "Impressão digital apresentada: %2\n"
+                                       "Impressão digital esperada:    %3")
                                    .arg(address.server(), fingerprintText(fingerprint), fingerprintText(*expected)));
             ServerPins().trust(address.server(), fingerprint);
-            printMessage(QStringLiteral("Servidor %1 confiado.\nImpressão digital SHA-256: %3\n"
-                                        "Nome no certificado (escrito pelo servidor): %2\nValidade: %4%5")
+            printMessage(Cli::tr("Servidor %1 confiado.\nImpressão digital SHA-256: %3\n"
+                                 "Nome no certificado (escrito pelo servidor): %2\nValidade: %4%5")
                              .arg(address.server(), certificateNameLine(presented), fingerprintText(fingerprint),
                                   validityText(presented),
-                                  hasExpired(presented) ? QStringLiteral(" (vencido)") : QString()));
+                                  hasExpired(presented) ? Cli::tr(" (vencido)") : QString()));
             run->finish(Concluido);
         });
     };
@@ -94,8 +95,8 @@ void runEsquecer(CommandRun *run, const Invocation &inv)
     const NetworkAddress address = serverAddress(inv.arguments.at(0), false);
     ServerPins pins;
     if (pins.forget(address.server()))
-        printMessage(QStringLiteral("A impressão digital confiada do servidor %1 foi esquecida.").arg(address.server()));
+        printMessage(Cli::tr("A impressão digital confiada do servidor %1 foi esquecida.").arg(address.server()));
     else
-        printMessage(QStringLiteral("Nenhuma impressão digital guardada para o servidor %1.").arg(address.server()));
+        printMessage(Cli::tr("Nenhuma impressão digital guardada para o servidor %1.").arg(address.server()));
     run->finish(Concluido);
 }
