@@ -34,7 +34,7 @@ Whoever looks after each server must allow it once, with the steps below.</trans
     </message>
     <message>
         <source>&amp;Fechar</source>
-        <translation>&amp;Close</translation>
+        <translation>Cl&amp;ose</translation>
     </message>
 </context>
 <context>
@@ -1349,7 +1349,7 @@ rfc2217+tls:// and socket+tls://: the same, inside TLS.</translation>
         <translation>serra-145</translation>
     </message>
     <message>
-        <source>E&amp;ndereço:</source>
+        <source>&amp;Endereço:</source>
         <translation>A&amp;ddress:</translation>
     </message>
     <message>
@@ -1528,7 +1528,7 @@ Skipped, as it is not a regular file: %1</translation>
     </message>
     <message>
         <source>&amp;Ler todas</source>
-        <translation>Read &amp;all</translation>
+        <translation>Rea&amp;d all</translation>
     </message>
     <message>
         <source>&amp;Histórico...</source>
@@ -1536,7 +1536,7 @@ Skipped, as it is not a regular file: %1</translation>
     </message>
     <message>
         <source>&amp;Fechar</source>
-        <translation>&amp;Close</translation>
+        <translation>Cl&amp;ose</translation>
     </message>
     <message>
         <source>linha %1 da lista: %2</source>
@@ -1785,7 +1785,7 @@ Its history stays kept in:
     </message>
     <message>
         <source>Beep e CW no Link</source>
-        <translation>Beep &amp; CW on Link</translation>
+        <translation>Beep and CW on Link</translation>
     </message>
     <message>
         <source>Beep Rotativo</source>
