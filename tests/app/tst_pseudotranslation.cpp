@@ -115,16 +115,20 @@ QStringList unwrappedMenus(const QMenuBar *bar)
     return found;
 }
 
-// Takes out of `found` what matches `pending`, and gives it.
-QStringList takePending(QStringList &found, const QRegularExpression &pending)
+// Every text found fails, but for those that match `pending`: words that
+// another layer still holds, an expected failure named by `why` until they
+// come through the catalogue.
+void verifyNoneFound(QStringList found, const QRegularExpression &pending, const char *why)
 {
-    QStringList taken;
+    QStringList later;
     for (const QString &what : std::as_const(found))
         if (pending.match(what).hasMatch())
-            taken << what;
-    for (const QString &what : std::as_const(taken))
+            later << what;
+    for (const QString &what : std::as_const(later))
         found.removeOne(what);
-    return taken;
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
+    QEXPECT_FAIL("", why, Continue);
+    QVERIFY2(later.isEmpty(), qPrintable(later.join(u'\n')));
 }
 
 } // namespace
@@ -192,10 +196,8 @@ void TestPseudoTranslation::mainWindows()
 
     // The settings' lists are named by config/'s field table, whose texts
     // are on their way into words/.
-    const QStringList items = takePending(found, QRegularExpression(QStringLiteral("^\\w+ item: ")));
-    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
-    QEXPECT_FAIL("", "the lists' items come from config/ until their texts move into words/", Continue);
-    QVERIFY2(items.isEmpty(), qPrintable(items.join(u'\n')));
+    verifyNoneFound(found, QRegularExpression(QStringLiteral("^\\w+ item: ")),
+                    "the lists' items come from config/ until their texts move into words/");
 }
 
 // The dialogs that the program adds, each as it opens.
@@ -232,10 +234,8 @@ void TestPseudoTranslation::addedDialogs()
 
     // The steps that allow this computer on a server are still worded by
     // link/ (allowingSteps()), on their way into words/.
-    const QStringList steps = takePending(found, QRegularExpression(QStringLiteral("^steps ")));
-    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
-    QEXPECT_FAIL("", "the certificate's steps come from link/ until they move into words/", Continue);
-    QVERIFY2(steps.isEmpty(), qPrintable(steps.join(u'\n')));
+    verifyNoneFound(found, QRegularExpression(QStringLiteral("^steps ")),
+                    "the certificate's steps come from link/ until they move into words/");
 }
 
 // A caption set without the catalogue is reported, with where it is.
