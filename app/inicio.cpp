@@ -17,5 +17,7 @@ void configurarAplicacao()
     QGuiApplication::setDesktopFileName(QStringLiteral("zunro-programmer"));
 
     // Before any window exists: every text is taken in the window's language.
-    installCatalogues(windowLanguage());
+    const Language language = windowLanguage();
+    installCatalogue(language);
+    installQtCatalogue(language);
 }

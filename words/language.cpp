@@ -67,23 +67,26 @@ const QString kEnglishCatalogue = QStringLiteral(":/i18n/zunro_en.qm");
 
 } // namespace
 
-void installCatalogues(Language language)
+void installCatalogue(Language language)
 {
     auto *own = new QTranslator(QCoreApplication::instance());
     if (language == Language::English && own->load(kEnglishCatalogue))
         QCoreApplication::installTranslator(own);
     else
         delete own;
+}
 
-    // Qt's texts are English at the source; without Debian's catalogue
-    // (qt6-translations-l10n) its buttons simply stay in English.
-    if (language == Language::Portuguese) {
-        auto *qt = new QTranslator(QCoreApplication::instance());
-        if (qt->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            QCoreApplication::installTranslator(qt);
-        else
-            delete qt;
-    }
+void installQtCatalogue(Language language)
+{
+    // Without Debian's catalogue (qt6-translations-l10n) Qt's texts simply
+    // stay in English.
+    if (language != Language::Portuguese)
+        return;
+    auto *qt = new QTranslator(QCoreApplication::instance());
+    if (qt->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+    else
+        delete qt;
 }
 
 QString textIn(Language language, const char *context, const char *source)

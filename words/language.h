@@ -29,11 +29,14 @@ Language systemLanguage();
 QString languageCode(Language language);
 std::optional<Language> languageFromCode(QStringView code);
 
-// Installs the program's catalogue for that language, and Qt's own for its
-// standard buttons and dialogs where the system has it, into the running
-// application. Portuguese needs no catalogue of the program's: the sources
-// speak it.
-void installCatalogues(Language language);
+// Installs the program's catalogue for that language into the running
+// application. Portuguese needs none: the sources speak it.
+void installCatalogue(Language language);
+
+// Installs Qt's own catalogue for that language, where the system has it:
+// the window's standard buttons and file dialogs, and Qt's words for system
+// errors. Qt speaks English at the source.
+void installQtCatalogue(Language language);
 
 // One sentence of the catalogues in the language given, whatever the one
 // installed: for what must be read in a language the user just chose.
