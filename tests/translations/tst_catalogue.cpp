@@ -5,8 +5,8 @@
 // a translation that lost a placeholder, fails here.
 #include "tsfile.h"
 
-#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,19 +16,6 @@ namespace {
 QStringList tsFiles()
 {
     return QStringLiteral(ZUNRO_TS_FILES).split(u'|');
-}
-
-// The sources that the refresh reads, as the build lists them.
-QStringList translatedSources()
-{
-    QStringList files;
-    for (const char *folder : {"app", "cli", "words"}) {
-        const QDir dir(QStringLiteral(ZUNRO_SOURCE_DIR) + u'/' + QLatin1String(folder));
-        for (const QString &name : dir.entryList({QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.ui")},
-                                                 QDir::Files, QDir::Name))
-            files << dir.filePath(name);
-    }
-    return files;
 }
 
 // The placeholders of a text, in order of number: "%1", "%2"...
@@ -64,9 +51,12 @@ private Q_SLOTS:
     void compiles();
 };
 
+// The build's list of the sources that the refresh reads.
 void TestCatalogue::initTestCase()
 {
-    QVERIFY(!translatedSources().isEmpty());
+    QFile list(QStringLiteral(ZUNRO_TRANSLATED_SOURCES_LIST));
+    QVERIFY2(list.open(QIODevice::ReadOnly), qPrintable(list.fileName()));
+    QVERIFY(list.readAll().contains("app/frmprincipal.ui"));
 }
 
 void TestCatalogue::everyEntryFinished_data()
@@ -113,14 +103,10 @@ void TestCatalogue::upToDateWithTheSources()
     QVERIFY(QFile::copy(ts, copy));
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
-    QFile list(dir.filePath(QStringLiteral("sources.lst")));
-    QVERIFY(list.open(QIODevice::WriteOnly));
-    list.write(translatedSources().join(u'\n').toUtf8());
-    list.close();
     QString output;
     const QStringList arguments = QStringLiteral(ZUNRO_LUPDATE_OPTIONS).split(u'|')
-        + QStringList{QStringLiteral("-I"), QStringLiteral(ZUNRO_SOURCE_DIR), u'@' + list.fileName(),
-                      QStringLiteral("-ts"), copy};
+        + QStringList{QStringLiteral("-I"), QStringLiteral(ZUNRO_SOURCE_DIR),
+                      QStringLiteral("@" ZUNRO_TRANSLATED_SOURCES_LIST), QStringLiteral("-ts"), copy};
     QVERIFY2(runTool(QStringLiteral(ZUNRO_LUPDATE), arguments, &output) == 0, qPrintable(output));
 
     QString error;
