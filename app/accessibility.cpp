@@ -111,7 +111,7 @@ public:
     QString localizedActionDescription(const QString &actionName) const override
     {
         if (actionName == showMenuAction() || actionName == pressAction())
-            return QStringLiteral("Abre a lista");
+            return QCoreApplication::translate("AccessibleList", "Abre a lista");
         return QAccessibleWidget::localizedActionDescription(actionName);
     }
 

@@ -27,9 +27,9 @@
 
 namespace {
 
-const QString kBoard = QStringLiteral("placa");
-const QString kWindow = QStringLiteral("janela");
-const QString kRecord = QStringLiteral("registro");
+const char *const kBoard = QT_TRANSLATE_NOOP("ConnectionController", "placa");
+const char *const kWindow = QT_TRANSLATE_NOOP("ConnectionController", "janela");
+const char *const kRecord = QT_TRANSLATE_NOOP("ConnectionController", "registro");
 
 // The wait for a dump shows, and its ticks count.
 bool waits(ConnectionController::State state)
@@ -125,7 +125,7 @@ void ConnectionController::onSessionState(BoardSession::State state)
         m_sessionWas = state;
     // The write reads the board back itself: the log tells the closing.
     if (state == BoardSession::State::Verifying && was != state && m_writing)
-        Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
+        Q_EMIT noted(Note::Closed, tr("Conferir a placa"));
     // A dump taken: its signal follows at once, and the wait is decided there.
     const bool dumpFollows = (was == BoardSession::State::WaitingForDump || was == BoardSession::State::Verifying)
         && (state == BoardSession::State::Connected || state == BoardSession::State::Writing);
@@ -137,7 +137,7 @@ void ConnectionController::onSessionState(BoardSession::State state)
 // still in the log from an earlier board or attempt is never taken.
 void ConnectionController::open(const QString &port, const QString &site, std::chrono::milliseconds openingBound)
 {
-    close(QStringLiteral("nova conexão"));
+    close(tr("nova conexão"));
     m_site = site;
     m_session.setOpeningBound(openingBound);
     m_session.open(port);
@@ -236,7 +236,7 @@ void ConnectionController::verify()
 {
     if (state() != State::Connected)
         return;
-    Q_EMIT noted(Note::Closed, QStringLiteral("Conferir a placa"));
+    Q_EMIT noted(Note::Closed, tr("Conferir a placa"));
     m_session.verify();
     changed();
 }
@@ -277,7 +277,7 @@ void ConnectionController::endWait(const Decided &decided)
         else if (!m_site.isEmpty())
             recordSiteRead(dump);
         if (!restoring)
-            tellDifferences(dump, decodeBoardDump(buildConfigString(m_origin.settings().read())), kWindow,
+            tellDifferences(dump, decodeBoardDump(buildConfigString(m_origin.settings().read())), tr(kWindow),
                             News::SameAsWindow, News::DiffersFromWindow);
     }
     if (restoring)
@@ -288,7 +288,7 @@ void ConnectionController::endWait(const Decided &decided)
 void ConnectionController::tellDifferences(const BoardDump &board, const BoardDump &expected,
                                            const QString &expectedName, News same, News differs)
 {
-    const QStringList lines = differenceLines(board, expected, kBoard, expectedName);
+    const QStringList lines = differenceLines(board, expected, tr(kBoard), expectedName);
     if (lines.isEmpty())
         Q_EMIT told(same, {});
     else
@@ -324,7 +324,7 @@ std::optional<ConnectionController::Told> ConnectionController::boardChangedSinc
             return std::nullopt;
         return Told{News::BoardChanged,
                     QStringList{recordTimeText(status.lastWrite->when)}
-                        + differenceLines(status.written, board, QStringLiteral("gravado"), kBoard)};
+                        + differenceLines(status.written, board, tr("gravado"), tr(kBoard))};
     } catch (const FileError &e) {
         return Told{News::HistoryUnreadable, {m_site, QString::fromUtf8(e.what())}};
     }
@@ -416,7 +416,7 @@ void ConnectionController::restore(const QString &site, const QString &port, con
                                    std::chrono::milliseconds openingBound)
 {
     if (state() == State::Connected && m_site == site) {
-        Q_EMIT noted(Note::Closed, QStringLiteral("Restaurar na placa"));
+        Q_EMIT noted(Note::Closed, tr("Restaurar na placa"));
         m_session.verify();
         changed();
     } else {
@@ -438,7 +438,7 @@ void ConnectionController::offerRestore(const BoardDump &board, const QByteArray
     }
     // The record is decoded from its whole bytes: the write sends them all.
     decoded.bytes = record;
-    const QStringList lines = differenceLines(board, decoded, kBoard, kRecord);
+    const QStringList lines = differenceLines(board, decoded, tr(kBoard), tr(kRecord));
     if (lines.isEmpty()) {
         Q_EMIT told(News::AlreadyRestored, {});
         return;

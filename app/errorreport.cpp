@@ -22,7 +22,7 @@ void run(const std::function<void()> &handler)
     } catch (const std::exception &e) {
         show(QString::fromUtf8(e.what()));
     } catch (...) {
-        show(QStringLiteral("Erro desconhecido."));
+        show(QCoreApplication::translate("ErrorReport", "Erro desconhecido."));
     }
 }
 
@@ -32,9 +32,10 @@ void show(const QString &message)
                     QApplication::activeWindow());
     box.setObjectName(QStringLiteral("errorReport"));
     box.setTextFormat(Qt::PlainText);
-    box.setInformativeText(QStringLiteral("Clique em OK para continuar ou em Encerrar para fechar o programa."));
+    box.setInformativeText(
+        QCoreApplication::translate("ErrorReport", "Clique em OK para continuar ou em Encerrar para fechar o programa."));
     QPushButton *goOn = box.addButton(QMessageBox::Ok);
-    QPushButton *end = box.addButton(QStringLiteral("Encerrar"), QMessageBox::DestructiveRole);
+    QPushButton *end = box.addButton(QCoreApplication::translate("ErrorReport", "Encerrar"), QMessageBox::DestructiveRole);
     end->setObjectName(QStringLiteral("encerrar"));
     box.setDefaultButton(goOn);
     box.setEscapeButton(goOn);

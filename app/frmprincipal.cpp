@@ -13,6 +13,7 @@
 #include "app/designfont.h"
 #include "app/form1.h"
 #include "app/frmsobre.h"
+#include "app/languagemenu.h"
 #include "app/logview.h"
 #include "app/menuaccess.h"
 #include "app/networkaddressdialog.h"
@@ -81,6 +82,7 @@ TfrmPrincipal::TfrmPrincipal(QWidget *parent)
     connect(ui->actionThisComputerCertificate, &QAction::triggered, this,
             guarded(this, &TfrmPrincipal::showThisComputerCertificate));
     connect(ui->MenuItem1, &QAction::triggered, this, guarded(this, &TfrmPrincipal::MenuItem1Click));
+    LanguageMenu::bind(ui->actionLanguageSystem, ui->actionLanguagePortuguese, ui->actionLanguageEnglish);
     connect(ui->Label8, &ClickableLabel::clicked, this, guarded(this, &TfrmPrincipal::Label8Click));
     connect(ui->Memo1, &LogView::saveRequested, this, guarded(this, &TfrmPrincipal::SalvarLog));
     connect(&Timer1, &QTimer::timeout, this, guarded(this, &TfrmPrincipal::Timer1Timer));
@@ -219,7 +221,7 @@ void TfrmPrincipal::LazSerial1Status(BoardSession::Failure falha)
 
 void TfrmPrincipal::disconnectBoard()
 {
-    m_connection->close(QStringLiteral("Desconectar"));
+    m_connection->close(tr("Desconectar"));
 }
 
 void TfrmPrincipal::verifyBoard()

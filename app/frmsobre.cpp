@@ -20,7 +20,7 @@ TfrmSobre::TfrmSobre(QWidget *parent)
     // Tool-window border of fixed size: a narrow title bar with close only.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     ui->Label2->setText(creditos());
-    ui->Label3->setText(QStringLiteral("Versão ") + Programa::versao());
+    ui->Label3->setText(tr("Versão %1").arg(Programa::versao()));
     // A screen reader reads a window's longer lines as it opens but skips
     // one of two words; the description is read with them.
     setAccessibleDescription(ui->Label3->text());
@@ -33,16 +33,16 @@ QString TfrmSobre::creditos()
     using namespace Programa;
     const QString site = QUrl(siteFabricante()).host().toUpper();
     return QStringList{
-        QStringLiteral("Placa Controladora Modelo ") + modeloPlaca(),
-        QStringLiteral("desenvolvida por ") + projetista(),
-        QStringLiteral("de ") + cidadeProjetista() + QStringLiteral(", indicativo radioamador"),
-        indicativoProjetista() + QStringLiteral(". Para mais informações ou contato"),
-        QStringLiteral("acesse o website ") + site,
+        tr("Placa Controladora Modelo %1").arg(modeloPlaca()),
+        tr("desenvolvida por %1").arg(projetista()),
+        tr("de %1, indicativo radioamador").arg(cidadeProjetista()),
+        tr("%1. Para mais informações ou contato").arg(indicativoProjetista()),
+        tr("acesse o website %1").arg(site),
         QString(),
         emailProjetista().toUpper(),
         telefoneProjetista(),
         QString(),
-        QStringLiteral("DEUS SEJA LOUVADO!"),
+        tr("DEUS SEJA LOUVADO!"),
     }.join(QLatin1Char('\n'));
 }
 

@@ -388,9 +388,9 @@ QMenu *LogView::createContextMenu(QWidget *parent)
     tudo->setObjectName(QStringLiteral("selecionarTudo"));
     tudo->setEnabled(m_store.byteCount() > 0);
     menu->addSeparator();
-    QAction *limpar = menu->addAction(QStringLiteral("&Limpar"), this, &LogView::clear);
+    QAction *limpar = menu->addAction(tr("&Limpar"), this, &LogView::clear);
     limpar->setObjectName(QStringLiteral("limpar"));
-    QAction *salvar = menu->addAction(QStringLiteral("&Salvar como..."), this, &LogView::saveRequested);
+    QAction *salvar = menu->addAction(tr("&Salvar como..."), this, &LogView::saveRequested);
     salvar->setObjectName(QStringLiteral("salvarComo"));
     return menu;
 }

@@ -20,8 +20,8 @@ bool Perguntar(const QString &text)
     QMessageBox box(QMessageBox::NoIcon, AppIdentity::title(), text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     box.setTextFormat(Qt::PlainText);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("Message", "Sim"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("Message", "Não"));
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     return box.exec() == QMessageBox::Yes;

@@ -11,11 +11,18 @@
 #include "config/configfile.h"
 #include "config/configstring.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 
 namespace {
+
+// A sentence of the file dialogs and messages, marked where it is written.
+QString text(const char *source)
+{
+    return QCoreApplication::translate("SettingsFiles", source);
+}
 
 QFileDialog *fileDialog(QWidget *parent, const QString &title, const QString &filter, QFileDialog::AcceptMode mode)
 {
@@ -37,8 +44,8 @@ QString chosenFile(QFileDialog *dialog)
     return path;
 }
 
-const QString kLoadTitle = QStringLiteral("Selecione um arquivo de configuração existente");
-const QString kLoadFilter = QStringLiteral("Arquivos de Configs (*.ro)");
+const char *const kLoadTitle = QT_TRANSLATE_NOOP("SettingsFiles", "Selecione um arquivo de configuração existente");
+const char *const kLoadFilter = QT_TRANSLATE_NOOP("SettingsFiles", "Arquivos de Configs (*.ro)");
 
 } // namespace
 
@@ -52,10 +59,10 @@ SettingsFiles::SettingsFiles(QWidget *window, SettingsOrigin &origin, const QStr
 QFileDialog *SettingsFiles::openDialog()
 {
     return madeOnFirstUse(OpenDialog1, QStringLiteral("OpenDialog1"), [this] {
-        QFileDialog *dialog = fileDialog(m_window, kLoadTitle, kLoadFilter, QFileDialog::AcceptOpen);
+        QFileDialog *dialog = fileDialog(m_window, text(kLoadTitle), text(kLoadFilter), QFileDialog::AcceptOpen);
         // A typed name of a missing file is accepted; loading then does nothing.
         dialog->setFileMode(QFileDialog::AnyFile);
-        dialog->selectFile(QStringLiteral("Controladora de Repetidora"));
+        dialog->selectFile(text(QT_TRANSLATE_NOOP("SettingsFiles", "Controladora de Repetidora")));
         return dialog;
     });
 }
@@ -63,8 +70,9 @@ QFileDialog *SettingsFiles::openDialog()
 QFileDialog *SettingsFiles::saveDialog()
 {
     return madeOnFirstUse(SaveDialog1, QStringLiteral("SaveDialog1"), [this] {
-        QFileDialog *dialog = fileDialog(m_window, QStringLiteral("Salvar arquivo de configuração"),
-                                         QStringLiteral("Arquivo de Config (*.ro)"), QFileDialog::AcceptSave);
+        QFileDialog *dialog = fileDialog(m_window, text(QT_TRANSLATE_NOOP("SettingsFiles", "Salvar arquivo de configuração")),
+                                         text(QT_TRANSLATE_NOOP("SettingsFiles", "Arquivo de Config (*.ro)")),
+                                         QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("ro"));
         dialog->setOption(QFileDialog::DontConfirmOverwrite);
         return dialog;
@@ -76,7 +84,7 @@ QFileDialog *SettingsFiles::saveDialog()
 QFileDialog *SettingsFiles::copiesDialog()
 {
     return madeOnFirstUse(m_copiesDialog, QStringLiteral("copiesDialog"), [this] {
-        QFileDialog *dialog = fileDialog(m_window, kLoadTitle, kLoadFilter, QFileDialog::AcceptOpen);
+        QFileDialog *dialog = fileDialog(m_window, text(kLoadTitle), text(kLoadFilter), QFileDialog::AcceptOpen);
         dialog->setFileMode(QFileDialog::AnyFile);
         return dialog;
     });
@@ -85,8 +93,8 @@ QFileDialog *SettingsFiles::copiesDialog()
 QFileDialog *SettingsFiles::saveLogDialog()
 {
     return madeOnFirstUse(SaveLogDialog, QStringLiteral("SaveLogDialog"), [this] {
-        QFileDialog *dialog = fileDialog(m_window, QStringLiteral("Salvar como..."),
-                                         QStringLiteral("Arquivos de texto (*.txt);;Todos os arquivos (*)"),
+        QFileDialog *dialog = fileDialog(m_window, text(QT_TRANSLATE_NOOP("SettingsFiles", "Salvar como...")),
+                                         text(QT_TRANSLATE_NOOP("SettingsFiles", "Arquivos de texto (*.txt);;Todos os arquivos (*)")),
                                          QFileDialog::AcceptSave);
         dialog->setDefaultSuffix(QStringLiteral("txt"));
         return dialog;
@@ -118,7 +126,7 @@ void SettingsFiles::loadFile(const QString &path)
 {
     const ConfigPlaca decoded = parseConfigString(lerArquivoConfig(path));
     m_origin.load(decoded);
-    ShowMessage(QStringLiteral("Arquivo carregado com sucesso!"));
+    ShowMessage(text(QT_TRANSLATE_NOOP("SettingsFiles", "Arquivo carregado com sucesso!")));
     m_origin.tellValuesOutOfRange(decoded);
 }
 
@@ -133,7 +141,7 @@ void SettingsFiles::save()
     if (path.isEmpty())
         return;
     gravarArquivoConfig(path, config);
-    ShowMessage(QStringLiteral("Configuraçoes Salvas em Arquivo!\n") + path);
+    ShowMessage(text(QT_TRANSLATE_NOOP("SettingsFiles", "Configuraçoes Salvas em Arquivo!\n")) + path);
 }
 
 void SettingsFiles::saveLog(const LogView &log)

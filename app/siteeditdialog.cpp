@@ -24,9 +24,9 @@ SiteEditDialog::SiteEditDialog(QWidget *parent)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowCloseButtonHint);
 #ifdef Q_OS_WIN
-    const QString exemplo = QStringLiteral("COM3 ou rfc2217://repetidora.exemplo:2217");
+    const QString exemplo = tr("COM3 ou rfc2217://repetidora.exemplo:2217");
 #else
-    const QString exemplo = QStringLiteral("/dev/ttyUSB0 ou rfc2217://repetidora.exemplo:2217");
+    const QString exemplo = tr("/dev/ttyUSB0 ou rfc2217://repetidora.exemplo:2217");
 #endif
     ui->endereco->lineEdit()->setPlaceholderText(exemplo);
     // The example is read whole in any desktop font: the list's arrow and

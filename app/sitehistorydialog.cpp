@@ -25,13 +25,13 @@ QString recordKindText(RecordKind kind)
 {
     switch (kind) {
     case RecordKind::Write:
-        return QStringLiteral("gravação");
+        return SiteHistoryDialog::tr("gravação");
     case RecordKind::Sent:
-        return QStringLiteral("enviada, não confirmada");
+        return SiteHistoryDialog::tr("enviada, não confirmada");
     case RecordKind::Read:
         break;
     }
-    return QStringLiteral("leitura");
+    return SiteHistoryDialog::tr("leitura");
 }
 
 SiteHistoryDialog::SiteHistoryDialog(QWidget *parent)
@@ -78,8 +78,8 @@ void SiteHistoryDialog::load(const QString &site)
     m_chosen.clear();
     m_restore.reset();
     const QString folder = siteHistoryFolder(site);
-    setWindowTitle(QStringLiteral("Histórico de %1").arg(site));
-    QString pasta = QStringLiteral("Pasta: %1").arg(QDir::toNativeSeparators(folder));
+    setWindowTitle(tr("Histórico de %1").arg(site));
+    QString pasta = tr("Pasta: %1").arg(QDir::toNativeSeparators(folder));
     QString problema;
     try {
         m_records = siteRecords(folder);
@@ -89,7 +89,7 @@ void SiteHistoryDialog::load(const QString &site)
     }
     // Links and the like are not the site's records, whatever their names.
     for (const QString &path : skippedHistoryFiles(folder))
-        pasta += QStringLiteral("\nIgnorado, por não ser um arquivo comum: %1").arg(QFileInfo(path).fileName());
+        pasta += tr("\nIgnorado, por não ser um arquivo comum: %1").arg(QFileInfo(path).fileName());
     ui->pasta->setText(pasta);
     std::reverse(m_records.begin(), m_records.end());
     ui->registros->clearSelection();
@@ -110,7 +110,7 @@ void SiteHistoryDialog::load(const QString &site)
     if (!problema.isEmpty())
         ui->diferencas->setPlainText(problema);
     else if (m_records.isEmpty())
-        ui->diferencas->setPlainText(QStringLiteral("Nenhum registro desta repetidora ainda."));
+        ui->diferencas->setPlainText(tr("Nenhum registro desta repetidora ainda."));
     else
         ui->registros->selectRow(0);
 }
@@ -121,18 +121,18 @@ void SiteHistoryDialog::showDifferences()
     if (row < 0 || row >= m_records.size())
         return;
     if (row + 1 >= m_records.size()) {
-        ui->diferencas->setPlainText(QStringLiteral("Primeiro registro desta repetidora."));
+        ui->diferencas->setPlainText(tr("Primeiro registro desta repetidora."));
         return;
     }
     const SiteRecord &before = m_records.at(row + 1);
     const QString heading = QStringLiteral("%1, %2").arg(recordWhenText(before), recordKindText(before.kind));
     try {
         const QStringList lines = differenceLines(recordBytes(before), recordBytes(m_records.at(row)),
-                                                  QStringLiteral("antes"), QStringLiteral("agora"));
+                                                  tr("antes"), tr("agora"));
         if (lines.isEmpty())
-            ui->diferencas->setPlainText(QStringLiteral("Igual ao registro anterior (%1).").arg(heading));
+            ui->diferencas->setPlainText(tr("Igual ao registro anterior (%1).").arg(heading));
         else
-            ui->diferencas->setPlainText(QStringLiteral("Em relação ao registro anterior (%1):\n").arg(heading)
+            ui->diferencas->setPlainText(tr("Em relação ao registro anterior (%1):\n").arg(heading)
                                          + lines.join(QLatin1Char('\n')));
     } catch (const FileError &e) {
         ui->diferencas->setPlainText(QString::fromUtf8(e.what()));
@@ -171,8 +171,8 @@ void SiteHistoryDialog::restoreChosen()
     // Put back whole, as zunro-cli restaurar does: never the first bytes of
     // a longer file.
     if (!record.holdsOneConfiguration()) {
-        ShowMessage(QStringLiteral("O registro %1 não é uma configuração: tem %2 bytes; são precisos %3. Nada foi "
-                                   "gravado.")
+        ShowMessage(tr("O registro %1 não é uma configuração: tem %2 bytes; são precisos %3. Nada foi "
+                       "gravado.")
                         .arg(QDir::toNativeSeparators(m_records.at(row).path))
                         .arg(record.size)
                         .arg(TamanhoStringConfig));

@@ -35,7 +35,7 @@ QString readBookToChange(SiteBook &book)
     try {
         book = readSiteBook(siteBookPath(), portNameProblem);
     } catch (const SiteListError &e) {
-        return QStringLiteral("linha %1 da lista: %2").arg(e.line()).arg(siteListErrorWords(e));
+        return tr("linha %1 da lista: %2").arg(e.line()).arg(siteListErrorWords(e));
     }
     return {};
 }
@@ -112,7 +112,7 @@ void SitesDialog::prepare(bool canConnect, const QString &busyPort, const QStrin
 void SitesDialog::reload()
 {
     const QString path = siteBookPath();
-    ui->arquivo->setText(QStringLiteral("Lista de repetidoras: %1").arg(QDir::toNativeSeparators(path)));
+    ui->arquivo->setText(tr("Lista de repetidoras: %1").arg(QDir::toNativeSeparators(path)));
     m_sites.clear();
     m_bookError.clear();
     try {
@@ -120,7 +120,7 @@ void SitesDialog::reload()
     } catch (const FileError &e) {
         m_bookError = QString::fromUtf8(e.what());
     } catch (const SiteListError &e) {
-        m_bookError = QStringLiteral("Linha %1 da lista: %2 Corrija o arquivo à mão.").arg(e.line()).arg(siteListErrorWords(e));
+        m_bookError = tr("Linha %1 da lista: %2 Corrija o arquivo à mão.").arg(e.line()).arg(siteListErrorWords(e));
     }
     if (!m_bookError.isEmpty())
         ui->arquivo->setText(ui->arquivo->text() + QLatin1Char('\n') + m_bookError);
@@ -161,7 +161,7 @@ void SitesDialog::fillRow(int row)
     setCell(row, UltimaLeitura, shownTime(lastReadTime(folder)));
     QStringList ignorados;
     for (const QString &path : skippedHistoryFiles(folder))
-        ignorados << QStringLiteral("Ignorado no histórico, por não ser um arquivo comum: %1").arg(path);
+        ignorados << tr("Ignorado no histórico, por não ser um arquivo comum: %1").arg(path);
     try {
         const SiteStatus status = siteStatus(siteRecords(folder));
         setCell(row, Indicativo, recordCallsign(status.board));
@@ -236,7 +236,7 @@ void SitesDialog::addSite()
 {
     QString added;
     const bool done = editDialog()->edit(
-        QStringLiteral("Adicionar repetidora"), QString(), QString(), std::chrono::seconds::zero(), m_addressChoices,
+        tr("Adicionar repetidora"), QString(), QString(), std::chrono::seconds::zero(), m_addressChoices,
         [this, &added](const QString &name, const QString &address, std::chrono::seconds openingBound) {
             added = name;
             return changeBook([&](SiteBook &book) {
@@ -257,7 +257,7 @@ void SitesDialog::editSite()
     if (!site)
         return;
     QString changed = site->name;
-    editDialog()->edit(QStringLiteral("Editar repetidora"), site->name, site->address, site->openingBound,
+    editDialog()->edit(tr("Editar repetidora"), site->name, site->address, site->openingBound,
                        m_addressChoices,
                        [this, &site, &changed](const QString &name, const QString &address,
                                                std::chrono::seconds openingBound) -> QString {
@@ -293,12 +293,12 @@ void SitesDialog::removeSite()
     const std::optional<Site> site = selectedSite();
     if (!site)
         return;
-    if (!Perguntar(QStringLiteral("Remover a repetidora \"%1\" da lista?\nO histórico dela continua guardado em:\n%2")
+    if (!Perguntar(tr("Remover a repetidora \"%1\" da lista?\nO histórico dela continua guardado em:\n%2")
                        .arg(site->name, QDir::toNativeSeparators(siteHistoryFolder(site->name)))))
         return;
     const QString why = changeBook([&](SiteBook &book) {
         return book.remove(site->name) ? QString()
-                                       : QStringLiteral("a repetidora \"%1\" não está mais na lista.").arg(site->name);
+                                       : tr("a repetidora \"%1\" não está mais na lista.").arg(site->name);
     });
     reload();
     if (!why.isEmpty())
@@ -335,23 +335,23 @@ void SitesDialog::readAll()
     for (int row = 0; row < m_sites.size(); ++row) {
         // The window holds this port: a second opening would only fail.
         if (!m_busyPort.isEmpty() && m_sites.at(row).address == m_busyPort) {
-            setCell(row, Estado, QStringLiteral("conectada na janela: não lida"));
+            setCell(row, Estado, tr("conectada na janela: não lida"));
             continue;
         }
         ports.append({m_sites.at(row).address, m_sites.at(row).openingBound});
         m_batchRows << row;
-        setCell(row, Estado, QStringLiteral("aguardando..."));
+        setCell(row, Estado, tr("aguardando..."));
     }
     m_batch = new BoardBatch(ports, BoardBatch::DefaultLimit, this);
     connect(m_batch, &BoardBatch::boardStarted, this,
-            [this](qsizetype i) { setCell(m_batchRows.at(i), Estado, QStringLiteral("lendo...")); });
+            [this](qsizetype i) { setCell(m_batchRows.at(i), Estado, tr("lendo...")); });
     connect(m_batch, &BoardBatch::boardRead, this, [this](qsizetype i, const BoardDump &dump) {
         ErrorReport::run([&] { siteRead(m_batchRows.at(i), dump.bytes); });
     });
     connect(m_batch, &BoardBatch::boardFailed, this,
             [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
                 setCell(m_batchRows.at(i), Estado,
-                        QStringLiteral("não foi possível ler: %1").arg(BoardWords::inFewWords(failure)),
+                        tr("não foi possível ler: %1").arg(BoardWords::inFewWords(failure)),
                         BoardWords::fault(fault));
             });
     connect(m_batch, &BoardBatch::finished, this, [this] {
@@ -384,7 +384,7 @@ void SitesDialog::siteRead(int row, const QByteArray &dump)
 
 void SitesDialog::showUnreadableHistory(int row, const FileError &e)
 {
-    setCell(row, Estado, QStringLiteral("histórico ilegível"), QString::fromUtf8(e.what()));
+    setCell(row, Estado, tr("histórico ilegível"), QString::fromUtf8(e.what()));
 }
 
 void SitesDialog::cancelReading()

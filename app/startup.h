@@ -2,6 +2,6 @@
 #pragma once
 
 // Start-up settings of the application object, before any window exists:
-// the program's title, its icon, and Qt's own texts (file dialogs, standard
-// buttons) in Portuguese, as everything the user reads.
+// the program's title, its icon, and the catalogues of the window's language
+// (ours and Qt's own, for file dialogs and standard buttons).
 void setUpApplication();

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/arguments.h"
 
+#include "cli/clitext.h"
 #include "cli/commandtable.h"
 #include "cli/exitcode.h"
 #include "config/visibletext.h"
@@ -32,7 +33,7 @@ Invocation parseArguments(const QStringList &arguments)
 {
     Invocation inv;
     if (arguments.isEmpty())
-        throw missingInUsage(QStringLiteral("Falta o comando."));
+        throw missingInUsage(Cli::tr("Falta o comando."));
 
     const QString first = arguments.first();
     if (isHelp(first) || first == u"ajuda") {
@@ -47,7 +48,7 @@ Invocation parseArguments(const QStringList &arguments)
         return inv;
     }
     if (!findCommand(first) && first.startsWith(u'-'))
-        throw usoInvalido(QStringLiteral("Opção desconhecida: \"%1\".").arg(first));
+        throw usoInvalido(Cli::tr("Opção desconhecida: \"%1\".").arg(first));
     const CommandEntry *command = &commandNamed(first);
     inv.command = first;
 
@@ -84,41 +85,41 @@ Invocation parseArguments(const QStringList &arguments)
         }
         const OptionEntry *option = findOption(*command, name, isShort);
         if (!option)
-            throw usoInvalido(QStringLiteral("Opção desconhecida para \"%1\": \"%2\".").arg(inv.command, a));
+            throw usoInvalido(Cli::tr("Opção desconhecida para \"%1\": \"%2\".").arg(inv.command, a));
         const QString longName = QString::fromLatin1(option->name);
         if (!option->takesValue) {
             if (hasValue)
-                throw usoInvalido(QStringLiteral("A opção \"--%1\" não aceita valor.").arg(longName));
+                throw usoInvalido(Cli::tr("A opção \"--%1\" não aceita valor.").arg(longName));
             inv.flags.insert(longName);
             continue;
         }
         if (!hasValue) {
             if (i + 1 >= rest.size())
-                throw missingInUsage(QStringLiteral("Falta o valor da opção \"%1\".").arg(a));
+                throw missingInUsage(Cli::tr("Falta o valor da opção \"%1\".").arg(a));
             value = rest.at(++i);
         }
         if (value.isEmpty())
-            throw usoInvalido(QStringLiteral("A opção \"--%1\" veio com o valor vazio (uma variável vazia no "
-                                             "script?).")
+            throw usoInvalido(Cli::tr("A opção \"--%1\" veio com o valor vazio (uma variável vazia no "
+                                      "script?).")
                                   .arg(longName));
         inv.values.insert(longName, value);
     }
     // An empty word names nothing: taken for "none", it would pick a default
     // the user never asked for (restaurar NOME "" the newest write's read).
     if (inv.arguments.contains(QString()))
-        throw usoInvalido(QStringLiteral("Argumento vazio para \"%1\" (uma variável vazia no script?): nada foi "
-                                         "feito.")
+        throw usoInvalido(Cli::tr("Argumento vazio para \"%1\" (uma variável vazia no script?): nada foi "
+                                  "feito.")
                               .arg(inv.command));
 
     const auto count = inv.arguments.size();
     if (count < command->minArguments)
-        throw missingInUsage(QStringLiteral("Faltam argumentos para \"%1\".").arg(inv.command));
+        throw missingInUsage(Cli::tr("Faltam argumentos para \"%1\".").arg(inv.command));
     if (command->maxArguments >= 0 && count > command->maxArguments)
-        throw usoInvalido(QStringLiteral("Argumento a mais para \"%1\": \"%2\".")
+        throw usoInvalido(Cli::tr("Argumento a mais para \"%1\": \"%2\".")
                               .arg(inv.command, inv.arguments.at(command->maxArguments)));
     for (const char *required : command->required) {
         if (!inv.values.contains(QString::fromLatin1(required)))
-            throw missingInUsage(QStringLiteral("Falta a opção \"--%1\" para \"%2\".")
+            throw missingInUsage(Cli::tr("Falta a opção \"--%1\" para \"%2\".")
                                   .arg(QString::fromLatin1(required), inv.command));
     }
     return inv;
@@ -128,9 +129,9 @@ std::optional<QString> argumentBytesProblem(const QList<QByteArray> &arguments)
 {
     for (const QByteArray &argument : arguments) {
         if (QFile::encodeName(QFile::decodeName(argument)) != argument)
-            return QStringLiteral("O argumento \"%1\" tem bytes que não formam UTF-8 (mostrados como \\xNN). Um "
-                                  "nome de arquivo chega ao sistema byte a byte, ou é recusado: renomeie o arquivo "
-                                  "(por exemplo com convmv) ou use outro nome.")
+            return Cli::tr("O argumento \"%1\" tem bytes que não formam UTF-8 (mostrados como \\xNN). Um "
+                           "nome de arquivo chega ao sistema byte a byte, ou é recusado: renomeie o arquivo "
+                           "(por exemplo com convmv) ou use outro nome.")
                 .arg(visibleText(argument));
     }
     return std::nullopt;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/backuplist.h"
 
+#include "cli/clitext.h"
 #include "cli/exitcode.h"
 #include "config/visibletext.h"
 #include "words/portcheck.h"
@@ -12,10 +13,10 @@ QList<Site> parseBackupList(QByteArrayView text)
     try {
         boards = parseSiteList(text, portNameProblem);
     } catch (const SiteListError &e) {
-        throw usoInvalido(QStringLiteral("Lista de placas, linha %1: %2").arg(e.line()).arg(siteListErrorWords(e)));
+        throw usoInvalido(Cli::tr("Lista de placas, linha %1: %2").arg(e.line()).arg(siteListErrorWords(e)));
     }
     if (boards.isEmpty())
-        throw usoInvalido(QStringLiteral("A lista de placas está vazia."));
+        throw usoInvalido(Cli::tr("A lista de placas está vazia."));
     return boards;
 }
 
@@ -27,8 +28,8 @@ QString backupFileName(const QString &name, const QDateTime &when)
 
 QString backupTable(const QList<BackupRow> &rows)
 {
-    QList<QStringList> cells{{QStringLiteral("NOME"), QStringLiteral("PORTA"), QStringLiteral("RESULTADO"),
-                              QStringLiteral("INDICATIVO")}};
+    QList<QStringList> cells{{Cli::tr("NOME"), Cli::tr("PORTA"), Cli::tr("RESULTADO"),
+                              Cli::tr("INDICATIVO")}};
     // The port comes from the list as it was written: shown visibly here,
     // so that the columns are measured as printed.
     for (const BackupRow &r : rows)

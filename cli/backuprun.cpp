@@ -3,6 +3,7 @@
 
 #include "cli/backuplist.h"
 #include "cli/boardverbs.h"
+#include "cli/clitext.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "cli/sites.h"
@@ -29,7 +30,7 @@ QList<Site> readList(const QString &path)
         throw usoInvalido(QString::fromUtf8(e.what()));
     }
     if (!text)
-        throw usoInvalido(QStringLiteral("A lista de placas \"%1\" não existe.").arg(path));
+        throw usoInvalido(Cli::tr("A lista de placas \"%1\" não existe.").arg(path));
     return parseBackupList(*text);
 }
 
@@ -89,7 +90,7 @@ private:
                     printMessage(drift);
             }
         } catch (const FileError &e) {
-            row.result = QStringLiteral("erro ao gravar");
+            row.result = Cli::tr("erro ao gravar");
             printMessage(name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     }
@@ -120,10 +121,10 @@ int parallelLimit(const Invocation &inv)
     bool ok = false;
     const int n = text.toInt(&ok);
     if (!ok || n < 1 || text.startsWith(u'+'))
-        throw usoInvalido(QStringLiteral("--paralelo deve ser um número de 1 em diante: \"%1\".").arg(text));
+        throw usoInvalido(Cli::tr("--paralelo deve ser um número de 1 em diante: \"%1\".").arg(text));
     if (const int ceiling = boardDescriptorCeiling(); n > ceiling) {
-        printMessage(QStringLiteral("--paralelo %1 passa do que o limite de arquivos abertos deste processo "
-                                    "(ulimit -n) permite: serão no máximo %2 placas ao mesmo tempo.")
+        printMessage(Cli::tr("--paralelo %1 passa do que o limite de arquivos abertos deste processo "
+                             "(ulimit -n) permite: serão no máximo %2 placas ao mesmo tempo.")
                          .arg(n)
                          .arg(ceiling));
         return ceiling;
@@ -135,7 +136,7 @@ QList<Site> bookSites()
 {
     const QList<Site> sites = loadSiteBook().sites();
     if (sites.isEmpty())
-        throw usoInvalido(QStringLiteral("A lista de repetidoras está vazia: %1")
+        throw usoInvalido(Cli::tr("A lista de repetidoras está vazia: %1")
                               .arg(QDir::toNativeSeparators(siteBookPath())));
     return sites;
 }
@@ -146,10 +147,10 @@ void runBackup(CommandRun *run, const Invocation &inv)
     const bool fromBook = inv.arguments.isEmpty();
     const QString folder = inv.values.value(QStringLiteral("pasta"));
     if (!fromBook && folder.isNull())
-        throw missingInUsage(QStringLiteral("Falta a opção \"--pasta\" para \"backup\" com uma lista."));
+        throw missingInUsage(Cli::tr("Falta a opção \"--pasta\" para \"backup\" com uma lista."));
     const QList<Site> boards = fromBook ? bookSites() : readList(inv.arguments.at(0));
     const int limit = parallelLimit(inv);
     if (!folder.isNull() && !QDir().mkpath(folder))
-        throw usoInvalido(QStringLiteral("Não foi possível criar a pasta \"%1\".").arg(folder));
+        throw usoInvalido(Cli::tr("Não foi possível criar a pasta \"%1\".").arg(folder));
     (new BackupJob(run, boards, limit, folder, fromBook))->start();
 }

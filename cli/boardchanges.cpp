@@ -3,6 +3,7 @@
 
 #include "cli/backuplist.h"
 #include "cli/boardverbs.h"
+#include "cli/clitext.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "cli/settingvalues.h"
@@ -65,7 +66,7 @@ public:
         connect(batch, &BoardBatch::boardRead, this, [this](qsizetype i, const BoardDump &dump) { read(i, dump); });
         connect(batch, &BoardBatch::boardFailed, this,
                 [this](qsizetype i, BoardSession::Failure failure, const BoardFault &fault) {
-                    fail(m_rows[i], QStringLiteral("não foi possível ler: ") + BoardWords::inFewWords(failure),
+                    fail(m_rows[i], Cli::tr("não foi possível ler: ") + BoardWords::inFewWords(failure),
                          boardFailureText(fault));
                 });
         connect(batch, &BoardBatch::finished, this, [this] { m_run->step([this] { afterReading(); }); });
@@ -85,7 +86,7 @@ private:
     // would meet: bad input, not a board's failure.
     void refuse(Row &row, const QString &message)
     {
-        row.result = QStringLiteral("recusada");
+        row.result = Cli::tr("recusada");
         row.error = message;
         row.refused = true;
         printMessage(rowName(row) + QStringLiteral(": ") + message);
@@ -100,7 +101,7 @@ private:
             // Kept out of the site's history: a run after this one would take
             // the other board's callsign for the site's own.
             if (const QString expected = otherBoardExpected(site, dump.bytes); !expected.isEmpty()) {
-                fail(row, QStringLiteral("outra placa"), otherBoardText(row, expected));
+                fail(row, Cli::tr("outra placa"), otherBoardText(row, expected));
                 return;
             }
             noteSiteRead(site, dump.bytes);
@@ -112,7 +113,7 @@ private:
         }
         const QByteArray config = std::get<QByteArray>(decision);
         if (config == dump.bytes) {
-            row.result = QStringLiteral("já estava assim");
+            row.result = Cli::tr("já estava assim");
             return;
         }
         row.config = config;
@@ -135,9 +136,9 @@ private:
 
     static QString otherBoardText(const Row &row, const QString &expected)
     {
-        return QStringLiteral("a placa lida tem o indicativo \"%1\", mas o histórico de %2 espera \"%3\": o "
-                              "endereço %4 pode levar à placa de outra repetidora. Nada foi gravado nela; confira o "
-                              "endereço na lista, ou use --outra-placa para gravar assim mesmo.")
+        return Cli::tr("a placa lida tem o indicativo \"%1\", mas o histórico de %2 espera \"%3\": o "
+                       "endereço %4 pode levar à placa de outra repetidora. Nada foi gravado nela; confira o "
+                       "endereço na lista, ou use --outra-placa para gravar assim mesmo.")
             .arg(readableCallsign(callsignField(row.dump)), row.target.board.site, expected, row.target.board.port);
     }
 
@@ -169,7 +170,7 @@ private:
             return;
         }
         if (m_options.simulate) {
-            finishUnwritten(QStringLiteral("seria gravada"), QStringLiteral("Nada foi gravado (--simular)."),
+            finishUnwritten(Cli::tr("seria gravada"), Cli::tr("Nada foi gravado (--simular)."),
                             Diferente);
             return;
         }
@@ -178,13 +179,13 @@ private:
             case Answer::Yes:
                 break;
             case Answer::No:
-                finishUnwritten(QStringLiteral("não foi gravada"), QStringLiteral("Nada foi gravado."), NaoConfirmada);
+                finishUnwritten(Cli::tr("não foi gravada"), Cli::tr("Nada foi gravado."), NaoConfirmada);
                 return;
             case Answer::Closed:
                 // Ctrl-D leaves the cursor after the question.
                 printMessage(QString());
-                finishUnwritten(QStringLiteral("não foi gravada"),
-                                QStringLiteral("Nada foi gravado: a entrada foi fechada sem resposta."), NaoConfirmada);
+                finishUnwritten(Cli::tr("não foi gravada"),
+                                Cli::tr("Nada foi gravado: a entrada foi fechada sem resposta."), NaoConfirmada);
                 return;
             }
         }
@@ -197,16 +198,17 @@ private:
     Answer answer(qsizetype count)
     {
         if (!::isatty(STDIN_FILENO))
-            throw usoInvalido(QStringLiteral("Nada foi gravado: não há um terminal na entrada para confirmar "
-                                             "a gravação. Use -y para gravar sem perguntar, ou --simular para só ver "
-                                             "as diferenças."));
-        printPrompt(QStringLiteral("Gravar em %1 %2? [s/N] ").arg(count).arg(count == 1 ? u"placa" : u"placas"));
+            throw usoInvalido(Cli::tr("Nada foi gravado: não há um terminal na entrada para confirmar "
+                                      "a gravação. Use -y para gravar sem perguntar, ou --simular para só ver "
+                                      "as diferenças."));
+        printPrompt(count == 1 ? Cli::tr("Gravar em 1 placa? [s/N] ") : Cli::tr("Gravar em %1 placas? [s/N] ").arg(count));
         QTextStream in(stdin);
         const QString line = in.readLine();
         if (line.isNull())
             return Answer::Closed;
         const QString answer = line.trimmed().toLower();
-        return answer == u"s" || answer == u"sim" ? Answer::Yes : Answer::No;
+        // Yes in either language, whatever the question's.
+        return answer == u"s" || answer == u"sim" || answer == u"y" || answer == u"yes" ? Answer::Yes : Answer::No;
     }
 
     // Every board that would have been written is told so, and nothing is.
@@ -247,47 +249,47 @@ private:
     {
         using Kind = BoardWriteBatch::Result::Kind;
         if (!result.copyPath.isEmpty())
-            printMessage(QStringLiteral("%1: cópia da configuração anterior: %2").arg(row.target.name, result.copyPath));
+            printMessage(Cli::tr("%1: cópia da configuração anterior: %2").arg(row.target.name, result.copyPath));
         for (const QString &problem : result.historyProblems)
             printMessage(historyFailureText(HistoryStep::Keep, row.target.name, problem));
         if (result.historyMissing)
             row.historyMissing = result.historyProblems.join(u'\n');
         switch (result.kind) {
         case Kind::Kept:
-            row.result = result.historyMissing ? QStringLiteral("gravada e conferida, sem histórico")
-                                               : QStringLiteral("gravada e conferida");
+            row.result = result.historyMissing ? Cli::tr("gravada e conferida, sem histórico")
+                                               : Cli::tr("gravada e conferida");
             break;
         case Kind::Busy:
-            fail(row, QStringLiteral("histórico em uso"), historyBusyText(result.holder));
+            fail(row, Cli::tr("histórico em uso"), historyBusyText(result.holder));
             break;
         case Kind::NotKept: {
             QStringList lines;
             for (const SettingDifference &d : compareConfigStrings(row.config, result.boardHolds))
                 lines << QStringLiteral("    %1: %2 → %3").arg(d.label, d.valueA, d.valueB);
-            fail(row, QStringLiteral("a placa guardou outra coisa"),
-                 QStringLiteral("a placa não guardou a configuração enviada:\n") + lines.join(u'\n'));
+            fail(row, Cli::tr("a placa guardou outra coisa"),
+                 Cli::tr("a placa não guardou a configuração enviada:\n") + lines.join(u'\n'));
             break;
         }
         case Kind::Unchecked:
-            row.result = QStringLiteral("enviada, não conferida");
+            row.result = Cli::tr("enviada, não conferida");
             row.unchecked = true;
-            printMessage(QStringLiteral("%1: a configuração foi enviada à placa, mas não foi possível conferi-la: "
+            printMessage(Cli::tr("%1: a configuração foi enviada à placa, mas não foi possível conferi-la: "
                                         "a placa não pôde ser lida de novo.\n%2")
                              .arg(row.target.name, BoardWords::fault(result.fault)));
             break;
         case Kind::NotSent:
-            fail(row, QStringLiteral("não foi gravada"), BoardWords::fault(result.fault));
+            fail(row, Cli::tr("não foi gravada"), BoardWords::fault(result.fault));
             break;
         case Kind::Changed:
-            fail(row, QStringLiteral("mudou desde a leitura"),
-                 QStringLiteral("a placa mudou entre a leitura e a gravação; nada foi gravado nela."));
+            fail(row, Cli::tr("mudou desde a leitura"),
+                 Cli::tr("a placa mudou entre a leitura e a gravação; nada foi gravado nela."));
             break;
         case Kind::NoCopy:
-            fail(row, QStringLiteral("sem cópia, não foi gravada"),
-                 result.message + QStringLiteral("\nNada foi gravado nessa placa: o que ela tinha não pôde ser guardado."));
+            fail(row, Cli::tr("sem cópia, não foi gravada"),
+                 result.message + Cli::tr("\nNada foi gravado nessa placa: o que ela tinha não pôde ser guardado."));
             break;
         case Kind::NotRead:
-            fail(row, QStringLiteral("não foi possível ler: ") + BoardWords::inFewWords(*result.failure),
+            fail(row, Cli::tr("não foi possível ler: ") + BoardWords::inFewWords(*result.failure),
                  boardFailureText(result.fault));
             break;
         }
@@ -322,7 +324,7 @@ private:
         if (m_options.json) {
             printJson(json());
         } else {
-            QList<QStringList> table{{QStringLiteral("NOME"), QStringLiteral("PORTA"), QStringLiteral("RESULTADO")}};
+            QList<QStringList> table{{Cli::tr("NOME"), Cli::tr("PORTA"), Cli::tr("RESULTADO")}};
             for (const Row &row : m_rows)
                 table.append({row.target.name, row.target.board.port, row.result});
             printResult(columnsText(table));

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/commandrun.h"
 
+#include "cli/clitext.h"
 #include "cli/console.h"
 #include "cli/helptexts.h"
 #include "config/configstring.h"
@@ -22,7 +23,7 @@ void CommandRun::step(const std::function<void()> &work)
     } catch (const ConversionError &e) {
         fail(UsoInvalido, ConfigWords::conversion(e));
     } catch (const std::exception &e) {
-        fail(FalhaNaPlaca, QStringLiteral("Erro: ") + QString::fromUtf8(e.what()));
+        fail(FalhaNaPlaca, Cli::tr("Erro: ") + QString::fromUtf8(e.what()));
     }
 }
 

@@ -4,6 +4,7 @@
 #include "cli/backuprun.h"
 #include "cli/boardchanges.h"
 #include "cli/boardverbs.h"
+#include "cli/clitext.h"
 #include "cli/commandrun.h"
 #include "cli/commandtable.h"
 #include "cli/configsource.h"
@@ -32,7 +33,7 @@ void runPortas(CommandRun *run, const Invocation &)
         out += QLatin1Char('\n');
     }
     if (out.isEmpty())
-        printMessage(QStringLiteral("Nenhuma porta serial encontrada."));
+        printMessage(Cli::tr("Nenhuma porta serial encontrada."));
     printResult(out);
     run->finish(Concluido);
 }
@@ -54,7 +55,7 @@ void runComparar(CommandRun *run, const Invocation &inv)
     readConfigSources(run, inv.arguments.mid(0, 2), [run](const QList<ConfigPlaca> &configs) {
         const QString differences = differencesText(configs.at(0), configs.at(1));
         if (differences.isEmpty()) {
-            printMessage(QStringLiteral("As configurações são iguais."));
+            printMessage(Cli::tr("As configurações são iguais."));
             run->finish(Concluido);
             return;
         }
@@ -69,14 +70,14 @@ ExitCode alterarArquivo(const QString &path, const QStringList &assignments, con
 {
     const bool novo = inv.has(QStringLiteral("novo"));
     if (assignments.isEmpty() && !novo)
-        throw missingInUsage(QStringLiteral("Falta ao menos um campo=valor para alterar."));
+        throw missingInUsage(Cli::tr("Falta ao menos um campo=valor para alterar."));
     ConfigPlaca config;
     if (!novo) {
         // A short file would be written back whole, its missing settings
         // made up.
         const QByteArray bytes = readConfigBytes(path);
         if (bytes.size() < TamanhoStringConfig)
-            throw usoInvalido(QStringLiteral("O arquivo \"%1\" está incompleto: %2. Nada foi alterado.")
+            throw usoInvalido(Cli::tr("O arquivo \"%1\" está incompleto: %2. Nada foi alterado.")
                                   .arg(path, fileLengthText(bytes.size())));
         config = decodeConfigFile(bytes, path);
     }
@@ -127,13 +128,13 @@ void runAlterar(CommandRun *run, const Invocation &inv)
         return;
     }
     if (all && !targets.isEmpty())
-        throw usoInvalido(QStringLiteral("Com --todas, não dê nomes de repetidoras: só campo=valor."));
+        throw usoInvalido(Cli::tr("Com --todas, não dê nomes de repetidoras: só campo=valor."));
     if (!all && targets.isEmpty())
-        throw missingInUsage(QStringLiteral("Falta o arquivo, a repetidora ou a porta a alterar."));
+        throw missingInUsage(Cli::tr("Falta o arquivo, a repetidora ou a porta a alterar."));
     if (assignments.isEmpty())
-        throw missingInUsage(QStringLiteral("Falta ao menos um campo=valor para alterar."));
+        throw missingInUsage(Cli::tr("Falta ao menos um campo=valor para alterar."));
     if (inv.has(QStringLiteral("novo")))
-        throw usoInvalido(QStringLiteral("--novo vale só para um arquivo."));
+        throw usoInvalido(Cli::tr("--novo vale só para um arquivo."));
 
     QList<ChangeTarget> boards;
     if (all) {
@@ -143,8 +144,8 @@ void runAlterar(CommandRun *run, const Invocation &inv)
     for (const QString &target : targets) {
         const std::optional<BoardTarget> board = resolveSourceArgument(target);
         if (!board)
-            throw usoInvalido(QStringLiteral("\"%1\" não é uma repetidora da lista nem uma porta: arquivos se "
-                                             "alteram um de cada vez.")
+            throw usoInvalido(Cli::tr("\"%1\" não é uma repetidora da lista nem uma porta: arquivos se "
+                                      "alteram um de cada vez.")
                                   .arg(target));
         boards.append({target, *board});
     }
@@ -164,9 +165,9 @@ void runAlterar(CommandRun *run, const Invocation &inv)
         const QByteArray config = withAssignments(dump, assignments);
         const WriteCheck check = checkWrite(dump.config.senha, config);
         if (check.refusal != WriteCheck::Refusal::None)
-            return QStringLiteral("a configuração com as alterações não teria 32 bytes: %1").arg(visibleText(config));
+            return Cli::tr("a configuração com as alterações não teria 32 bytes: %1").arg(visibleText(config));
         if (!check.unsendable.isEmpty() && !acceptCallsign)
-            return QStringLiteral("o indicativo \"%1\" tem caracteres que o beacon CW não transmite: "
+            return Cli::tr("o indicativo \"%1\" tem caracteres que o beacon CW não transmite: "
                                   "%2. Use --aceitar-indicativo para gravá-lo assim mesmo.")
                 .arg(readableCallsign(callsignField(config)), check.unsendable.join(QStringLiteral(", ")));
         return config;
@@ -179,7 +180,7 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
     const QString name = inv.arguments.at(0);
     const std::optional<Site> site = loadSiteBook().find(name);
     if (!site)
-        throw usoInvalido(QStringLiteral("\"%1\" não é uma repetidora da lista.").arg(name));
+        throw usoInvalido(Cli::tr("\"%1\" não é uma repetidora da lista.").arg(name));
     const QString when = inv.arguments.value(1);
     const RestoreChoice choice = recordToRestore(siteRecords(siteHistoryFolder(site->name)), when);
     const std::optional<SiteRecord> record = choice.record;
@@ -187,29 +188,29 @@ void runRestaurar(CommandRun *run, const Invocation &inv)
     case RestoreChoice::Missing::None:
         break;
     case RestoreChoice::Missing::NoWrite:
-        throw usoInvalido(QStringLiteral("O histórico de %1 não tem gravação registrada: não há o que desfazer. "
-                                         "Dê a DATA de um registro para gravá-lo.")
+        throw usoInvalido(Cli::tr("O histórico de %1 não tem gravação registrada: não há o que desfazer. "
+                                  "Dê a DATA de um registro para gravá-lo.")
                               .arg(name));
     case RestoreChoice::Missing::NothingBefore:
-        throw usoInvalido(QStringLiteral("O histórico de %1 não tem registro do que a placa tinha antes da última "
-                                         "gravação. Dê a DATA de um registro para gravá-lo.")
+        throw usoInvalido(Cli::tr("O histórico de %1 não tem registro do que a placa tinha antes da última "
+                                  "gravação. Dê a DATA de um registro para gravá-lo.")
                               .arg(name));
     case RestoreChoice::Missing::NoSuchRecord:
-        throw usoInvalido(QStringLiteral("O histórico de %1 não tem registro de \"%2\" (use AAAA-MM-DD-HHMM ou "
-                                         "DD/MM/AAAA HH:MM).")
+        throw usoInvalido(Cli::tr("O histórico de %1 não tem registro de \"%2\" (use AAAA-MM-DD-HHMM ou "
+                                  "DD/MM/AAAA HH:MM).")
                               .arg(name, when));
     }
     // Put back whole, as gravar sends a file: never the first bytes of a
     // longer one.
     const ConfigFileContent file = recordContent(*record);
     if (!file.holdsOneConfiguration())
-        throw usoInvalido(QStringLiteral("O registro \"%1\" não é uma configuração: %2. Nada foi gravado.")
+        throw usoInvalido(Cli::tr("O registro \"%1\" não é uma configuração: %2. Nada foi gravado.")
                               .arg(record->path, fileLengthText(file.size)));
     const QByteArray config = file.bytes;
     const ConfigPlaca decoded = decodeConfigFile(config, record->path);
     if (decoded.senha.size() != 4)
-        throw usoInvalido(QStringLiteral("O registro \"%1\" não é uma configuração completa.").arg(record->path));
-    printMessage(QStringLiteral("%1: o registro de %2 (%3)").arg(name, recordTimeText(record->when), record->path));
+        throw usoInvalido(Cli::tr("O registro \"%1\" não é uma configuração completa.").arg(record->path));
+    printMessage(Cli::tr("%1: o registro de %2 (%3)").arg(name, recordTimeText(record->when), record->path));
     // As gravar: refused before the port opens.
     checkCallsign(checkWrite(decoded.senha, config).unsendable, callsignField(config),
                   inv.has(QStringLiteral("aceitar-indicativo")));
@@ -230,7 +231,7 @@ void applyOpeningBound(const Invocation &inv)
     const QString text = inv.values.value(QStringLiteral("prazo"));
     const std::optional<std::chrono::seconds> bound = parseOpeningBound(text);
     if (!bound)
-        throw usoInvalido(QStringLiteral("--prazo deve ser um número de segundos de %1 a %2: \"%3\".")
+        throw usoInvalido(Cli::tr("--prazo deve ser um número de segundos de %1 a %2: \"%3\".")
                               .arg(MinOpeningBound.count())
                               .arg(MaxOpeningBound.count())
                               .arg(text));

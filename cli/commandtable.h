@@ -47,12 +47,18 @@ struct CommandEntry
     int maxArguments; // -1: no limit
     std::initializer_list<OptionEntry> options;
     std::initializer_list<const char *> required; // value options that must be given
-    QStringView synopsis; // its line in the program's help
-    QStringView summary;  // what it does, on the same line
-    QStringView help;     // "zunro-cli COMANDO --help"
+    // Marked for translation, and shown through the functions below.
+    const char *synopsis; // its line in the program's help
+    const char *summary;  // what it does, on the same line
+    const char *help;     // "zunro-cli COMANDO --help"
     void (*run)(CommandRun *run, const Invocation &invocation);
     std::initializer_list<Completion> completion;
 };
+
+// A command's texts, in the program's language.
+QString synopsisText(const CommandEntry &command);
+QString summaryText(const CommandEntry &command);
+QString helpText(const CommandEntry &command);
 
 // Every command, in the order in which the help lists them.
 std::span<const CommandEntry> commandTable();

@@ -3,6 +3,7 @@
 
 #include "cli/arguments.h"
 #include "cli/boardverbs.h"
+#include "cli/clitext.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "cli/exitcode.h"
@@ -30,14 +31,14 @@ ConfigPlaca decodeConfigFile(const QByteArray &bytes, const QString &path)
     try {
         return parseConfigString(bytes);
     } catch (const ConversionError &e) {
-        throw usoInvalido(QStringLiteral("O arquivo \"%1\" não contém uma configuração válida: %2")
+        throw usoInvalido(Cli::tr("O arquivo \"%1\" não contém uma configuração válida: %2")
                               .arg(path, ConfigWords::conversion(e)));
     }
 }
 
 QString fileLengthText(qint64 size)
 {
-    return QStringLiteral("tem %1 bytes; são precisos %2").arg(size).arg(TamanhoStringConfig);
+    return Cli::tr("tem %1 bytes; são precisos %2").arg(size).arg(TamanhoStringConfig);
 }
 
 ConfigPlaca readConfigFile(const QString &path)
@@ -47,8 +48,8 @@ ConfigPlaca readConfigFile(const QString &path)
     // The fields past its end read as empty or off: shown, but not taken for
     // what the file would have said.
     if (bytes.size() < TamanhoStringConfig)
-        printMessage(QStringLiteral("Atenção: o arquivo \"%1\" está incompleto: %2. O que falta no fim aparece "
-                                    "vazio ou como \"não\".")
+        printMessage(Cli::tr("Atenção: o arquivo \"%1\" está incompleto: %2. O que falta no fim aparece "
+                             "vazio ou como \"não\".")
                          .arg(path, fileLengthText(bytes.size())));
     return config;
 }

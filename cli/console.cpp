@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/console.h"
 
+#include "cli/clitext.h"
 #include "cli/exitcode.h"
 #include "cli/jsontext.h"
 #include "config/visibletext.h"
@@ -78,7 +79,7 @@ int closeStandardOutput(int code)
         noteFailure(errno);
     if (out.error == 0)
         return code;
-    printMessage(QStringLiteral("zunro-cli: não foi possível escrever na saída padrão: %1.")
+    printMessage(Cli::tr("zunro-cli: não foi possível escrever na saída padrão: %1.")
                      .arg(qt_error_string(out.error)));
     return code == Concluido || code == Diferente ? SaidaNaoEscrita : code;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/helptexts.h"
 
+#include "cli/clitext.h"
 #include "cli/commandtable.h"
 
 namespace {
@@ -11,12 +12,12 @@ namespace {
 QString commandLine(const CommandEntry &command)
 {
     constexpr qsizetype kColumn = 32;
-    QString line = QStringLiteral("  ") + command.synopsis.toString();
+    QString line = QStringLiteral("  ") + synopsisText(command);
     if (line.size() + 2 > kColumn)
         line += QLatin1Char('\n') + QString(kColumn, QLatin1Char(' '));
     else
         line = line.leftJustified(kColumn, QLatin1Char(' '));
-    return line + command.summary.toString() + QLatin1Char('\n');
+    return line + summaryText(command) + QLatin1Char('\n');
 }
 
 } // namespace
@@ -26,7 +27,7 @@ QString programHelp()
     QString commands;
     for (const CommandEntry &command : commandTable())
         commands += commandLine(command);
-    return QStringLiteral(
+    return Cli::tr(
         "Uso: zunro-cli COMANDO [ARGUMENTOS...]\n"
         "\n"
         "Lê, grava e compara as configurações da controladora de repetidora NORVEK\n"
@@ -34,7 +35,7 @@ QString programHelp()
         "\n"
         "Comandos:\n")
         + commands
-        + QStringLiteral(
+        + Cli::tr(
         "\n"
         "PORTA é um dispositivo serial (/dev/ttyUSB0, COM3) ou um endereço de rede\n"
         "(socket://HOST:PORTA ou rfc2217://HOST:PORTA, o esquema em maiúsculas ou\n"
@@ -73,12 +74,12 @@ QString programHelp()
 QString commandHelp(const QString &command)
 {
     const CommandEntry *entry = findCommand(command);
-    return entry ? entry->help.toString() : QString();
+    return entry ? helpText(*entry) : QString();
 }
 
 QString usageHint(const QString &command)
 {
     if (command.isEmpty() || commandHelp(command).isEmpty())
-        return QStringLiteral("Use \"zunro-cli --help\" para ver os comandos.");
-    return QStringLiteral("Use \"zunro-cli %1 --help\" para ver como usá-lo.").arg(command);
+        return Cli::tr("Use \"zunro-cli --help\" para ver os comandos.");
+    return Cli::tr("Use \"zunro-cli %1 --help\" para ver como usá-lo.").arg(command);
 }

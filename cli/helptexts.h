@@ -3,7 +3,7 @@
 
 #include <QString>
 
-// The help texts, in Portuguese: the program's and each command's.
+// The help texts, in the program's language: the program's and each command's.
 QString programHelp();
 // Empty for an unknown command.
 QString commandHelp(const QString &command);

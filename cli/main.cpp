@@ -8,6 +8,7 @@
 #include "cli/helptexts.h"
 #include "cli/utf8console.h"
 #include "config/appidentity.h"
+#include "words/language.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -61,6 +62,10 @@ int main(int argc, char *argv[])
     // (the board copies that gravar keeps).
     AppIdentity::apply();
     QCoreApplication::setApplicationVersion(QStringLiteral(ZUNRO_VERSION));
+    // As every command line: LANGUAGE, LC_ALL, LC_MESSAGES, LANG. Qt's own
+    // catalogue stays out: its words for system errors ("No space left on
+    // device") stay the ones that scripts may look for.
+    installCatalogue(systemLanguage());
     // Every way out passes here: a result that did not reach standard output
     // is never a success.
     return closeStandardOutput(runProgram(app, given));

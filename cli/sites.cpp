@@ -2,6 +2,7 @@
 #include "cli/sites.h"
 
 #include "cli/arguments.h"
+#include "cli/clitext.h"
 #include "cli/console.h"
 #include "cli/exitcode.h"
 #include "config/configdiff.h"
@@ -46,7 +47,7 @@ std::optional<Site> findSiteOrFile(const QString &word)
     } catch (const CliError &e) {
         if (!QFileInfo::exists(word))
             throw;
-        printMessage(QStringLiteral("Atenção: %1\n\"%2\" foi tomado como arquivo.").arg(e.message(), word));
+        printMessage(Cli::tr("Atenção: %1\n\"%2\" foi tomado como arquivo.").arg(e.message(), word));
         return std::nullopt;
     }
 }
@@ -61,7 +62,7 @@ SiteBook loadSiteBook()
     } catch (const FileError &e) {
         throw usoInvalido(QString::fromUtf8(e.what()));
     } catch (const SiteListError &e) {
-        throw usoInvalido(QStringLiteral("Lista de repetidoras \"%1\", linha %2: %3")
+        throw usoInvalido(Cli::tr("Lista de repetidoras \"%1\", linha %2: %3")
                               .arg(QDir::toNativeSeparators(path))
                               .arg(e.line())
                               .arg(siteListErrorWords(e)));
@@ -98,7 +99,7 @@ bool BoardsOfARun::isNew(const QString &name, const QString &address)
     const QString canonical = QFileInfo(address).canonicalFilePath();
     const QString board = portKind(address) == PortKind::Network || canonical.isEmpty() ? address : canonical;
     if (const auto first = m_addresses.constFind(board); first != m_addresses.constEnd()) {
-        printMessage(QStringLiteral("%1: o mesmo endereço de %2 (%3); a placa é lida e gravada uma vez só, como %2.")
+        printMessage(Cli::tr("%1: o mesmo endereço de %2 (%3); a placa é lida e gravada uma vez só, como %2.")
                          .arg(name, *first, address));
         return false;
     }
@@ -129,13 +130,13 @@ QString historyFailureText(HistoryStep step, const QString &site, const QString 
     QString text;
     switch (step) {
     case HistoryStep::KeepRead:
-        text = QStringLiteral("a leitura não pôde ser registrada no histórico");
+        text = Cli::tr("a leitura não pôde ser registrada no histórico");
         break;
     case HistoryStep::Keep:
-        text = QStringLiteral("o histórico não pôde ser registrado");
+        text = Cli::tr("o histórico não pôde ser registrado");
         break;
     case HistoryStep::Read:
-        text = QStringLiteral("o histórico não pôde ser lido");
+        text = Cli::tr("o histórico não pôde ser lido");
         break;
     }
     if (site.isEmpty())
@@ -149,20 +150,20 @@ namespace {
 
 QString holderText(qint64 holder)
 {
-    return holder > 0 ? QStringLiteral(" (PID %1)").arg(holder) : QString();
+    return holder > 0 ? Cli::tr(" (PID %1)").arg(holder) : QString();
 }
 
 } // namespace
 
 QString historyWaitText(const QString &site, qint64 holder)
 {
-    return QStringLiteral("%1: aguardando o histórico, em uso por outro processo%2...").arg(site, holderText(holder));
+    return Cli::tr("%1: aguardando o histórico, em uso por outro processo%2...").arg(site, holderText(holder));
 }
 
 QString historyBusyText(qint64 holder)
 {
-    return QStringLiteral("o histórico está em uso por outro processo%1 há mais de %2 segundos; nada foi gravado "
-                          "nessa placa.")
+    return Cli::tr("o histórico está em uso por outro processo%1 há mais de %2 segundos; nada foi gravado "
+                   "nessa placa.")
         .arg(holderText(holder))
         .arg(std::chrono::seconds(SiteLockWait::DefaultBound).count());
 }
@@ -176,8 +177,8 @@ std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &du
         const QString message = historyFailureText(HistoryStep::KeepRead, site, QString::fromUtf8(e.what()));
         if (required)
             throw usoInvalido(message
-                              + QStringLiteral("\nNada foi gravado na placa (use --sem-copia para gravar sem "
-                                               "registrar o que ela tinha)."));
+                              + Cli::tr("\nNada foi gravado na placa (use --sem-copia para gravar sem "
+                                        "registrar o que ela tinha)."));
         printMessage(message);
         return std::nullopt;
     }
@@ -190,8 +191,8 @@ std::optional<SiteRecord> noteSiteRead(const QString &site, const QByteArray &du
 void warnOfSkippedHistoryFiles(const QString &site)
 {
     for (const QString &path : skippedHistoryFiles(siteHistoryFolder(site)))
-        printMessage(QStringLiteral("Atenção: %1: \"%2\" não é um arquivo comum (é um link, ou outra coisa) e foi "
-                                    "ignorado no histórico.")
+        printMessage(Cli::tr("Atenção: %1: \"%2\" não é um arquivo comum (é um link, ou outra coisa) e foi "
+                             "ignorado no histórico.")
                          .arg(site, QDir::toNativeSeparators(path)));
 }
 
@@ -205,10 +206,10 @@ QString driftText(const QString &site)
     }
     if (status.state != SiteState::Changed)
         return {};
-    QString text = site + QStringLiteral(": a placa mudou desde a última gravação (%1):")
+    QString text = site + Cli::tr(": a placa mudou desde a última gravação (%1):")
                               .arg(recordTimeText(status.lastWrite->when));
-    for (const QString &line : differenceLines(status.written, status.board, QStringLiteral("gravado"),
-                                               QStringLiteral("placa")))
+    for (const QString &line : differenceLines(status.written, status.board, Cli::tr("gravado"),
+                                               Cli::tr("placa")))
         text += QStringLiteral("\n    ") + line;
     return text;
 }

@@ -4,6 +4,7 @@
 #include "cli/backuplist.h"
 #include "cli/backuprun.h"
 #include "cli/boardverbs.h"
+#include "cli/clitext.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "cli/sites.h"
@@ -96,7 +97,7 @@ private:
         try {
             check.status = statusAfterRead(siteRecords(folder), dump);
         } catch (const FileError &e) {
-            check.failure = QStringLiteral("histórico ilegível");
+            check.failure = Cli::tr("histórico ilegível");
             printMessage(check.site.name + QStringLiteral(": ") + QString::fromUtf8(e.what()));
         }
     }
@@ -126,7 +127,7 @@ private:
         for (const Check &c : m_checks) {
             QString line = c.site.name.leftJustified(width + 2);
             if (!c.status) {
-                out += line + QStringLiteral("não foi lida: ") + c.failure + QLatin1Char('\n');
+                out += line + Cli::tr("não foi lida: ") + c.failure + QLatin1Char('\n');
                 continue;
             }
             line += SiteWords::state(c.status->state);
@@ -135,8 +136,8 @@ private:
             out += line + QLatin1Char('\n');
             if (c.status->state != SiteState::Changed)
                 continue;
-            for (const QString &d : differenceLines(c.status->written, c.status->board, QStringLiteral("gravado"),
-                                                    QStringLiteral("placa")))
+            for (const QString &d : differenceLines(c.status->written, c.status->board, Cli::tr("gravado"),
+                                                    Cli::tr("placa")))
                 out += QStringLiteral("    ") + d + QLatin1Char('\n');
         }
         return out;
@@ -183,12 +184,11 @@ void runRepetidoras(CommandRun *run, const Invocation &inv)
 {
     const QList<Site> sites = loadSiteBook().sites();
     if (sites.isEmpty())
-        printMessage(QStringLiteral("A lista de repetidoras está vazia: %1")
+        printMessage(Cli::tr("A lista de repetidoras está vazia: %1")
                          .arg(QDir::toNativeSeparators(siteBookPath())));
-    QList<QStringList> rows{{QStringLiteral("NOME"), QStringLiteral("ENDEREÇO"), QStringLiteral("PRAZO"),
-                             QStringLiteral("INDICATIVO"),
-                             QStringLiteral("ÚLTIMA LEITURA"), QStringLiteral("ÚLTIMA GRAVAÇÃO"),
-                             QStringLiteral("ESTADO")}};
+    QList<QStringList> rows{{Cli::tr("NOME"), Cli::tr("ENDEREÇO"), Cli::tr("PRAZO"), QStringLiteral("INDICATIVO"),
+                             Cli::tr("ÚLTIMA LEITURA"), Cli::tr("ÚLTIMA GRAVAÇÃO"),
+                             Cli::tr("ESTADO")}};
     QJsonArray array;
     for (const Site &site : sites) {
         const QString folder = siteHistoryFolder(site.name);
@@ -234,7 +234,7 @@ void runVerificar(CommandRun *run, const Invocation &inv)
         for (const QString &name : inv.arguments) {
             const std::optional<Site> site = book.find(name);
             if (!site)
-                throw usoInvalido(QStringLiteral("Repetidora desconhecida: \"%1\" (não está em %2).")
+                throw usoInvalido(Cli::tr("Repetidora desconhecida: \"%1\" (não está em %2).")
                                       .arg(name, QDir::toNativeSeparators(siteBookPath())));
             named.append(*site);
         }

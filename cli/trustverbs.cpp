@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/trustverbs.h"
 
+#include "cli/clitext.h"
 #include "cli/commandrun.h"
 #include "cli/console.h"
 #include "link/boardsession.h"
@@ -22,8 +23,8 @@ NetworkAddress serverAddress(const QString &text, bool tlsOnly)
             {.kind = LineFault::Kind::MalformedAddress, .port = text, .address = *problem}));
     const std::optional<NetworkAddress> address = parseNetworkAddress(text);
     if (tlsOnly && !address->tls)
-        throw usoInvalido(QStringLiteral("Porta %1: só um endereço com TLS (socket+tls:// ou rfc2217+tls://) tem "
-                                         "certificado para confiar.")
+        throw usoInvalido(Cli::tr("Porta %1: só um endereço com TLS (socket+tls:// ou rfc2217+tls://) tem "
+                                  "certificado para confiar.")
                               .arg(text));
     return *address;
 }
@@ -39,7 +40,7 @@ void runCertificado(CommandRun *run, const Invocation &)
         throw usoInvalido(IdentityWords::error(e));
     }
     printResult(QByteArrayView(identity.certificate.toPem()));
-    printMessage(QStringLiteral("Impressão digital SHA-256: %1\nCertificado: %2\n\n%3")
+    printMessage(Cli::tr("Impressão digital SHA-256: %1\nCertificado: %2\n\n%3")
                      .arg(fingerprintText(sha256Fingerprint(identity.certificate)), identity.certificatePath,
                           IdentityWords::allowingSteps(allowedCertificatePlace(identity))));
     run->finish(Concluido);
@@ -52,15 +53,15 @@ void runConfiar(CommandRun *run, const Invocation &inv)
     const QString given = inv.values.value(QStringLiteral("impressao"));
     const std::optional<QByteArray> expected = parseFingerprint(given);
     if (!expected)
-        throw usoInvalido(QStringLiteral("A impressão digital \"%1\" não é um SHA-256: são 32 pares de algarismos "
-                                         "hexadecimais, como AB:CD:...")
+        throw usoInvalido(Cli::tr("A impressão digital \"%1\" não é um SHA-256: são 32 pares de algarismos "
+                                  "hexadecimais, como AB:CD:...")
                               .arg(given));
     ServerPins pins;
     const std::optional<QByteArray> pinned = pins.pinFor(address.server());
     if (pinned && *pinned != *expected)
-        throw usoInvalido(QStringLiteral("O servidor %1 já tem outra impressão digital confiada: %2.\nSe o "
-                                         "certificado dele foi trocado de propósito, esqueça a antiga primeiro com\n"
-                                         "  zunro-cli esquecer %3")
+        throw usoInvalido(Cli::tr("O servidor %1 já tem outra impressão digital confiada: %2.\nSe o "
+                                  "certificado dele foi trocado de propósito, esqueça a antiga primeiro com\n"
+                                  "  zunro-cli esquecer %3")
                               .arg(address.server(), fingerprintText(*pinned), text));
 
     // The server's certificate is all that is needed: the session ends as
@@ -75,9 +76,9 @@ void runConfiar(CommandRun *run, const Invocation &inv)
             const QByteArray fingerprint = sha256Fingerprint(presented);
             if (fingerprint != *expected)
                 throw CliError(FalhaNaPlaca,
-                               QStringLiteral("O servidor %1 apresentou outro certificado; nada foi guardado.\n"
-                                              "Impressão digital apresentada: %2\n"
-                                              "Impressão digital esperada:    %3")
+                               Cli::tr("O servidor %1 apresentou outro certificado; nada foi guardado.\n"
+                                       "Impressão digital apresentada: %2\n"
+                                       "Impressão digital esperada:    %3")
                                    .arg(address.server(), fingerprintText(fingerprint), fingerprintText(*expected)));
             ServerPins().trust(address.server(), fingerprint);
             printMessage(QCoreApplication::translate("TrustVerbs", "Servidor %1 confiado.").arg(address.server())
@@ -97,8 +98,8 @@ void runEsquecer(CommandRun *run, const Invocation &inv)
     const NetworkAddress address = serverAddress(inv.arguments.at(0), false);
     ServerPins pins;
     if (pins.forget(address.server()))
-        printMessage(QStringLiteral("A impressão digital confiada do servidor %1 foi esquecida.").arg(address.server()));
+        printMessage(Cli::tr("A impressão digital confiada do servidor %1 foi esquecida.").arg(address.server()));
     else
-        printMessage(QStringLiteral("Nenhuma impressão digital guardada para o servidor %1.").arg(address.server()));
+        printMessage(Cli::tr("Nenhuma impressão digital guardada para o servidor %1.").arg(address.server()));
     run->finish(Concluido);
 }

@@ -4,7 +4,8 @@
 # 16 points, on a virtual X display, to look for clipped captions and
 # overlapping controls:
 #   scripts/font-pictures.sh [OUT_DIR]      (default: build/font-pictures)
-# Each size goes to OUT_DIR/<points>pt/.
+# Each size goes to OUT_DIR/<points>pt/. The windows speak the environment's
+# language: LANGUAGE=en scripts/font-pictures.sh shows them in English.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -14,6 +14,7 @@ if ! command -v xvfb-run >/dev/null; then
     exit 1
 fi
 scripts/build.sh build --target zunro-window-pictures >/dev/null
-# The desktop font at 9 points, the usual default, for the message box.
-xvfb-run -a -s "-screen 0 1280x1024x24" \
+# The desktop font at 9 points, the usual default, for the message box; in
+# Portuguese, the guide's language, whatever this machine's.
+LANGUAGE= LC_ALL=C.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24" \
     build/tests/support/zunro-window-pictures --font-pt 9 --out "$out"

@@ -32,7 +32,8 @@ triplet=x86_64-w64-mingw32
 toolchain=$source_dir/packaging/windows/mingw-toolchain.cmake
 qt_patches=("$source_dir"/packaging/windows/qt-patches/*.patch)
 packages=(g++-mingw-w64-x86-64-posix mingw-w64-tools wine64 nsis xvfb zip
-          dpkg-dev qt6-base-dev qt6-base-dev-tools libssl-dev cmake ninja-build perl make)
+          dpkg-dev qt6-base-dev qt6-base-dev-tools libssl-dev cmake ninja-build perl make
+          qt6-l10n-tools qt6-tools-dev)
 
 # Runs one named step and prints how long it took.
 step() {

@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the three designed windows, and of the dialogs and
 // message boxes that the program adds (the site book's among them), fits its control with room to spare,
-// and no control overlaps another, whatever font size the desktop is set to.
+// and no control overlaps another, whatever font size the desktop is set to,
+// in Portuguese and in English.
 #include "app/certificatedialog.h"
+#include "app/frmsobre.h"
 #include "app/messagebox.h"
 #include "app/networkaddressdialog.h"
 #include "app/siteeditdialog.h"
@@ -17,6 +19,7 @@
 #include "tests/support/ownhome.h"
 #include "tests/support/pinnedfonts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,6 +28,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenuBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -35,6 +39,7 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTranslator>
 
 #include <functional>
 
@@ -205,7 +210,7 @@ public:
 
 private Q_SLOTS:
     void initTestCase();
-    void cleanup() { QApplication::setFont(m_desktopFont); }
+    void cleanup();
 
     void captionsFit_data() { fontSizes(); }
     void captionsFit();
@@ -214,12 +219,15 @@ private Q_SLOTS:
     void siteDialogsFit_data() { fontSizes(); }
     void siteDialogsFit();
     void spareRoomIsChecked();
+    void altLettersDoNotClash_data();
+    void altLettersDoNotClash();
 
 private:
     void fontSizes();
     void setDesktopFont();
 
     QFont m_desktopFont;
+    QTranslator m_english;
 };
 
 void TestCaptions::initTestCase()
@@ -232,18 +240,32 @@ void TestCaptions::initTestCase()
     QCOMPARE(QFontInfo(sans).family(), QStringLiteral("DejaVu Sans"));
     // The copies' folder, which the copies dialog opens, is the test's own.
     useOwnTestHome();
+    QVERIFY(m_english.load(QStringLiteral(":/i18n/zunro_en.qm")));
+}
+
+void TestCaptions::cleanup()
+{
+    QApplication::setFont(m_desktopFont);
+    QCoreApplication::removeTranslator(&m_english);
 }
 
 void TestCaptions::fontSizes()
 {
     QTest::addColumn<int>("points");
-    for (int points = 9; points <= 16; ++points)
-        QTest::addRow("desktop font at %d pt", points) << points;
+    QTest::addColumn<bool>("english");
+    for (const bool english : {false, true}) {
+        for (int points = 9; points <= 16; ++points)
+            QTest::addRow("%s, desktop font at %d pt", english ? "English" : "Portuguese", points) << points << english;
+    }
 }
 
 void TestCaptions::setDesktopFont()
 {
     QFETCH(int, points);
+    QFETCH(bool, english);
+    // Before any window is made: each takes its texts as it is made.
+    if (english)
+        QCoreApplication::installTranslator(&m_english);
     QFont desktop = m_desktopFont;
     desktop.setPointSize(points);
     QApplication::setFont(desktop);
@@ -254,10 +276,13 @@ void TestCaptions::captionsFit()
     setDesktopFont();
 
     WindowFixture f;
+    QFETCH(bool, english);
+    // The row measures the language it names.
+    QCOMPARE(f.find<QPushButton>("Button1")->text(), english ? QStringLiteral("1. Connect") : QStringLiteral("1. Conectar"));
     f.frm().show();
     f.windows->Form1.show();
     f.windows->frmSobre.show();
-    f.windows->frmSobre.findChild<QLabel *>(QStringLiteral("Label3"))->setText(QStringLiteral("Versão 10.10.10"));
+    f.windows->frmSobre.findChild<QLabel *>(QStringLiteral("Label3"))->setText(TfrmSobre::tr("Versão %1").arg(QStringLiteral("10.10.10")));
 
     QStringList found;
     for (const QWidget *window : {static_cast<QWidget *>(&f.frm()), static_cast<QWidget *>(&f.windows->Form1),
@@ -402,6 +427,71 @@ void TestCaptions::spareRoomIsChecked()
     QVERIFY2(problems(&window).join(QString()).contains(QStringLiteral("Label10")), "fits at the pixel, unnoticed");
     label->resize(unhinted + unhinted / 5, 15);
     QCOMPARE(problems(&window).join(QLatin1Char('\n')), QString());
+}
+
+void TestCaptions::altLettersDoNotClash_data()
+{
+    QTest::addColumn<bool>("english");
+    QTest::newRow("Portuguese") << false;
+    QTest::newRow("English") << true;
+}
+
+// Within one window, or one menu, no two captions take the same Alt letter,
+// in either language.
+void TestCaptions::altLettersDoNotClash()
+{
+    QFETCH(bool, english);
+    if (english)
+        QCoreApplication::installTranslator(&m_english);
+    const auto clashes = [](const QString &where, const QStringList &captions) {
+        QStringList found;
+        QHash<QKeySequence, QString> taken;
+        for (const QString &caption : captions) {
+            const QKeySequence letter = QKeySequence::mnemonic(caption);
+            if (letter.isEmpty())
+                continue;
+            if (taken.contains(letter))
+                found << where + QStringLiteral(": ") + taken.value(letter) + QStringLiteral(" / ") + caption;
+            taken.insert(letter, caption);
+        }
+        return found;
+    };
+    const auto windowClashes = [&clashes](const QWidget *window) {
+        QStringList captions;
+        for (const QAbstractButton *button : window->findChildren<const QAbstractButton *>())
+            if (button->window() == window)
+                captions << button->text();
+        for (const QLabel *label : window->findChildren<const QLabel *>())
+            if (label->buddy() && label->window() == window)
+                captions << label->text();
+        return clashes(window->objectName(), captions);
+    };
+
+    WindowFixture f;
+    QStringList found = windowClashes(&f.frm());
+    const std::function<void(const QString &, const QList<QAction *> &)> menus = [&](const QString &where,
+                                                                                   const QList<QAction *> &actions) {
+        QStringList captions;
+        for (const QAction *action : actions) {
+            captions << action->text();
+            if (action->menu())
+                menus(action->text(), action->menu()->actions());
+        }
+        found << clashes(where, captions);
+    };
+    menus(QStringLiteral("menu bar"), f.frm().menuBar()->actions());
+    QTemporaryDir identityFolder;
+    CertificateDialog certificate;
+    certificate.setObjectName(QStringLiteral("CertificateDialog"));
+    certificate.setIdentity(loadOrMakeIdentity(identityFolder.path()));
+    SitesDialog sites;
+    sites.setObjectName(QStringLiteral("SitesDialog"));
+    NetworkAddressDialog address;
+    address.setObjectName(QStringLiteral("NetworkAddressDialog"));
+    for (const QWidget *dialog : std::initializer_list<const QWidget *>{
+             &certificate, &sites, sites.editDialog(), sites.historyDialog(), &address})
+        found << windowClashes(dialog);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 QTEST_MAIN(TestCaptions)

@@ -3,6 +3,7 @@
 #include "config/configfields.h"
 #include "config/configstring.h"
 #include "app/errorreport.h"
+#include "app/languagechoice.h"
 #include "tests/app/modalcatcher.h"
 #include "app/programa.h"
 #include "app/spinbutton.h"
@@ -60,6 +61,7 @@ private Q_SLOTS:
     void stateAtStart();
     void frame();
     void menu();
+    void languageChoice();
     void keyboard_data();
     void keyboard();
     void tabOrder_data();
@@ -208,10 +210,11 @@ void TestFrmPrincipal::menu()
     QMenuBar *bar = f->frm().menuBar();
     QCOMPARE(bar->objectName(), QStringLiteral("MainMenu1"));
     const QList<QAction *> top = bar->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top.at(0)->text(), QStringLiteral("Configurações da Placa"));
     QCOMPARE(top.at(1)->text(), QStringLiteral("&Placa"));
-    QCOMPARE(top.at(2)->text(), QStringLiteral("Sobre"));
+    QCOMPARE(top.at(2)->text(), QStringLiteral("&Idioma"));
+    QCOMPARE(top.at(3)->text(), QStringLiteral("Sobre"));
     const QList<QAction *> sub = top.at(0)->menu()->actions();
     QCOMPARE(sub.size(), 3);
     QCOMPARE(sub.at(0)->text(), QStringLiteral("Carregar de Arquivo"));
@@ -227,12 +230,62 @@ void TestFrmPrincipal::menu()
     QCOMPARE(placa.at(3)->text(), QStringLiteral("Con&ferir a placa"));
     QVERIFY(placa.at(4)->isSeparator());
     QCOMPARE(placa.at(5)->text(), QStringLiteral("Cer&tificado deste computador..."));
-    for (QAction *action : sub.mid(2) + placa + top)
+    // Each language by its own name, and the system's choice first.
+    const QList<QAction *> idioma = top.at(2)->menu()->actions();
+    QCOMPARE(idioma.size(), 4);
+    QCOMPARE(idioma.at(0)->text(), QStringLiteral("&Seguir o sistema"));
+    QVERIFY(idioma.at(1)->isSeparator());
+    QCOMPARE(idioma.at(2)->text(), QStringLiteral("&Português"));
+    QCOMPARE(idioma.at(3)->text(), QStringLiteral("&English"));
+    for (QAction *action : sub.mid(2) + placa + idioma + top)
         QVERIFY2(action->shortcut().isEmpty(), qPrintable(action->text()));
 
     std::unique_ptr<QMenu> log(f->find<LogView>("Memo1")->createContextMenu(nullptr));
-    for (const QList<QAction *> &items : {top, sub, placa, log->actions()})
+    for (const QList<QAction *> &items : {top, sub, placa, idioma, log->actions()})
         QCOMPARE(mnemonicClashes(items), QStringList());
+}
+
+// "Idioma" keeps the choice for the next start, says so in the language
+// chosen when the window's language changes with it, and a new window shows
+// the choice checked. The tests run with the system in Portuguese.
+void TestFrmPrincipal::languageChoice()
+{
+    const auto guard = qScopeGuard([] { setChosenLanguage(std::nullopt); });
+    const auto checked = [this] {
+        QStringList names;
+        for (const char *name : {"actionLanguageSystem", "actionLanguagePortuguese", "actionLanguageEnglish"})
+            if (f->find<QAction>(name)->isChecked())
+                names << QLatin1String(name);
+        return names;
+    };
+    QCOMPARE(checked(), QStringList{QStringLiteral("actionLanguageSystem")});
+
+    const struct
+    {
+        const char *entry;
+        std::optional<Language> kept;
+        QStringList told;
+    } steps[] = {
+        {"actionLanguageEnglish", Language::English,
+         {QStringLiteral("The new language takes effect the next time the program is opened.")}},
+        {"actionLanguagePortuguese", Language::Portuguese,
+         {QStringLiteral("O novo idioma vale a partir da próxima vez que o programa for aberto.")}},
+        // The system speaks Portuguese too: nothing changes, nothing is said.
+        {"actionLanguageSystem", std::nullopt, {}},
+    };
+    for (const auto &step : steps) {
+        ModalCatcher catcher;
+        press(f->frm(), step.entry);
+        QCOMPARE(catcher.texts(), step.told);
+        QCOMPARE(chosenLanguage(), step.kept);
+        QCOMPARE(checked(), QStringList{QLatin1String(step.entry)});
+    }
+
+    ModalCatcher catcher;
+    press(f->frm(), "actionLanguageEnglish");
+    QCOMPARE(catcher.count(), 1);
+    f = std::make_unique<WindowFixture>();
+    QCOMPARE(checked(), QStringList{QStringLiteral("actionLanguageEnglish")});
 }
 
 void TestFrmPrincipal::keyboard_data()

@@ -227,8 +227,9 @@ QStringList TestPlaca::copies() const
 void TestPlaca::menuAtStart()
 {
     const QList<QAction *> top = f->frm().menuBar()->actions();
-    QCOMPARE(top.size(), 3);
+    QCOMPARE(top.size(), 4);
     QCOMPARE(top.at(1)->text(), QStringLiteral("&Placa"));
+    QCOMPARE(top.at(2)->text(), QStringLiteral("&Idioma"));
     const QList<QAction *> placa = top.at(1)->menu()->actions();
     QCOMPARE(placa.size(), 6);
     QCOMPARE(placa.at(0), action("actionConnectNetwork"));

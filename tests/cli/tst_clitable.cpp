@@ -177,8 +177,8 @@ void TestCliTable::tableIsWellFormed()
         QVERIFY2(!seen.contains(name), qPrintable(name));
         seen << name;
         QVERIFY2(command.run, qPrintable(name));
-        QVERIFY2(command.help.startsWith(QStringLiteral("Uso: zunro-cli ") + name), qPrintable(name));
-        QVERIFY2(command.synopsis.startsWith(name), qPrintable(name));
+        QVERIFY2(helpText(command).startsWith(QStringLiteral("Uso: zunro-cli ") + name), qPrintable(name));
+        QVERIFY2(synopsisText(command).startsWith(name), qPrintable(name));
         QVERIFY2(command.maxArguments < 0 || command.maxArguments >= command.minArguments, qPrintable(name));
         for (const char *required : command.required) {
             const auto it = std::find_if(command.options.begin(), command.options.end(),
@@ -188,7 +188,7 @@ void TestCliTable::tableIsWellFormed()
         QCOMPARE(findCommand(name), &command);
         // Every option is in the command's own help.
         for (const QString &option : optionWords(command))
-            QVERIFY2(command.help.contains(option), qPrintable(name + u' ' + option));
+            QVERIFY2(helpText(command).contains(option), qPrintable(name + u' ' + option));
     }
     QVERIFY(!findCommand(u"nenhum"));
 }
@@ -197,10 +197,13 @@ void TestCliTable::helpListsEveryCommand()
 {
     const QString help = programHelp();
     for (const CommandEntry &command : commandTable()) {
-        const QString line = QStringLiteral("\n  ") + command.synopsis.toString();
+        const QString line = QStringLiteral("\n  ") + synopsisText(command);
         QVERIFY2(help.contains(line), qPrintable(line));
-        QVERIFY2(help.contains(command.summary.toString() + u'\n'), qPrintable(command.summary.toString()));
-        QCOMPARE(commandHelp(QString::fromLatin1(command.name)), command.help.toString());
+        QVERIFY2(help.contains(summaryText(command) + u'\n'), qPrintable(summaryText(command)));
+        // Every command that opens a board explains --prazo, once.
+        const bool opensBoard = std::any_of(command.options.begin(), command.options.end(),
+                                            [](const OptionEntry &o) { return qstrcmp(o.name, "prazo") == 0; });
+        QCOMPARE(commandHelp(QString::fromLatin1(command.name)).count(u"--prazo SEGUNDOS"), opensBoard ? 1 : 0);
     }
     // alterar names every setting that it changes.
     const QString alterar = commandHelp(QStringLiteral("alterar"));

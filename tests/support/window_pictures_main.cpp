@@ -104,10 +104,11 @@ QString missingPort()
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    setUpApplication();
-    // No recent network addresses of the user's in the pictures, and no
-    // certificate of theirs.
+    // No recent network addresses of the user's in the pictures, no
+    // certificate of theirs, and not their choice of language: the
+    // environment's.
     useOwnTestHome();
+    setUpApplication();
 
     QCommandLineParser options;
     options.setApplicationDescription(QStringLiteral("Pictures of the program's windows."));
