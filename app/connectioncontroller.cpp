@@ -488,7 +488,7 @@ void ConnectionController::onWritten()
         Q_EMIT told(News::RestoreKept, {});
     else if (outcome == BoardWrite::Outcome::NotKept)
         Q_EMIT told(News::RestoreNotKept, differenceLines(m_write->boardHolds(), decodeBoardDump(m_write->sent()),
-                                                          kBoard, kRecord));
+                                                          tr(kBoard), tr(kRecord)));
 }
 
 void ConnectionController::playBeep(int index)

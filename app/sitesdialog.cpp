@@ -35,7 +35,7 @@ QString readBookToChange(SiteBook &book)
     try {
         book = readSiteBook(siteBookPath(), portNameProblem);
     } catch (const SiteListError &e) {
-        return tr("linha %1 da lista: %2").arg(e.line()).arg(siteListErrorWords(e));
+        return SitesDialog::tr("linha %1 da lista: %2").arg(e.line()).arg(siteListErrorWords(e));
     }
     return {};
 }

@@ -180,13 +180,13 @@ void TestPseudoTranslation::mainWindows()
 {
     WindowFixture f;
     f.frm().show();
-    f.janelas->Form1.show();
-    f.janelas->frmSobre.show();
+    f.windows->Form1.show();
+    f.windows->frmSobre.show();
     QVERIFY(QTest::qWaitForWindowExposed(&f.frm()));
 
     QStringList found = unwrappedMenus(f.find<QMenuBar>("MainMenu1"));
-    for (const QWidget *window : {static_cast<QWidget *>(&f.frm()), static_cast<QWidget *>(&f.janelas->Form1),
-                                  static_cast<QWidget *>(&f.janelas->frmSobre)})
+    for (const QWidget *window : {static_cast<QWidget *>(&f.frm()), static_cast<QWidget *>(&f.windows->Form1),
+                                  static_cast<QWidget *>(&f.windows->frmSobre)})
         found << unwrapped(window);
 
     const QPixmap picture = f.frm().grab();
@@ -227,8 +227,9 @@ void TestPseudoTranslation::addedDialogs()
         found << unwrapped(modal);
         ModalCatcher::answer(modal);
     });
-    const auto nothing = [](const QString &, const QString &) { return QString(); };
-    sites.editDialog()->edit(SitesDialog::tr("Adicionar repetidora"), QString(), QString(), {}, nothing);
+    const auto nothing = [](const QString &, const QString &, std::chrono::seconds) { return QString(); };
+    sites.editDialog()->edit(SitesDialog::tr("Adicionar repetidora"), QString(), QString(), std::chrono::seconds::zero(),
+                             {}, nothing);
     sites.historyDialog()->browse(QStringLiteral("serra-145"));
     QCOMPARE(catcher.windows(), (QStringList{QStringLiteral("SiteEditDialog"), QStringLiteral("SiteHistoryDialog")}));
 
