@@ -37,7 +37,7 @@ SiteEditDialog::SiteEditDialog(QWidget *parent)
     // of no seconds.
     ui->prazo->setMaximum(int(MaxOpeningBound.count()));
     ui->prazo->setSpecialValueText(
-        QStringLiteral("padrão (%1 s)")
+        tr("padrão (%1 s)")
             .arg(std::chrono::duration_cast<std::chrono::seconds>(BoardSession::OpenTimeout).count()));
     connect(ui->salvar, &QPushButton::clicked, this, &SiteEditDialog::accept);
     connect(ui->cancelar, &QPushButton::clicked, this, &SiteEditDialog::reject);

@@ -9,6 +9,176 @@
     </message>
 </context>
 <context>
+    <name>BoardVerbs</name>
+    <message>
+        <source>%1
+Porta: %2</source>
+        <translation>%1
+Port: %2</translation>
+    </message>
+    <message>
+        <source>Porta %1: %2</source>
+        <translation>Port %1: %2</translation>
+    </message>
+    <message>
+        <source>Atenção: o certificado do servidor de %1 venceu em %2.</source>
+        <translation>Warning: the server certificate for %1 expired on %2.</translation>
+    </message>
+    <message>
+        <source>%1
+(o arquivo &quot;%2&quot; %3)</source>
+        <translation>%1
+(the file &quot;%2&quot; %3)</translation>
+    </message>
+    <message>
+        <source>
+Nada foi gravado na placa (use --sem-copia para gravar sem guardar a cópia).</source>
+        <translation>
+Nothing was written to the board (use --sem-copia to write without keeping the copy).</translation>
+    </message>
+    <message>
+        <source>
+Nada foi gravado na placa (use --sem-copia para gravar sem registrar o que ela tinha).</source>
+        <translation>
+Nothing was written to the board (use --sem-copia to write without recording what it held).</translation>
+    </message>
+    <message>
+        <source>Cópia da configuração anterior: %1</source>
+        <translation>Copy of the settings before: %1</translation>
+    </message>
+    <message>
+        <source>Não foi possível enviar para a placa.
+Porta: %1</source>
+        <translation>Could not send to the board.
+Port: %1</translation>
+    </message>
+    <message>
+        <source>A gravação não ficou registrada no histórico.</source>
+        <translation>The write was not recorded in the history.</translation>
+    </message>
+    <message>
+        <source>Configuração gravada e conferida na placa controladora.</source>
+        <translation>Settings written and verified on the controller board.</translation>
+    </message>
+    <message>
+        <source>A placa não guardou a configuração enviada.
+Porta: %1</source>
+        <translation>The board did not keep the settings sent.
+Port: %1</translation>
+    </message>
+    <message>
+        <source>enviado: %1
+na placa: %2
+</source>
+        <translation>sent: %1
+on the board: %2
+</translation>
+    </message>
+    <message>
+        <source>A configuração foi enviada à placa, mas não foi possível conferi-la: a placa não pôde ser lida de novo.
+</source>
+        <translation>The settings were sent to the board, but they could not be verified: the board could not be read again.
+</translation>
+    </message>
+    <message>
+        <source>
+A placa não foi lida.</source>
+        <translation>
+The board was not read.</translation>
+    </message>
+    <message>
+        <source>
+Nada foi gravado na placa.</source>
+        <translation>
+Nothing was written to the board.</translation>
+    </message>
+    <message>
+        <source>O beep deve ser um número de 0 a 20: &quot;%1&quot;.</source>
+        <translation>The beep must be a number from 0 to 20: &quot;%1&quot;.</translation>
+    </message>
+</context>
+<context>
+    <name>BoardWords</name>
+    <message>
+        <source>Erro: Porta Serial não acessível!</source>
+        <translation>Error: Serial Port not accessible!</translation>
+    </message>
+    <message>
+        <source>Sem comunicação com a controladora nesta porta serial!
+Verifique as conexões usb/serial, verifique se ela está ligada e verifique se a porta de conexão é a correta.
+Porta: %1</source>
+        <translation>No communication with the controller on this serial port!
+Check the USB/serial connections, check that it is switched on and check that the connection port is the right one.
+Port: %1</translation>
+    </message>
+    <message>
+        <source>A configuração da placa chegou como linha %1.</source>
+        <translation>The board&apos;s settings arrived as line %1.</translation>
+    </message>
+    <message>
+        <source>O que chegou: &quot;%1&quot;</source>
+        <translation>What arrived: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>Nada chegou do servidor. Se a porta dele usa TLS, use socket+tls://; se outro programa está conectado a essa porta do servidor, a placa não se apresenta a uma segunda conexão.</source>
+        <translation>Nothing arrived from the server. If its port uses TLS, use socket+tls://; if another program is connected to that server port, the board does not greet a second connection.</translation>
+    </message>
+    <message>
+        <source>O servidor respondeu, mas nada chegou da placa: se outro programa está conectado a essa porta do servidor, a placa não se apresenta a uma segunda conexão.</source>
+        <translation>The server answered, but nothing arrived from the board: if another program is connected to that server port, the board does not greet a second connection.</translation>
+    </message>
+    <message>
+        <source>A conexão com a placa foi perdida (porta %1).</source>
+        <translation>The connection to the board was lost (port %1).</translation>
+    </message>
+    <message>
+        <source>Porta %1: tempo esgotado, o servidor não respondeu em %2 segundos. Confira o endereço e a rede.</source>
+        <translation>Port %1: timed out, the server did not answer in %2 seconds. Check the address and the network.</translation>
+    </message>
+    <message>
+        <source>Porta %1: tempo esgotado em %2 segundos: %3</source>
+        <translation>Port %1: timed out after %2 seconds: %3</translation>
+    </message>
+    <message>
+        <source>Os dados enviados não chegaram a sair para a placa.</source>
+        <translation>The data sent never left for the board.</translation>
+    </message>
+    <message>
+        <source>Os dados não saíram para a placa: %1 de %2 bytes ficaram parados por %3 segundos.
+Porta: %4</source>
+        <translation>The data did not leave for the board: %1 of %2 bytes stayed stuck for %3 seconds.
+Port: %4</translation>
+    </message>
+    <message>
+        <source>Porta %1: a porta não está aberta.</source>
+        <translation>Port %1: the port is not open.</translation>
+    </message>
+    <message>
+        <source>porta não abre</source>
+        <translation>port won&apos;t open</translation>
+    </message>
+    <message>
+        <source>servidor desconhecido</source>
+        <translation>unknown server</translation>
+    </message>
+    <message>
+        <source>sem resposta</source>
+        <translation>no answer</translation>
+    </message>
+    <message>
+        <source>conexão perdida</source>
+        <translation>connection lost</translation>
+    </message>
+    <message>
+        <source>configuração ilegível</source>
+        <translation>unreadable settings</translation>
+    </message>
+    <message>
+        <source>falhou</source>
+        <translation>failed</translation>
+    </message>
+</context>
+<context>
     <name>CertificateDialog</name>
     <message>
         <source>Certificado deste computador</source>
@@ -312,20 +482,6 @@ Nothing was written to that board: what it held could not be kept.</translation>
     <message>
         <source>o indicativo &quot;%1&quot; tem caracteres que o beacon CW não transmite: %2. Use --aceitar-indicativo para gravá-lo assim mesmo.</source>
         <translation>the callsign &quot;%1&quot; has characters that the CW beacon does not send: %2. Use --aceitar-indicativo to write it all the same.</translation>
-    </message>
-    <message>
-        <source>--prazo deve ser um número de segundos de 1 a %1: &quot;%2&quot;.</source>
-        <translation>--prazo must be a number of seconds from 1 to %1: &quot;%2&quot;.</translation>
-    </message>
-    <message>
-        <source>
-  --prazo SEGUNDOS   quanto cada etapa de uma conexão de rede pode ficar
-                     sem resposta (padrão: 5): mais, num enlace lento
-</source>
-        <translation>
-  --prazo SECONDS    how long each stage of a network connection may go
-                     without an answer (default: 5): more on a slow link
-</translation>
     </message>
     <message>
         <source>portas</source>
@@ -681,94 +837,12 @@ DATE.
         <translation>reads many boards at once and keeps copies</translation>
     </message>
     <message>
-        <source>Uso: zunro-cli backup [LISTA] [--pasta DIR] [--paralelo N]
-
-Lê todas as placas da LISTA ao mesmo tempo e guarda a configuração de
-cada uma num arquivo novo, DIR/NOME-AAAAMMDD-HHMMSS.ro (com -2, -3... se
-o nome já existe: nada na pasta é substituído). Ao final, mostra uma
-tabela com nome, porta, resultado e indicativo. Sai com código 3 se
-alguma placa falhar; as outras são guardadas mesmo assim.
-
-Sem LISTA, lê as repetidoras da lista do programa (repetidoras.txt) e
-registra cada leitura no histórico da repetidora, e também em DIR se
---pasta for dada.
-
-A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço.
-&quot;#&quot; começa um comentário. O nome tem até 64 letras, algarismos, &quot;.&quot;,
-&quot;_&quot; e &quot;-&quot;, não é o de uma porta (COM3) e não se repete, nem com outras
-maiúsculas e minúsculas. Exemplo:
-  # repetidoras da serra
-  serra-145   /dev/ttyUSB0
-  pico-439    socket://192.168.0.20:4001
-
-  --pasta DIR    pasta onde guardar as cópias (criada se não existir);
-                 obrigatória com uma LISTA
-  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado;
-                 nunca mais do que o limite de arquivos abertos permite)
-</source>
-        <translation>Usage: zunro-cli backup [LIST] [--pasta DIR] [--paralelo N]
-
-Reads every board of LIST at the same time and keeps the settings of each
-in a new file, DIR/NAME-YYYYMMDD-HHMMSS.ro (with -2, -3... if the name
-exists already: nothing in the folder is replaced). At the end, shows a
-table with name, port, result and callsign. Exits with code 3 if any
-board fails; the others are kept all the same.
-
-Without LIST, reads the repeaters of the program&apos;s list (repetidoras.txt)
-and records each read in the repeater&apos;s history, and in DIR as well if
---pasta is given.
-
-LIST has one board a line: a name, blanks and the port or address. &quot;#&quot;
-starts a comment. The name has up to 64 letters, digits, &quot;.&quot;, &quot;_&quot; and
-&quot;-&quot;, is not a port&apos;s (COM3) and is not repeated, not even in another
-case. Example:
-  # repeaters of the hills
-  serra-145   /dev/ttyUSB0
-  pico-439    socket://192.168.0.20:4001
-
-  --pasta DIR    folder where the copies are kept (made if missing);
-                 required with a LIST
-  --paralelo N   reads at most N boards at the same time (50 if not given;
-                 never more than the limit of open files allows)
-</translation>
-    </message>
-    <message>
         <source>repetidoras [--json]</source>
         <translation>repetidoras [--json]</translation>
     </message>
     <message>
         <source>mostra a lista de repetidoras e o estado de cada uma</source>
         <translation>shows the repeater list and the state of each</translation>
-    </message>
-    <message>
-        <source>Uso: zunro-cli repetidoras [--json]
-
-Mostra a lista de repetidoras do programa (repetidoras.txt, na pasta de
-configurações: ~/.config/zunro-programmer no Linux), com o indicativo,
-a última leitura, a última gravação e o estado de cada uma, pelo
-histórico guardado; não abre nenhuma porta. O estado é um de:
-  igual à última gravação, mudou desde a última gravação,
-  sem gravação registrada, sem leitura.
-
-A lista tem o formato da LISTA de &quot;backup&quot; e pode ser editada à mão;
-a janela a mantém no menu Placa &gt; Repetidoras....
-
-  --json   uma lista JSON, um objeto por repetidora
-</source>
-        <translation>Usage: zunro-cli repetidoras [--json]
-
-Shows the program&apos;s repeater list (repetidoras.txt, in the settings
-folder: ~/.config/zunro-programmer on Linux), with the callsign, the last
-read, the last write and the state of each, from the kept history; opens
-no port. The state is one of:
-  the same as the last write, changed since the last write,
-  no write recorded, never read.
-
-The list has the format of &quot;backup&quot;&apos;s LIST and may be edited by hand;
-the window keeps it in the menu Board &gt; Repeaters....
-
-  --json   a JSON list, one object per repeater
-</translation>
     </message>
     <message>
         <source>verificar [NOME...] [--json]</source>
@@ -915,12 +989,6 @@ the new one with &quot;zunro-cli confiar&quot;.
     <message>
         <source>Atenção: o arquivo &quot;%1&quot; está incompleto: %2. O que falta no fim aparece vazio ou como &quot;não&quot;.</source>
         <translation>Warning: the file &quot;%1&quot; is incomplete: %2. What is missing at the end shows as empty or as &quot;não&quot;.</translation>
-    </message>
-    <message>
-        <source>A placa enviou uma configuração inválida: %1
-Porta: %2</source>
-        <translation>The board sent invalid settings: %1
-Port: %2</translation>
     </message>
     <message>
         <source>zunro-cli: não foi possível escrever na saída padrão: %1.</source>
@@ -1108,10 +1176,6 @@ Nothing was written to the board (use --sem-copia to write without recording wha
         <translation>Unknown repeater: &quot;%1&quot; (not in %2).</translation>
     </message>
     <message>
-        <source>Porta %1: %2</source>
-        <translation>Port %1: %2</translation>
-    </message>
-    <message>
         <source>Porta %1: só um endereço com TLS (socket+tls:// ou rfc2217+tls://) tem certificado para confiar.</source>
         <translation>Port %1: only an address with TLS (socket+tls:// or rfc2217+tls://) has a certificate to trust.</translation>
     </message>
@@ -1146,26 +1210,127 @@ Fingerprint presented: %2
 Fingerprint expected:  %3</translation>
     </message>
     <message>
-        <source>Servidor %1 confiado.
-Impressão digital SHA-256: %3
-Nome no certificado (escrito pelo servidor): %2
-Validade: %4%5</source>
-        <translation>Server %1 trusted.
-SHA-256 fingerprint: %3
-Name in the certificate (written by the server): %2
-Valid until: %4%5</translation>
-    </message>
-    <message>
-        <source> (vencido)</source>
-        <translation> (expired)</translation>
-    </message>
-    <message>
         <source>A impressão digital confiada do servidor %1 foi esquecida.</source>
         <translation>The trusted fingerprint of the server %1 was forgotten.</translation>
     </message>
     <message>
         <source>Nenhuma impressão digital guardada para o servidor %1.</source>
         <translation>No fingerprint kept for the server %1.</translation>
+    </message>
+    <message>
+        <source>--prazo deve ser um número de segundos de %1 a %2: &quot;%3&quot;.</source>
+        <translation>--prazo must be a number of seconds from %1 to %2: &quot;%3&quot;.</translation>
+    </message>
+    <message>
+        <source>
+  --prazo SEGUNDOS   quanto cada etapa de uma conexão de rede pode ficar
+                     sem resposta (padrão: 5, ou o prazo= da repetidora):
+                     mais, num enlace lento
+</source>
+        <translation>
+  --prazo SECONDS    how long each step of a network connection may go
+                     without an answer (default: 5, or the repeater&apos;s
+                     prazo=): more, on a slow link
+</translation>
+    </message>
+    <message>
+        <source>Uso: zunro-cli backup [LISTA] [--pasta DIR] [--paralelo N]
+
+Lê todas as placas da LISTA ao mesmo tempo e guarda a configuração de
+cada uma num arquivo novo, DIR/NOME-AAAAMMDD-HHMMSS.ro (com -2, -3... se
+o nome já existe: nada na pasta é substituído). Ao final, mostra uma
+tabela com nome, porta, resultado e indicativo. Sai com código 3 se
+alguma placa falhar; as outras são guardadas mesmo assim.
+
+Sem LISTA, lê as repetidoras da lista do programa (repetidoras.txt) e
+registra cada leitura no histórico da repetidora, e também em DIR se
+--pasta for dada.
+
+A LISTA tem uma placa por linha: um nome, espaços e a porta ou endereço,
+e, para um enlace lento, prazo=SEGUNDOS (de 1 a 600; --prazo vale mais).
+&quot;#&quot; começa um comentário. O nome tem até 64 letras, algarismos, &quot;.&quot;,
+&quot;_&quot; e &quot;-&quot;, não é o de uma porta (COM3) e não se repete, nem com outras
+maiúsculas e minúsculas. Exemplo:
+  # repetidoras da serra
+  serra-145   /dev/ttyUSB0
+  pico-439    socket://192.168.0.20:4001
+  morro       rfc2217://10.0.0.7:2217  prazo=20
+
+  --pasta DIR    pasta onde guardar as cópias (criada se não existir);
+                 obrigatória com uma LISTA
+  --paralelo N   lê no máximo N placas ao mesmo tempo (50 se não for dado;
+                 nunca mais do que o limite de arquivos abertos permite)
+</source>
+        <translation>Usage: zunro-cli backup [LIST] [--pasta DIR] [--paralelo N]
+
+Reads all the boards of LIST at the same time and keeps the settings of
+each one in a new file, DIR/NAME-YYYYMMDD-HHMMSS.ro (with -2, -3... if the
+name already exists: nothing in the folder is replaced). At the end, shows
+a table with name, port, result and callsign. Exits with code 3 if any
+board fails; the others are kept all the same.
+
+Without LIST, reads the repeaters of the program&apos;s list (repetidoras.txt)
+and records each read in the repeater&apos;s history, and also in DIR if
+--pasta is given.
+
+LIST has one board a line: a name, spaces and the port or address, and,
+for a slow link, prazo=SECONDS (1 to 600; --prazo takes precedence).
+&quot;#&quot; starts a comment. The name has up to 64 letters, digits, &quot;.&quot;,
+&quot;_&quot; and &quot;-&quot;, is not that of a port (COM3) and is not repeated, not even
+in other upper and lower case. Example:
+  # mountain repeaters
+  serra-145   /dev/ttyUSB0
+  pico-439    socket://192.168.0.20:4001
+  morro       rfc2217://10.0.0.7:2217  prazo=20
+
+  --pasta DIR    folder in which to keep the copies (created if missing);
+                 required with a LIST
+  --paralelo N   reads at most N boards at the same time (50 if not given;
+                 never more than the limit of open files allows)
+</translation>
+    </message>
+    <message>
+        <source>Uso: zunro-cli repetidoras [--json]
+
+Mostra a lista de repetidoras do programa (repetidoras.txt, na pasta de
+configurações: ~/.config/zunro-programmer no Linux), com o prazo (o
+prazo= da repetidora; &quot;-&quot;: o padrão), o indicativo, a última leitura,
+a última gravação e o estado de cada uma, pelo
+histórico guardado; não abre nenhuma porta. O estado é um de:
+  igual à última gravação, mudou desde a última gravação,
+  sem gravação registrada, sem leitura.
+
+A lista tem o formato da LISTA de &quot;backup&quot; e pode ser editada à mão;
+a janela a mantém no menu Placa &gt; Repetidoras....
+
+  --json   uma lista JSON, um objeto por repetidora
+</source>
+        <translation>Usage: zunro-cli repetidoras [--json]
+
+Shows the program&apos;s repeater list (repetidoras.txt, in the settings
+folder: ~/.config/zunro-programmer on Linux), with the timeout (the
+repeater&apos;s prazo=; &quot;-&quot;: the default), the callsign, the last read,
+the last write and the state of each one, from the
+kept history; opens no port. The state is one of:
+  same as the last write, changed since the last write,
+  no recorded write, never read.
+
+The list has the format of the LIST of &quot;backup&quot; and may be edited by hand;
+the window keeps it in the menu Board &gt; Repeaters....
+
+  --json   a JSON list, one object per repeater
+</translation>
+    </message>
+    <message>
+        <source>PRAZO</source>
+        <translation>TIMEOUT</translation>
+    </message>
+</context>
+<context>
+    <name>ConfigWords</name>
+    <message>
+        <source>&quot;%1&quot; is an invalid integer</source>
+        <translation>&quot;%1&quot; is an invalid integer</translation>
     </message>
 </context>
 <context>
@@ -1200,6 +1365,233 @@ Valid until: %4%5</translation>
     </message>
 </context>
 <context>
+    <name>ConnectionWords</name>
+    <message>
+        <source>Porta fechada: %1 (%2)</source>
+        <translation>Port closed: %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Porta aberta: %1</source>
+        <translation>Port opened: %1</translation>
+    </message>
+    <message>
+        <source>Porta aberta de novo para conferir: %1</source>
+        <translation>Port opened again to verify: %1</translation>
+    </message>
+    <message>
+        <source>Atenção: o certificado do servidor venceu em %1.</source>
+        <translation>Warning: the server certificate expired on %1.</translation>
+    </message>
+    <message>
+        <source>Porta fechada: %1 (a placa não se apresentou; abrindo de novo)</source>
+        <translation>Port closed: %1 (the board did not greet; opening again)</translation>
+    </message>
+    <message>
+        <source>Beep enviado: </source>
+        <translation>Beep sent: </translation>
+    </message>
+    <message>
+        <source>Gravação enviada: </source>
+        <translation>Write sent: </translation>
+    </message>
+    <message>
+        <source>Porta não abriu: %1</source>
+        <translation>Port did not open: %1</translation>
+    </message>
+    <message>
+        <source>Porta não abriu: %1 (servidor desconhecido)</source>
+        <translation>Port did not open: %1 (unknown server)</translation>
+    </message>
+    <message>
+        <source>Porta fechada: %1 (tempo esgotado, sem a configuração da placa)</source>
+        <translation>Port closed: %1 (timed out, without the board&apos;s settings)</translation>
+    </message>
+    <message>
+        <source>Porta fechada: %1 (conexão perdida)</source>
+        <translation>Port closed: %1 (connection lost)</translation>
+    </message>
+    <message>
+        <source>Porta fechada: %1 (os dados enviados não saíram)</source>
+        <translation>Port closed: %1 (the data sent did not leave)</translation>
+    </message>
+    <message>
+        <source>Porta fechada: %1 (a configuração enviada pela placa não pôde ser lida)</source>
+        <translation>Port closed: %1 (the settings sent by the board could not be read)</translation>
+    </message>
+    <message>
+        <source>%1 bytes enviados à placa não chegaram a sair e foram descartados.
+Porta: %2</source>
+        <translation>%1 bytes sent to the board never left and were discarded.
+Port: %2</translation>
+    </message>
+    <message>
+        <source>A placa mudou desde a última gravação (%1):
+</source>
+        <translation>The board changed since the last write (%1):
+</translation>
+    </message>
+    <message>
+        <source>O histórico de %1 não pôde ser lido:
+</source>
+        <translation>The history of %1 could not be read:
+</translation>
+    </message>
+    <message>
+        <source>A leitura não pôde ser registrada no histórico de %1:
+</source>
+        <translation>The read could not be recorded in the history of %1:
+</translation>
+    </message>
+    <message>
+        <source>A placa tem a mesma configuração da janela.</source>
+        <translation>The board has the same settings as the window.</translation>
+    </message>
+    <message>
+        <source>A placa difere da janela em:
+</source>
+        <translation>The board differs from the window in:
+</translation>
+    </message>
+    <message>
+        <source>A gravação não pôde ser registrada no histórico de %1:
+</source>
+        <translation>The write could not be recorded in the history of %1:
+</translation>
+    </message>
+    <message>
+        <source>
+
+A placa ficou com a configuração, mas sem esse registro &quot;Restaurar na placa&quot; não a desfaz, e o estado da repetidora não a considera.</source>
+        <translation>
+
+The board kept the settings, but without that record &quot;Restore to the board&quot; does not undo them, and the repeater&apos;s state does not count them.</translation>
+    </message>
+    <message>
+        <source>O histórico de %1 está em uso por outro processo%2, que grava nesta placa. Nada foi gravado; tente de novo quando ele terminar.</source>
+        <translation>The history of %1 is in use by another process%2, which writes to this board. Nothing was written; try again when it finishes.</translation>
+    </message>
+    <message>
+        <source> (PID %1)</source>
+        <translation> (PID %1)</translation>
+    </message>
+    <message>
+        <source>Não foi detectada comunicação com a placa controladora.
+Cheque as conexões, veja se a placa está ligada e se os drivers estão devidamente instalados!</source>
+        <translation>No communication with the controller board was detected.
+Check the connections, see that the board is switched on and that the drivers are properly installed!</translation>
+    </message>
+    <message>
+        <source>A placa já tem a configuração deste registro. Nada foi gravado.</source>
+        <translation>The board already has the settings of this record. Nothing was written.</translation>
+    </message>
+    <message>
+        <source>Conferida: a placa ficou com a configuração do registro.</source>
+        <translation>Verified: the board kept the settings of the record.</translation>
+    </message>
+    <message>
+        <source>A placa não ficou com a configuração do registro; difere em:
+</source>
+        <translation>The board did not keep the settings of the record; it differs in:
+</translation>
+    </message>
+    <message>
+        <source>O registro não pôde ser lido como configuração, e nada foi gravado:
+</source>
+        <translation>The record could not be read as settings, and nothing was written:
+</translation>
+    </message>
+    <message>
+        <source>Valores fora dos limites da janela:
+</source>
+        <translation>Values outside the window&apos;s limits:
+</translation>
+    </message>
+    <message>
+        <source>A senha DTMF deve ser de 4 números!</source>
+        <translation>The DTMF password must be 4 digits!</translation>
+    </message>
+    <message>
+        <source>Gravar assim mesmo?</source>
+        <translation>Write all the same?</translation>
+    </message>
+    <message>
+        <source>Não foi possível guardar uma cópia da configuração que a placa tinha.
+</source>
+        <translation>A copy of the settings the board held could not be kept.
+</translation>
+    </message>
+    <message>
+        <source>
+Gravar na placa assim mesmo?</source>
+        <translation>
+Write to the board all the same?</translation>
+    </message>
+    <message>
+        <source>As configurações da janela foram substituídas pelas da placa.
+</source>
+        <translation>The window&apos;s settings were replaced by the board&apos;s.
+</translation>
+    </message>
+    <message>
+        <source>Manter as da placa</source>
+        <translation>Keep the board&apos;s</translation>
+    </message>
+    <message>
+        <source>Voltar às da janela</source>
+        <translation>Back to the window&apos;s</translation>
+    </message>
+    <message>
+        <source>A placa difere do registro em:
+</source>
+        <translation>The board differs from the record in:
+</translation>
+    </message>
+    <message>
+        <source>
+
+Gravar o registro na placa?</source>
+        <translation>
+
+Write the record to the board?</translation>
+    </message>
+    <message>
+        <source>A placa conectada tem o indicativo &quot;%1&quot;, mas o histórico de %2 espera &quot;%3&quot;: o endereço pode levar à placa de outra repetidora.
+
+Gravar nesta placa assim mesmo?</source>
+        <translation>The connected board has the callsign &quot;%1&quot;, but the history of %2 expects &quot;%3&quot;: the address may lead to the board of another repeater.
+
+Write to this board all the same?</translation>
+    </message>
+    <message>
+        <source>
+
+Impressão digital SHA-256 do certificado:
+%1
+%2
+
+</source>
+        <translation>
+
+SHA-256 fingerprint of the certificate:
+%1
+%2
+
+</translation>
+    </message>
+    <message>
+        <source>
+
+Confira a impressão digital com quem cuida do servidor antes de responder. Com &quot;Sim&quot;, este computador passa a confiar neste certificado para %1 e conecta.
+
+Confiar neste servidor?</source>
+        <translation>
+
+Check the fingerprint with whoever looks after the server before answering. With &quot;Yes&quot;, this computer will trust this certificate for %1 and connect.
+
+Trust this server?</translation>
+    </message>
+</context>
+<context>
     <name>ErrorReport</name>
     <message>
         <source>Erro desconhecido.</source>
@@ -1215,6 +1607,105 @@ Valid until: %4%5</translation>
     </message>
 </context>
 <context>
+    <name>IdentityWords</name>
+    <message>
+        <source>chave</source>
+        <translation>key</translation>
+    </message>
+    <message>
+        <source>certificado</source>
+        <translation>certificate</translation>
+    </message>
+    <message>
+        <source>versão</source>
+        <translation>version</translation>
+    </message>
+    <message>
+        <source>número de série</source>
+        <translation>serial number</translation>
+    </message>
+    <message>
+        <source>validade</source>
+        <translation>validity</translation>
+    </message>
+    <message>
+        <source>chave pública</source>
+        <translation>public key</translation>
+    </message>
+    <message>
+        <source>nome</source>
+        <translation>name</translation>
+    </message>
+    <message>
+        <source>emissor</source>
+        <translation>issuer</translation>
+    </message>
+    <message>
+        <source>extensão</source>
+        <translation>extension</translation>
+    </message>
+    <message>
+        <source>assinatura</source>
+        <translation>signature</translation>
+    </message>
+    <message>
+        <source>PEM</source>
+        <translation>PEM</translation>
+    </message>
+    <message>
+        <source>a chave não pôde ser lida: não é uma chave privada em PEM sem senha.</source>
+        <translation>the key could not be read: it is not a private key in PEM without a password.</translation>
+    </message>
+    <message>
+        <source>Não foi possível criar o certificado deste computador (%1: %2).</source>
+        <translation>This computer&apos;s certificate could not be created (%1: %2).</translation>
+    </message>
+    <message>
+        <source>O arquivo &quot;%1&quot; não existe.</source>
+        <translation>The file &quot;%1&quot; does not exist.</translation>
+    </message>
+    <message>
+        <source>A chave deste computador pode ser lida por outros usuários e não será usada: &quot;%1&quot;.
+Deixe-a só para você com:
+  %2</source>
+        <translation>This computer&apos;s key can be read by other users and will not be used: &quot;%1&quot;.
+Make it yours alone with:
+  %2</translation>
+    </message>
+    <message>
+        <source>O certificado deste computador não existe, e não pode ser feito de novo para a chave &quot;%1&quot;: %2
+A chave não foi alterada.</source>
+        <translation>This computer&apos;s certificate does not exist, and cannot be made again for the key &quot;%1&quot;: %2
+The key was not changed.</translation>
+    </message>
+    <message>
+        <source>A chave &quot;%1&quot; e o certificado &quot;%2&quot; deste computador não formam um par. Para fazer o certificado de novo para a chave, apague só o certificado; para criar um par novo, apague os dois arquivos (o certificado novo terá de ser permitido de novo em cada servidor).</source>
+        <translation>This computer&apos;s key &quot;%1&quot; and certificate &quot;%2&quot; do not form a pair. To make the certificate again for the key, delete only the certificate; to create a new pair, delete both files (the new certificate will have to be allowed again on each server).</translation>
+    </message>
+    <message>
+        <source>Outro programa está criando o certificado deste computador em &quot;%1&quot;; tente de novo.</source>
+        <translation>Another program is creating this computer&apos;s certificate in &quot;%1&quot;; try again.</translation>
+    </message>
+    <message>
+        <source>Para permitir este computador num servidor ser2net, no computador do servidor:
+1. Crie a pasta do usuário &quot;%1&quot;:
+   sudo mkdir -p %2
+2. Grave o certificado, em PEM, num arquivo dessa pasta:
+   %2/%3
+3. Atualize o índice da pasta:
+   sudo openssl rehash %2
+A pasta /etc/ser2net/auth é o &quot;authdir&quot; do ser2net.yaml; se lá for outra, use a de lá.</source>
+        <translation>To allow this computer on a ser2net server, on the server&apos;s computer:
+1. Create the folder of the user &quot;%1&quot;:
+   sudo mkdir -p %2
+2. Save the certificate, in PEM, to a file in that folder:
+   %2/%3
+3. Update the folder&apos;s index:
+   sudo openssl rehash %2
+The folder /etc/ser2net/auth is the &quot;authdir&quot; of ser2net.yaml; if it is another one there, use that one.</translation>
+    </message>
+</context>
+<context>
     <name>LanguageMenu</name>
     <message>
         <source>Não foi possível guardar o idioma escolhido.</source>
@@ -1223,6 +1714,227 @@ Valid until: %4%5</translation>
     <message>
         <source>O novo idioma vale a partir da próxima vez que o programa for aberto.</source>
         <translation>The new language takes effect the next time the program is opened.</translation>
+    </message>
+</context>
+<context>
+    <name>LineWords</name>
+    <message>
+        <source>a conexão TCP</source>
+        <translation>the TCP connection</translation>
+    </message>
+    <message>
+        <source>o TLS (o servidor não completou a negociação)</source>
+        <translation>TLS (the server did not complete the handshake)</translation>
+    </message>
+    <message>
+        <source>a resposta do servidor depois do TLS</source>
+        <translation>the server&apos;s answer after TLS</translation>
+    </message>
+    <message>
+        <source>a negociação RFC 2217 da porta serial</source>
+        <translation>the RFC 2217 negotiation of the serial port</translation>
+    </message>
+    <message>
+        <source>Conecte-o de novo e pressione &quot;1. Conectar&quot;.</source>
+        <translation>Plug it in again and press &quot;1. Connect&quot;.</translation>
+    </message>
+    <message>
+        <source>Confira a impressão com quem cuida do servidor. Se for a mesma, confie nele com:
+  zunro-cli confiar %1 --impressao %2</source>
+        <translation>Check the fingerprint with whoever looks after the server. If it is the same, trust it with:
+  zunro-cli confiar %1 --impressao %2</translation>
+    </message>
+    <message>
+        <source>Se o certificado foi trocado de propósito, confira a impressão nova com quem cuida do servidor, esqueça a antiga com
+  zunro-cli esquecer %1
+(ou apague a linha &quot;%2&quot; de %3) e conecte de novo.</source>
+        <translation>If the certificate was replaced on purpose, check the new fingerprint with whoever looks after the server, forget the old one with
+  zunro-cli esquecer %1
+(or delete the line &quot;%2&quot; from %3) and connect again.</translation>
+    </message>
+    <message>
+        <source>Peça a quem cuida do servidor que o permita em allowed_certs do usuário &quot;%1&quot; (menu &quot;Placa&quot; &gt; &quot;Certificado deste computador...&quot;, ou zunro-cli certificado).</source>
+        <translation>Ask whoever looks after the server to allow it in allowed_certs of the user &quot;%1&quot; (menu &quot;Board&quot; &gt; &quot;This computer&apos;s certificate...&quot;, or zunro-cli certificado).</translation>
+    </message>
+    <message>
+        <source>Este programa exige TLS 1.2 ou 1.3, com troca de chaves efêmera (ECDHE ou DHE) e cifra autenticada (AES-GCM ou ChaCha20-Poly1305). Peça a quem cuida do servidor que o atualize ou ligue essas opções.</source>
+        <translation>This program requires TLS 1.2 or 1.3, with ephemeral key exchange (ECDHE or DHE) and authenticated encryption (AES-GCM or ChaCha20-Poly1305). Ask whoever looks after the server to update it or turn those options on.</translation>
+    </message>
+    <message>
+        <source>A etapa que ficou sem resposta foi %1. Se o enlace até o servidor é lento (rádio, 4G, satélite), dê mais tempo a cada etapa com zunro-cli --prazo SEGUNDOS (veja Placas remotas).</source>
+        <translation>The step that got no answer was %1. If the link to the server is slow (radio, 4G, satellite), give each step more time with zunro-cli --prazo SECONDS (see the Placas remotas guide).</translation>
+    </message>
+    <message>
+        <source>Um servidor serial pode estar enviando um banner antes dela: veja Placas remotas.</source>
+        <translation>A serial server may be sending a banner before them: see the Placas remotas guide.</translation>
+    </message>
+    <message>
+        <source>o programa ficou sem descritores de arquivo (o limite de arquivos abertos, ulimit -n); nenhum outro programa está usando a porta. Aumente o limite ou abra menos placas ao mesmo tempo.</source>
+        <translation>the program ran out of file descriptors (the limit of open files, ulimit -n); no other program is using the port. Raise the limit or open fewer boards at the same time.</translation>
+    </message>
+    <message>
+        <source>falta o esquema</source>
+        <translation>the scheme is missing</translation>
+    </message>
+    <message>
+        <source>esquema &quot;%1&quot; desconhecido</source>
+        <translation>unknown scheme &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>falta o &quot;]&quot; do endereço IPv6</source>
+        <translation>the &quot;]&quot; of the IPv6 address is missing</translation>
+    </message>
+    <message>
+        <source>falta a porta</source>
+        <translation>the port is missing</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um endereço IPv6</source>
+        <translation>&quot;%1&quot; is not an IPv6 address</translation>
+    </message>
+    <message>
+        <source>falta o host</source>
+        <translation>the host is missing</translation>
+    </message>
+    <message>
+        <source>um endereço IPv6 vai entre colchetes, como [::1]</source>
+        <translation>an IPv6 address goes in brackets, as in [::1]</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um endereço IPv4</source>
+        <translation>&quot;%1&quot; is not an IPv4 address</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; não é um nome de host</source>
+        <translation>&quot;%1&quot; is not a host name</translation>
+    </message>
+    <message>
+        <source>a porta &quot;%1&quot; não é um número de 1 a 65535</source>
+        <translation>the port &quot;%1&quot; is not a number from 1 to 65535</translation>
+    </message>
+    <message>
+        <source>endereço de rede malformado: %1. Use socket://HOST:PORTA ou rfc2217://HOST:PORTA (com TLS: socket+tls:// ou rfc2217+tls://).</source>
+        <translation>malformed network address: %1. Use socket://HOST:PORT or rfc2217://HOST:PORT (with TLS: socket+tls:// or rfc2217+tls://).</translation>
+    </message>
+    <message>
+        <source>conexão recusada. Confira o endereço e a porta, e se o ser2net está rodando.</source>
+        <translation>connection refused. Check the address and the port, and that ser2net is running.</translation>
+    </message>
+    <message>
+        <source>servidor não encontrado. Confira o nome do host.</source>
+        <translation>server not found. Check the host name.</translation>
+    </message>
+    <message>
+        <source>tempo esgotado, o servidor não respondeu.</source>
+        <translation>timed out, the server did not answer.</translation>
+    </message>
+    <message>
+        <source>o servidor encerrou a conexão.</source>
+        <translation>the server closed the connection.</translation>
+    </message>
+    <message>
+        <source>falha de rede (%1).</source>
+        <translation>network failure (%1).</translation>
+    </message>
+    <message>
+        <source>falha de conexão (%1).</source>
+        <translation>connection failure (%1).</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: o servidor %1, em que este computador confia, não respondeu em TLS, como se a porta fosse de TCP simples. Alguém pode estar no meio da conexão, ou a porta do servidor mudou. A conexão foi recusada. Confira com quem cuida do servidor antes de conectar de novo; não conecte a ele sem TLS.</source>
+        <translation>WARNING: the server %1, which this computer trusts, did not answer in TLS, as if the port were plain TCP. Someone may be in the middle of the connection, or the server&apos;s port changed. The connection was refused. Check with whoever looks after the server before connecting again; do not connect to it without TLS.</translation>
+    </message>
+    <message>
+        <source>o sistema não deu permissão para abrir a porta. Inclua seu usuário no grupo dialout com o comando sudo usermod -aG dialout $USER, depois saia da sessão e entre de novo.</source>
+        <translation>the system did not give permission to open the port. Add your user to the dialout group with the command sudo usermod -aG dialout $USER, then log out and log in again.</translation>
+    </message>
+    <message>
+        <source>a porta está em uso por outro programa. Feche esse programa e tente de novo.</source>
+        <translation>the port is in use by another program. Close that program and try again.</translation>
+    </message>
+    <message>
+        <source>%1 (processo %2)</source>
+        <translation>%1 (process %2)</translation>
+    </message>
+    <message>
+        <source>a porta está em uso por outro programa: %1. Feche esse programa e tente de novo.</source>
+        <translation>the port is in use by another program: %1. Close that program and try again.</translation>
+    </message>
+    <message>
+        <source>a porta não existe mais; o adaptador foi desconectado.</source>
+        <translation>the port no longer exists; the adapter was unplugged.</translation>
+    </message>
+    <message>
+        <source>erro desconhecido.</source>
+        <translation>unknown error.</translation>
+    </message>
+    <message>
+        <source>a porta deixou de responder: o cabo ou o adaptador pode ter sido desconectado.</source>
+        <translation>the port stopped answering: the cable or the adapter may have been unplugged.</translation>
+    </message>
+    <message>
+        <source>o servidor encerrou a conexão sem responder ao telnet. Se a porta usa TLS, use rfc2217+tls://.</source>
+        <translation>the server closed the connection without answering telnet. If the port uses TLS, use rfc2217+tls://.</translation>
+    </message>
+    <message>
+        <source>o servidor encerrou a conexão depois de enviar: &quot;%1&quot;</source>
+        <translation>the server closed the connection after sending: &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>o servidor enviou dados demais sem preparar a porta serial. Confira se ele fala RFC 2217 (telnet) ou use socket://.</source>
+        <translation>the server sent too much data without setting up the serial port. Check that it speaks RFC 2217 (telnet) or use socket://.</translation>
+    </message>
+    <message>
+        <source>o servidor não está recebendo o que lhe é enviado.</source>
+        <translation>the server is not receiving what is sent to it.</translation>
+    </message>
+    <message>
+        <source>o servidor não aceita o controle da porta serial (RFC 2217). Use socket:// ou configure o ser2net com telnet(rfc2217).</source>
+        <translation>the server does not accept control of the serial port (RFC 2217). Use socket:// or set up ser2net with telnet(rfc2217).</translation>
+    </message>
+    <message>
+        <source>o servidor não aplicou 9600 8N1 sem controle de fluxo.</source>
+        <translation>the server did not apply 9600 8N1 without flow control.</translation>
+    </message>
+    <message>
+        <source>o servidor aceitou a conexão, mas não respondeu ao TLS. A porta pode ser de TCP simples: use socket:// ou rfc2217://.</source>
+        <translation>the server accepted the connection, but did not answer TLS. The port may be plain TCP: use socket:// or rfc2217://.</translation>
+    </message>
+    <message>
+        <source>o servidor aceitou a conexão, mas não concluiu a negociação RFC 2217.</source>
+        <translation>the server accepted the connection, but did not finish the RFC 2217 negotiation.</translation>
+    </message>
+    <message>
+        <source>o servidor falou antes do TLS, como faz uma porta de TCP simples. Use socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor. Nada foi enviado a ele.</source>
+        <translation>the server spoke before TLS, as a plain TCP port does. Use socket:// or rfc2217:// (without +tls), or turn TLS on at the server. Nothing was sent to it.</translation>
+    </message>
+    <message>
+        <source>Nada foi enviado a ele.</source>
+        <translation>Nothing was sent to it.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: o certificado do servidor %1 mudou! Alguém pode estar no meio da conexão, passando-se pelo servidor. A conexão foi recusada.
+Impressão digital confiada: %2
+Impressão digital apresentada: %3</source>
+        <translation>WARNING: the certificate of the server %1 changed! Someone may be in the middle of the connection, posing as the server. The connection was refused.
+Trusted fingerprint: %2
+Presented fingerprint: %3</translation>
+    </message>
+    <message>
+        <source>o servidor recusou o TLS (%1).</source>
+        <translation>the server refused TLS (%1).</translation>
+    </message>
+    <message>
+        <source>a porta não respondeu em TLS: parece ser de TCP simples. Use socket:// ou rfc2217:// (sem +tls), ou ligue o TLS no servidor.</source>
+        <translation>the port did not answer in TLS: it seems to be plain TCP. Use socket:// or rfc2217:// (without +tls), or turn TLS on at the server.</translation>
+    </message>
+    <message>
+        <source>o servidor recusou o certificado deste computador.</source>
+        <translation>the server refused this computer&apos;s certificate.</translation>
+    </message>
+    <message>
+        <source>Porta %1: %2</source>
+        <translation>Port %1: %2</translation>
     </message>
 </context>
 <context>
@@ -1287,6 +1999,61 @@ rfc2217+tls:// and socket+tls://: the same, inside TLS.</translation>
     <message>
         <source>Select All</source>
         <translation>Select All</translation>
+    </message>
+</context>
+<context>
+    <name>SettingValues</name>
+    <message>
+        <source>%1 deve ter exatamente %2 algarismos: %3</source>
+        <translation>%1 must have exactly %2 digits: %3</translation>
+    </message>
+    <message>
+        <source>%1 aceita só algarismos: %2</source>
+        <translation>%1 accepts digits only: %2</translation>
+    </message>
+    <message>
+        <source>%1 aceita até %2 %3: %4</source>
+        <translation>%1 accepts up to %2 %3: %4</translation>
+    </message>
+    <message>
+        <source>algarismos</source>
+        <translation>digits</translation>
+    </message>
+    <message>
+        <source>caracteres</source>
+        <translation>characters</translation>
+    </message>
+    <message>
+        <source>%1 ocupa mais de %2 bytes (letras acentuadas ocupam dois): %3</source>
+        <translation>%1 takes more than %2 bytes (accented letters take two): %3</translation>
+    </message>
+    <message>
+        <source>%1 não aceita caracteres de controle</source>
+        <translation>%1 does not accept control characters</translation>
+    </message>
+    <message>
+        <source>valor fora dos limites para %1: %2 (de %3 a %4)</source>
+        <translation>value outside the limits for %1: %2 (from %3 to %4)</translation>
+    </message>
+    <message>
+        <source>Esperado campo=valor: %1.</source>
+        <translation>Expected campo=valor: %1.</translation>
+    </message>
+    <message>
+        <source>Campo desconhecido: %1. Os campos são: %2.</source>
+        <translation>Unknown field: %1. The fields are: %2.</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: %2 (use 0, 1, sim ou não).</source>
+        <translation>Invalid value for %1: %2 (use 0, 1, sim or não).</translation>
+    </message>
+    <message>
+        <source>Valor inválido para %1: %2 (de %3 a %4).</source>
+        <translation>Invalid value for %1: %2 (from %3 to %4).</translation>
+    </message>
+    <message>
+        <source>Use --aceitar-indicativo para aceitá-lo assim mesmo.</source>
+        <translation>Use --aceitar-indicativo to accept it all the same.</translation>
     </message>
 </context>
 <context>
@@ -1375,6 +2142,26 @@ rfc2217+tls:// and socket+tls://: the same, inside TLS.</translation>
     <message>
         <source>/dev/ttyUSB0 ou rfc2217://repetidora.exemplo:2217</source>
         <translation>/dev/ttyUSB0 or rfc2217://repeater.example:2217</translation>
+    </message>
+    <message>
+        <source>&amp;Prazo:</source>
+        <translation>&amp;Timeout:</translation>
+    </message>
+    <message>
+        <source>Quanto cada etapa de uma conexão de rede pode ficar sem resposta: dê mais a um enlace lento (rádio, 4G, satélite).</source>
+        <translation>How long each step of a network connection may go without an answer: give more to a slow link (radio, 4G, satellite).</translation>
+    </message>
+    <message>
+        <source>Quanto cada etapa de uma conexão de rede pode ficar sem resposta, em segundos; zero é o padrão.</source>
+        <translation>How long each step of a network connection may go without an answer, in seconds; zero is the default.</translation>
+    </message>
+    <message>
+        <source> s</source>
+        <translation> s</translation>
+    </message>
+    <message>
+        <source>padrão (%1 s)</source>
+        <translation>default (%1 s)</translation>
     </message>
 </context>
 <context>
@@ -1478,6 +2265,32 @@ Skipped, as it is not a regular file: %1</translation>
     <message>
         <source>O registro %1 não é uma configuração: tem %2 bytes; são precisos %3. Nada foi gravado.</source>
         <translation>The record %1 is not a configuration: it has %2 bytes; %3 are needed. Nothing was written.</translation>
+    </message>
+</context>
+<context>
+    <name>SiteListWords</name>
+    <message>
+        <source>o prazo &quot;%1&quot; deve ser um número inteiro de segundos de %2 a %3 (sem &quot;prazo=&quot;, vale o padrão de %4).</source>
+        <translation>the timeout &quot;%1&quot; must be a whole number of seconds from %2 to %3 (without &quot;prazo=&quot;, the default of %4 holds).</translation>
+    </message>
+</context>
+<context>
+    <name>SiteWords</name>
+    <message>
+        <source>igual à última gravação</source>
+        <translation>same as the last write</translation>
+    </message>
+    <message>
+        <source>mudou desde a última gravação</source>
+        <translation>changed since the last write</translation>
+    </message>
+    <message>
+        <source>sem gravação registrada</source>
+        <translation>no recorded write</translation>
+    </message>
+    <message>
+        <source>sem leitura</source>
+        <translation>never read</translation>
     </message>
 </context>
 <context>
@@ -1893,6 +2706,61 @@ Its history stays kept in:
     <message>
         <source>DEUS SEJA LOUVADO!</source>
         <translation>PRAISE BE TO GOD!</translation>
+    </message>
+</context>
+<context>
+    <name>TrustVerbs</name>
+    <message>
+        <source>Servidor %1 confiado.</source>
+        <translation>Server %1 trusted.</translation>
+    </message>
+</context>
+<context>
+    <name>TrustWords</name>
+    <message>
+        <source>este computador ainda não conhece o servidor %1, e nenhuma autoridade do sistema garante o certificado dele.</source>
+        <translation>this computer does not know the server %1 yet, and no system authority vouches for its certificate.</translation>
+    </message>
+    <message>
+        <source>Impressão digital SHA-256: %1</source>
+        <translation>SHA-256 fingerprint: %1</translation>
+    </message>
+    <message>
+        <source>Nome no certificado (escrito pelo servidor): %1
+Validade: %2%3</source>
+        <translation>Name in the certificate (written by the server): %1
+Validity: %2%3</translation>
+    </message>
+    <message>
+        <source> (vencido)</source>
+        <translation> (expired)</translation>
+    </message>
+    <message>
+        <source>de %1 a %2</source>
+        <translation>from %1 to %2</translation>
+    </message>
+    <message>
+        <source>A conexão segue, pois é o certificado confiado; peça a quem cuida do servidor que o renove.</source>
+        <translation>The connection goes on, as it is the trusted certificate; ask whoever looks after the server to renew it.</translation>
+    </message>
+</context>
+<context>
+    <name>WriteWords</name>
+    <message>
+        <source>O indicativo &quot;%1&quot; tem caracteres que o beacon CW não transmite: %2.</source>
+        <translation>The callsign &quot;%1&quot; has characters that the CW beacon does not send: %2.</translation>
+    </message>
+    <message>
+        <source>Configuração enviada com sucesso para a placa controladora!</source>
+        <translation>Settings sent successfully to the controller board!</translation>
+    </message>
+    <message>
+        <source>Erro na formulação da String de Configuração:</source>
+        <translation>Error building the Settings String:</translation>
+    </message>
+    <message>
+        <source>A placa enviou uma configuração que não pôde ser lida:</source>
+        <translation>The board sent settings that could not be read:</translation>
     </message>
 </context>
 </TS>

@@ -3,13 +3,16 @@
 
 #include "link/boardsession.h"
 
+#include <QCoreApplication>
+
 QString siteListErrorWords(const SiteListError &error)
 {
     const auto *bound = dynamic_cast<const SiteBoundError *>(&error);
     if (!bound)
         return error.reason();
-    return QStringLiteral("o prazo \"%1\" deve ser um número inteiro de segundos de %2 a %3 (sem \"prazo=\", vale "
-                          "o padrão de %4).")
+    return QCoreApplication::translate("SiteListWords",
+                                       "o prazo \"%1\" deve ser um número inteiro de segundos de %2 a %3 (sem "
+                                       "\"prazo=\", vale o padrão de %4).")
         .arg(bound->value())
         .arg(MinOpeningBound.count())
         .arg(MaxOpeningBound.count())
