@@ -40,7 +40,7 @@ Language systemLanguage()
     const QString lang = qEnvironmentVariable("LANG");
 #ifdef Q_OS_WIN
     const QStringList shown = QLocale::system().uiLanguages();
-    if ((language + lcAll + lcMessages + lang).remove(u':').isEmpty() && !shown.isEmpty())
+    if (QString(language + lcAll + lcMessages + lang).remove(u':').isEmpty() && !shown.isEmpty())
         return languageOfLocale(shown.first());
 #endif
     return languageOfEnvironment(language, lcAll, lcMessages, lang);

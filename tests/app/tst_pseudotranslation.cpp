@@ -233,10 +233,7 @@ void TestPseudoTranslation::addedDialogs()
     sites.historyDialog()->browse(QStringLiteral("serra-145"));
     QCOMPARE(catcher.windows(), (QStringList{QStringLiteral("SiteEditDialog"), QStringLiteral("SiteHistoryDialog")}));
 
-    // The steps that allow this computer on a server are still worded by
-    // link/ (allowingSteps()), on their way into words/.
-    verifyNoneFound(found, QRegularExpression(QStringLiteral("^steps ")),
-                    "the certificate's steps come from link/ until they move into words/");
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(u'\n')));
 }
 
 // A caption set without the catalogue is reported, with where it is.
