@@ -198,7 +198,7 @@ private:
     void checkWritten();
     void onWriteDeadline();
     void takeDump(const QByteArray &line);
-    // A fault of this session's port.
+    // A fault of the port that this board session holds.
     BoardFault fault(BoardFault::Kind kind) const;
     // The line did not open, for this reason.
     BoardFault notOpened(const LineFault &why) const;
