@@ -323,6 +323,12 @@ expect_status() {
     local name=$1 expected=$2 status=0
     shift 2
     "$@" >"$check_dir/out" 2>"$check_dir/err" || status=$?
+    count_status "$name" "$expected" "$status"
+}
+# NAME EXPECTED STATUS: counts a command already run (its output in
+# $check_dir/out and err).
+count_status() {
+    local name=$1 expected=$2 status=$3
     if [ "$status" = "$expected" ]; then
         echo "PASS   : $name"
         checks_passed=$((checks_passed + 1))
@@ -453,14 +459,16 @@ check_server() {
         # which refuses it), so no TLS handshake with a client certificate
         # gets under way under Wine. Known, and told; a pass once Wine
         # takes it.
-        wine_run "$cli" confiar "$address" --impressao "$(sed -n 3p "$out")" >"$check_dir/out" 2>"$check_dir/err" || true
+        local status=0
+        wine_run "$cli" confiar "$address" --impressao "$(sed -n 3p "$out")" >"$check_dir/out" 2>"$check_dir/err" ||
+            status=$?
         if grep -q 'GnuTLS error' "$check_dir/err"; then
             echo "KNOWN  : $scheme: Wine cannot import the client key's PKCS#12 (\"$(grep -m1 'GnuTLS error' "$check_dir/err")\"); not checked under Wine"
             known_limits=$((known_limits + 1))
             kill "$sim_pid" 2>/dev/null || true
             return
         fi
-        expect_status "$scheme: confiar" 0 wine_run "$cli" confiar "$address" --impressao "$(sed -n 3p "$out")"
+        count_status "$scheme: confiar" 0 "$status"
     fi
     expect_status "$scheme: ler" 0 wine_run "$cli" ler "$address" -o "$(windows_path "$out.ro")"
     expect_same "$scheme: the board's bytes" "$out.ro" tests/data/padrao.ro

@@ -10,6 +10,7 @@
 #include "config/fileerror.h"
 #include "config/filenode.h"
 #include "config/ownfiles.h"
+#include "tests/support/filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,16 +18,6 @@
 #include <QTest>
 
 #include <optional>
-
-namespace {
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-} // namespace
 
 class WineFiles : public QObject
 {
@@ -62,10 +53,10 @@ void WineFiles::replacedWholeAndNothingLeftBehind()
     const QString file = path("placa.ro");
     writeFileAtomically(file, "N0CALL    1001003050003083510001");
     writeFileAtomically(file, "PY2WIN    1001003050003083510001");
-    QCOMPARE(contents(file), QByteArray("PY2WIN    1001003050003083510001"));
+    QCOMPARE(fileBytes(file), QByteArray("PY2WIN    1001003050003083510001"));
     // A shorter content leaves nothing of the longer one.
     writeFileAtomically(file, "curto");
-    QCOMPARE(contents(file), QByteArray("curto"));
+    QCOMPARE(fileBytes(file), QByteArray("curto"));
     QCOMPARE(entries(), QStringList{QStringLiteral("placa.ro")});
 }
 
@@ -76,7 +67,7 @@ void WineFiles::readOnlyFileIsRefusedAndKept()
     QVERIFY(QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadUser));
     QVERIFY_THROWS_EXCEPTION(FileError, writeFileAtomically(file, "depois"));
     QVERIFY_THROWS_EXCEPTION(FileError, checkFileCanBeWritten(file));
-    QCOMPARE(contents(file), QByteArray("antes"));
+    QCOMPARE(fileBytes(file), QByteArray("antes"));
     QCOMPARE(entries(), QStringList{QStringLiteral("somente-leitura.ro")});
     QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
@@ -97,8 +88,8 @@ void WineFiles::newFileNamesMoveOn()
     const QString second = writeNewFile(m_dir->path(), QStringLiteral("copia.ro"), "dois");
     QCOMPARE(QFileInfo(first).fileName(), QStringLiteral("copia.ro"));
     QCOMPARE(QFileInfo(second).fileName(), QStringLiteral("copia-2.ro"));
-    QCOMPARE(contents(first), QByteArray("um"));
-    QCOMPARE(contents(second), QByteArray("dois"));
+    QCOMPARE(fileBytes(first), QByteArray("um"));
+    QCOMPARE(fileBytes(second), QByteArray("dois"));
 }
 
 void WineFiles::nameTakenOnlyWhereFree()
@@ -106,9 +97,9 @@ void WineFiles::nameTakenOnlyWhereFree()
     const QString file = path("registro.ro");
     QVERIFY(createFileIfNameFree(file, "primeiro"));
     QVERIFY(!createFileIfNameFree(file, "segundo"));
-    QCOMPARE(contents(file), QByteArray("primeiro"));
+    QCOMPARE(fileBytes(file), QByteArray("primeiro"));
     QVERIFY_THROWS_EXCEPTION(FileError, createFileAtomically(file, "terceiro"));
-    QCOMPARE(contents(file), QByteArray("primeiro"));
+    QCOMPARE(fileBytes(file), QByteArray("primeiro"));
     QCOMPARE(entries(), QStringList{QStringLiteral("registro.ro")});
 }
 

@@ -12,6 +12,7 @@
 #include "app/connectioncontroller.h"
 #include "tests/app/modalcatcher.h"
 #include "tests/app/windowfixture.h"
+#include "tests/support/filebytes.h"
 
 #ifdef ZUNRO_WITH_BOARD_SIMULATOR
 #include "tests/support/boardsimulator.h"
@@ -37,12 +38,6 @@ namespace {
 const QString kSent = QStringLiteral("Configuração enviada com sucesso para a placa controladora!");
 const QString kLoaded = QStringLiteral("Arquivo carregado com sucesso!");
 const QString kCallsign = QStringLiteral("PY2WIN");
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 // What a control shows as text, where it shows one.
 QString shownText(const QWidget *w)
@@ -200,12 +195,12 @@ void WineWindow::fileRoundTrip()
     QFile::remove(first);
     QFile::remove(second);
     runFileItem("MenuItem5", first);
-    QVERIFY2(contents(first).startsWith(kCallsign.toLatin1()), contents(first).constData());
+    QVERIFY2(fileBytes(first).startsWith(kCallsign.toLatin1()), fileBytes(first).constData());
     f->find<QLineEdit>("edtIndicativo")->setText(QStringLiteral("OUTRO"));
     QVERIFY(runFileItem("MenuItem6", first).contains(kLoaded));
     QCOMPARE(f->find<QLineEdit>("edtIndicativo")->text(), kCallsign);
     runFileItem("MenuItem5", second);
-    QCOMPARE(contents(second), contents(first));
+    QCOMPARE(fileBytes(second), fileBytes(first));
 }
 
 QTEST_MAIN(WineWindow)
